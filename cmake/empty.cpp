@@ -1,0 +1,1 @@
+// An empty subsystem still needs one translation unit.
