@@ -4,6 +4,7 @@
 
 #include "document/colortypes.h"
 #include "document/numeric.h"
+#include "document/ordereddict.h"
 #include "document/textcodec.h"
 
 class TestFoundation : public QObject {
@@ -172,6 +173,26 @@ private slots:
         QCOMPARE(CellToKey(cell), key);
         // A white thread cell is not the opaque white background.
         QVERIFY(KeyToCell(key) != 0xFFFFFFFFu);
+    }
+
+    void orderedDict()
+    {
+        OrderedDict<TColor32, int> d;
+        QVERIFY(d.add(TColor32(3), 30));
+        QVERIFY(d.add(TColor32(1), 10));
+        QVERIFY(d.add(TColor32(2), 20));
+        QVERIFY(!d.add(TColor32(1), 99));  // duplicate keeps the first
+        QCOMPARE(d.at(TColor32(1)), 10);
+        QVERIFY(d.remove(TColor32(3)));
+        d.set(TColor32(4), 40);
+        d.set(TColor32(1), 11);
+        std::vector<quint32> order;
+        for (const auto &[k, v] : d)
+            order.push_back(k.value);
+        QCOMPARE(order, (std::vector<quint32>{1, 2, 4}));
+        QCOMPARE(d.indexOf(TColor32(4)), 2);
+        QCOMPARE(d.at(TColor32(1)), 11);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, d.at(TColor32(9)));
     }
 };
 
