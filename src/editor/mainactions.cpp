@@ -1,7 +1,9 @@
 #include "editor/mainactions.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -302,8 +304,24 @@ MainActions::MainActions(QMainWindow *window)
                 continue;
             }
             QAction *a = action(name);
-            if (!a)
-                continue;  // panels are added by the window
+            if (!a) {
+                // The colour-replace panel: two wells, new colour left, old colour right.
+                auto *panel = new QWidget(bar);
+                panel->setObjectName(name);
+                auto *lay = new QHBoxLayout(panel);
+                lay->setContentsMargins(2, 2, 2, 2);
+                lay->setSpacing(2);
+                for (const char *side : {"PanelColRepNew", "PanelColRepOld"}) {
+                    auto *well = new QLabel(panel);
+                    well->setObjectName(QString::fromLatin1(side));
+                    well->setFixedSize(24, 24);
+                    well->setFrameShape(QFrame::Box);
+                    well->setAutoFillBackground(true);
+                    lay->addWidget(well);
+                }
+                bar->addWidget(panel);
+                continue;
+            }
             bar->addAction(a);
             auto *b = qobject_cast<QToolButton *>(bar->widgetForAction(a));
             if (!b)
