@@ -51,7 +51,7 @@ constexpr TColor KeyColor(TColor32 key) { return TColor(key.value & 0x00FFFFFFu)
 // Raster cells store a colour key with red and blue exchanged and top byte 0.
 constexpr quint32 SwapRedBlue(quint32 v)
 {
-    return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+    return (v & 0x0000FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
 }
 constexpr quint32 KeyToCell(TColor32 key) { return SwapRedBlue(key.value) & 0x00FFFFFFu; }
 constexpr TColor32 CellToKey(quint32 cell) { return TColor32(SwapRedBlue(cell) & 0x00FFFFFFu); }
