@@ -127,6 +127,11 @@ QString TTranslationManagerVcl::TranslateText(const QString &original, bool back
     return hit ? *hit : original;
 }
 
+bool TTranslationManagerVcl::HasEntry(const QString &text, bool backwards) const
+{
+    return backwards ? FReverseDict.contains(text) : FLangDict.contains(text);
+}
+
 QString TTranslationManagerVcl::TranslateWithPunctuation(const QString &text, bool backwards) const
 {
     if (text.isEmpty())
