@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -73,6 +75,24 @@ private slots:
             }
         }
         StitchDoc.reset();
+    }
+
+    void languageMenu()
+    {
+        auto *tm = TTranslationManagerVcl::Instance();
+        QMainWindow win;
+        QMenu *langs = win.menuBar()->addMenu("Languages");
+        tm->SetupLanguageMenu(langs, tm->CheckLoadAvailableLanguages(), tm->GetLanguageCode(), 24, 16);
+        tm->TranslateUI(&win);
+        QCOMPARE(langs->title(), QString("Sprachen"));
+        QCOMPARE(langs->actions().at(0)->text(), QString("Deutsch"));
+        QCOMPARE(langs->actions().at(1)->text(), QString("Englisch"));
+        QVERIFY(!langs->actions().at(0)->icon().isNull());
+        win.show();
+        langs->popup(win.mapToGlobal(QPoint(10, 10)));
+        QTest::qWait(50);
+        savePicture(langs, "languages.png");
+        langs->hide();
     }
 
     void updateWindow()
