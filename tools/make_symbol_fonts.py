@@ -59,7 +59,7 @@ POOL_RANGES = [
     (0x25A0, 0x25FF),                     # geometric shapes
     (0x2190, 0x21FF),                     # arrows
     (0x2200, 0x223F),                     # mathematical operators
-    (0x0400, 0x04FF),                     # Cyrillic
+    (0x0400, 0x048F),                     # Cyrillic, without the tailed variants
     (0x2100, 0x214F),                     # letterlike symbols
     (0x0180, 0x024F), (0x0250, 0x02AF),   # Latin extended, IPA
     (0x2700, 0x2775), (0x2794, 0x27BF),   # dingbats, without the circled digits
@@ -80,6 +80,10 @@ AIDA_BASE = 0x0550
 # share of the glyph box that may differ least at a large size.
 MIN_DIFF = {9: 4, 10: 4, 12: 5}
 MIN_SHAPE_DIFF = 0.10
+# Shapes that share most of their ink read as one symbol at chart sizes:
+# differing pixels must be at least this share of the pixels either one sets
+# (measured on the regular weight, whose thinner strokes separate letters).
+MIN_JACCARD = 0.25
 SHAPE_SIZE = 32
 
 
@@ -239,7 +243,10 @@ def distinct(cand, taken):
             if any(difference(cand.bitmaps[w][px], other.bitmaps[w][px]) < d
                    for px, d in MIN_DIFF.items()):
                 return False
-            if difference(cand.shapes[w], other.shapes[w]) < limit:
+            diff = difference(cand.shapes[w], other.shapes[w])
+            if diff < limit:
+                return False
+            if w == 0 and diff < MIN_JACCARD * bitcount(cand.shapes[w] | other.shapes[w]):
                 return False
     return True
 
@@ -276,6 +283,8 @@ def choose_symbols(sources):
     chosen = {}
     used = set()
     for code in NATIVE:
+        if unicodedata.decomposition(chr(code)):
+            continue
         cand = make_candidate(sources, code)
         if cand and legible(cand) and distinct(cand, taken):
             taken.append(cand)
