@@ -125,6 +125,17 @@ private slots:
         QCOMPARE(LoadFontFromResource(QStringLiteral("brandelartsymbols200BOLD")), SymbolFontFamilyBold);
     }
 
+    void setUpWithNothingInstalledNotifiesOnce()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        const int notices = FontChangeBroadcastCount();
+        QVERIFY(RegisterSymbolFonts(home.path()));
+        QCOMPARE(FontChangeBroadcastCount(), notices + 1);
+        qunsetenv("XDG_DATA_HOME");
+    }
+
     void missingResourceRaises()
     {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, LoadFontFromResource(QStringLiteral("NoSuchFont")));
