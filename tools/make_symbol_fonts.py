@@ -372,7 +372,7 @@ class CellBox:
 
 # The variant mark is drawn at 1.2 times the cell height, moved right and down
 # by the inset d and up by 0.24 of the cell height: in the mark font the cell
-# spans about 0 to 0.79 em across and -0.19 to 0.64 em down from the ascent.
+# spans about 0 to 0.79 em across and -0.19 to 0.64 em up from the baseline.
 MARK_CELL = CellBox(0.0 * UPEM, 0.79 * UPEM, 0.64 * UPEM, -0.19 * UPEM)
 
 
@@ -380,7 +380,7 @@ def mark_contours(index, bold):
     c = MARK_CELL
     r = 0.10 if bold else 0.085
     t = 0.13 if bold else 0.11        # bar thickness
-    k = 0.10 if bold else 0.08        # tick and frame thickness
+    k = 0.10 if bold else 0.08        # tick and thin bar thickness
     e = 0.03                          # inset from the cell edge
     dots = [(0.15, 0.15), (0.85, 0.15), (0.15, 0.85), (0.85, 0.85)]
     if index < 4:                                       # corner dots, above
