@@ -28,6 +28,7 @@ from fontTools.pens.boundsPen import BoundsPen
 from fontTools.pens.recordingPen import DecomposingRecordingPen, RecordingPen
 from fontTools.pens.transformPen import TransformPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.misc.timeTools import timestampFromString
 from fontTools.ttLib import TTFont
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu"
@@ -519,6 +520,9 @@ def build_font(family, bold, symbols, weight_index, path, copyright_text):
     fb.font["head"].macStyle = 1 if bold else 0
     fb.setupPost()
     fb.font["head"].fontRevision = 2.0
+    # Fixed dates, so that running the generator again gives the same bytes.
+    fb.font.recalcTimestamp = False
+    fb.font["head"].created = fb.font["head"].modified = timestampFromString("Mon Jan  4 00:00:00 2021")
     fb.save(path)
 
 
