@@ -423,7 +423,7 @@ def aida_contours(index, bold):
     m = 0.06 if bold else 0.08
     w = 0.16 if bold else 0.13
     shapes = [
-        lambda: [c.rect(-0.02, -0.02, 1.02, 1.02)],                        # whole cell
+        lambda: [c.rect(0, 0, 1, 1)],                                      # whole cell
         lambda: [c.circle(0.5, 0.5, 0.42)],                                # disc
         lambda: [c.poly([(0.5, m), (1 - m, 0.5), (0.5, 1 - m), (m, 0.5)])],  # diamond
         lambda: [c.poly([(0.5, m), (1 - m, 1 - m), (m, 1 - m)])],          # triangle up
