@@ -7,23 +7,9 @@
 
 #include "editor/designundotarget.h"
 #include "editor/paintingtools.h"
+#include "../tests/editor/teststore.h"
 
 namespace {
-
-struct Store : DesignColorStore {
-    OrderedDict<TColor32, TColorInfo> cols;
-    std::vector<int> chars = std::vector<int>(515, 0);
-    int used = 0;
-    OrderedDict<TColor32, TColorInfo> &colors() override { return cols; }
-    TColor32 backgroundColor() const override { return TColor32(0xFFFFFFFFu); }
-    TCharMapping charMapping() const override { return cmDynamic; }
-    int usedColors() const override { return used; }
-    void setUsedColors(int c) override { used = c; }
-    int charsUsedCount() const override { return int(chars.size()); }
-    int charUsed(int i) const override { return chars[size_t(i)]; }
-    void setCharUsed(int i, int f) override { chars[size_t(i)] = f; }
-    void clearCharsUsed() override { std::fill(chars.begin(), chars.end(), 0); }
-};
 
 // Repaints exactly the cells the primitives report, as the chart view does.
 struct View : DesignModelObserver {
@@ -42,7 +28,8 @@ struct View : DesignModelObserver {
 
 int main()
 {
-    Store store;
+    TestStore store;
+    store.chars.assign(515, 0);
     for (int i = 0; i < 200; ++i) {
         TColorInfo info;
         info.matchColor = ColorKey(TColor(quint32(i * 0x010203)));
