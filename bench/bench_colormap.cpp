@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -112,6 +113,37 @@ double Recolor(QImage &in, QImage &out, const TColorList &palette, TColorDistanc
                                         : ReplaceBitmapColorsColorPaletteListScanLineMTfastOut(in, out, palette);
 }
 
+// The same mapping on the calling thread alone: each distinct colour searched
+// once, the previous answer as the hint.
+double SerialRecolor(const QImage &in, QImage &out, const TColorList &palette, TColorDistance kind)
+{
+    const TNearestColorFinder finder(palette, kind);
+    QHash<quint32, std::pair<int, double>> memo;
+    out = QImage(in.width(), in.height(), QImage::Format_RGB888);
+    double largest = 0;
+    int hint = -1;
+    for (int y = 0; y < in.height(); ++y) {
+        const uchar *p = in.constScanLine(y);
+        uchar *o = out.scanLine(y);
+        for (int x = 0; x < in.width(); ++x, p += 3, o += 3) {
+            const quint32 key = quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16);
+            auto it = memo.find(key);
+            if (it == memo.end()) {
+                double d;
+                const int idx = finder.nearestIndex(TColor(key), &d, hint);
+                hint = idx;
+                it = memo.insert(key, {idx, d});
+            }
+            const TColor c = it->first >= 0 ? palette[it->first] : TColor(0);
+            o[0] = uchar(c.red());
+            o[1] = uchar(c.green());
+            o[2] = uchar(c.blue());
+            largest = std::max(largest, it->second);
+        }
+    }
+    return largest;
+}
+
 // Best of `runs` wall times in milliseconds.
 template <typename F>
 double TimeMs(int runs, F f)
@@ -193,9 +225,15 @@ int main(int argc, char **argv)
     }
     QThreadPool *pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
+    double load[3] = {0, 0, 0};
+    if (QFile f(QStringLiteral("/proc/loadavg")); f.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> parts = f.readAll().split(' ');
+        for (int i = 0; i < 3 && i < parts.size(); ++i)
+            load[i] = parts[i].toDouble();
+    }
     const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
-    std::printf("palette: %lld colours from %s; thread pool: %d threads\n", qlonglong(palette.size()),
-                qPrintable(palettePath), threads);
+    std::printf("palette: %lld colours from %s; thread pool: %d threads; load average %.1f\n",
+                qlonglong(palette.size()), qPrintable(palettePath), threads, load[0]);
 
     for (const int side : {300, 1000}) {
         const QImage picture = PhotoLike(side, side, 20240 + quint32(side));
@@ -204,9 +242,7 @@ int main(int argc, char **argv)
             const char *name = kind == TColorDistance::DE20 ? "CIEDE2000" : "fast RGB ";
             QImage in = picture, serialOut, parallelOut;
             double serialMax = 0, parallelMax = 0;
-            pool->setMaxThreadCount(1);
-            const double serialMs = TimeMs(1, [&] { serialMax = Recolor(in, serialOut, palette, kind); });
-            pool->setMaxThreadCount(threads);
+            const double serialMs = TimeMs(1, [&] { serialMax = SerialRecolor(in, serialOut, palette, kind); });
             const double parallelMs = TimeMs(3, [&] { parallelMax = Recolor(in, parallelOut, palette, kind); });
             const bool same = serialOut == parallelOut && serialMax == parallelMax;
             std::printf("  %s  serial %9.1f ms   parallel %8.1f ms   (x%.1f)   largest distance %.4f   %s\n", name,
