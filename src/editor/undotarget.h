@@ -1,0 +1,53 @@
+#pragma once
+// What the undo actions need of the open design: the cell and element
+// primitives, raw raster reads and the redraw operations of the main window.
+#include <QList>
+#include <QPoint>
+
+#include "document/ordereddict.h"
+#include "document/types.h"
+
+// Cell position -> the colour it had before an edit (or the colour to restore).
+using CellColors = OrderedDict<QPoint, TColor32>;
+
+// The main window's repaint operations that edits end with.
+class ChartViewHooks {
+public:
+    virtual ~ChartViewHooks() = default;
+    virtual bool backStitchesVisible() const { return false; }
+    virtual void gridColorsRefresh() {}
+    virtual void drawBitmapOnImage() {}
+    virtual void UpdateColorPanels() {}
+    virtual void drawBackStitchLayer(bool redraw) { (void)redraw; }
+    virtual void drawBackStitches(bool redraw) { (void)redraw; }
+    virtual void updateUndoButtons(bool undoEnabled, bool redoEnabled)
+    {
+        (void)undoEnabled;
+        (void)redoEnabled;
+    }
+    // Every recording, Undo and Redo leaves the design unsaved.
+    virtual void markUnsaved() {}
+};
+
+class UndoTarget : public ChartViewHooks {
+public:
+    // The stored value of an empty cell; passed unchanged to the primitives it erases.
+    virtual TColor32 backgroundColor() const = 0;
+
+    virtual void updatePixel(int x, int y, TColor32 newColor, bool refresh) = 0;
+    virtual void updateQPixel(int x, int y, TColor32 newColor, bool refresh) = 0;
+    // Stored raster values; a position outside the raster reads as the background.
+    virtual quint32 finalPixel(int x, int y) const = 0;
+    virtual quint32 quarterPixel(int x, int y) const = 0;
+
+    virtual QList<TBackStitch> &designBackStitches() = 0;
+    virtual void backStitchesAdd(const TBackStitch &b, bool refresh) = 0;
+    virtual void backStitchesInsert(int index, const TBackStitch &b, bool refresh) = 0;
+    virtual void backStitchesDelete(int index, bool refresh) = 0;
+    virtual void RhodeAdd(const TRhodePtr &r, bool refresh) = 0;
+    virtual void RhodeInsert(int index, const TRhodePtr &r, bool refresh) = 0;
+    virtual void RhodeDelete(int index, bool refresh) = 0;
+    virtual void frenchKnotAdd(const TFrenchKnot &k, bool refresh) = 0;
+    virtual void frenchKnotInsert(int index, const TFrenchKnot &k, bool refresh) = 0;
+    virtual void frenchKnotDelete(int index, bool refresh) = 0;
+};
