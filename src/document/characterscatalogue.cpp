@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include "document/charactersfile.h"
+#include "document/documentobserver.h"
+#include "document/stitch.h"
 #include "document/symbolsethost.h"
 
 namespace {
@@ -180,10 +182,19 @@ QStringList LoadCharacterSets(const QString &charactersPath, TCharacterSets &cha
     }
     characters = std::move(loaded);
     if (!skipped.isEmpty()) {
-        SymbolSetHost *h = symbolSetHost();
-        skipped.prepend(h->TranslateText(QStringLiteral("These symbol sets were not loaded:")));
-        h->ShowInfoMessage(skipped.join(QStringLiteral("\r\n")));
+        skipped.prepend(documentObserver()->TranslateText(QStringLiteral("These symbol sets were not loaded:")));
+        symbolSetHost()->ShowInfoMessage(skipped.join(QStringLiteral("\r\n")));
         skipped.removeFirst();
     }
+    return skipped;
+}
+
+QStringList LoadCharacterSets()
+{
+    if (!StitchDoc)
+        return {};
+    TCharacterSets sets = StitchDoc->characters();
+    const QStringList skipped = LoadCharacterSets(StitchDoc->CharactersPath, sets);
+    StitchDoc->setCharacters(sets);
     return skipped;
 }
