@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "document/characters.h"
+#include "document/symbolfonts.h"
 #include "symbolsetfixtures.h"
 
 namespace {
@@ -104,8 +105,18 @@ private slots:
         QTEST(TCharacters::SymbolTextColor(TColor32(color)).value, "text");
     }
 
+    void bitmapCachePerSize_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("symbol font") << SymbolFontFamily << false;
+        QTest::newRow("system font, bold") << "DejaVu Sans" << true;
+    }
     void bitmapCachePerSize()
     {
+        QFETCH(QString, font);
+        QFETCH(bool, bold);
+        QCOMPARE(LoadFontFromResource(SymbolFontFamily), SymbolFontFamily);
         FakeSymbolSetHost host;
         StitchDocScope doc;
         doc.addColor(0x000000FF, 0, 3);     // red, in use, symbol 'A'
@@ -113,10 +124,10 @@ private slots:
         doc.addColor(0x00123456, 1, 0);     // no stitches
         TCharacters chars(letters(30));
         TFontSettings fs;
-        fs.FontName = QStringLiteral("DejaVu Sans");
-        fs.FontStyle = fsBold;
+        fs.FontName = font;
+        fs.FontStyle = bold ? fsBold : fsNone;
         chars.setFontSettings(fs);
-        QCOMPARE(chars.ffontname, QStringLiteral("DejaVu Sans"));
+        QCOMPARE(chars.ffontname, font);
         QCOMPARE(host.colorListRebuilds, 1);
 
         for (int size = 4; size <= 11; ++size) {
