@@ -110,7 +110,7 @@ void CompleteCharacterFile(const QString &fileName, const QList<TReferenceEntry>
     const QString name = QFileInfo(fileName).fileName();
     const QString copy = QDir(backupPath).filePath(name);
     if (!QDir().mkpath(backupPath) || (QFile::exists(copy) && !QFile::remove(copy)) || !QFile::copy(fileName, copy))
-        throw ECharacterSetError(QStringLiteral("The symbol set file \"%1\" could not be backed up to \"%2\".")
+        throw ECharacterSetError(documentObserver()->TranslateText(QStringLiteral("The symbol set file \"%1\" could not be backed up to \"%2\"."))
                                      .arg(name, QDir::toNativeSeparators(backupPath)));
 
     const int missing = RequiredCharacterCount - count;
@@ -126,8 +126,7 @@ void CompleteCharacterFile(const QString &fileName, const QList<TReferenceEntry>
     }
     if (count + appended < RequiredCharacterCount)
         throw ECharacterSetError(QStringLiteral("CHR-Datei \"%1\" konnte nicht auf %2 Einträge ergänzt werden.")
-                                     .arg(name)
-                                     .arg(RequiredCharacterCount));
+                                     .arg(name, QString::number(RequiredCharacterCount)));
     if (!WriteCharacterFileLines(fileName, lines, &error))
         throw ECharacterSetError(error);
 }

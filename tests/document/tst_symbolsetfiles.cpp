@@ -292,13 +292,13 @@ private slots:
     {
         QFETCH(QStringList, entries);
         QFETCH(QString, error);
-        writeBytes(path("Ed.chr"), chrBytes("Ed", "Sym,B,53", entries));
+        writeBytes(path("Ed%2.chr"), chrBytes("Ed", "Sym,B,53", entries));
         TSymbolSetText set;
         set.title = QStringLiteral("untouched");
         QString message;
-        QCOMPARE(ReadSymbolSetText(path("Ed.chr"), &set, &message), error.isEmpty());
+        QCOMPARE(ReadSymbolSetText(path("Ed%2.chr"), &set, &message), error.isEmpty());
         if (!error.isEmpty()) {
-            QVERIFY2(message.contains("\"Ed.chr\"") && message.contains(error), qPrintable(message));
+            QVERIFY2(message.contains("\"Ed%2.chr\"") && message.contains(error), qPrintable(message));
             QCOMPARE(set.title, QStringLiteral("untouched"));
             return;
         }
