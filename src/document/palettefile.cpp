@@ -9,6 +9,7 @@
 
 #include "document/palettecolorrules.h"
 #include "document/textcodec.h"
+#include "document/utils.h"
 
 using jsontext::Value;
 
@@ -162,6 +163,13 @@ QString typeError(const char *what, const QString &path)
 }
 
 }  // namespace
+
+int PaletteVersionFromText(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    return ok ? v : 0;
+}
 
 QString PaletteDisplayName(const QString &fullName, int major, int minor)
 {
@@ -348,28 +356,13 @@ bool readCatalogueColors(const Value &root, const PaletteReadOptions &options, T
         bool unused = false;
         TColorInfo e = readEntry(o, int(i), options, false, &unused);
         e.colorID = e.colorID.trimmed();
-        e.colorName = PaletteColorDisplayName(e, options.colorNameLanguage);
+        e.colorName = GetColorDisplayName(e, options.colorNameLanguage);
         out->add(e.matchColor, e);  // the first entry of a colour wins
     }
     return true;
 }
 
 }  // namespace
-
-bool ReadPaletteForCatalogue(const QString &path, const PaletteReadOptions &options, StartupPalette *out,
-                             QString *error)
-{
-    jsontext::ParseResult parsed;
-    QString key;
-    if (!readCatalogueHeader(path, &parsed, &key, error))
-        return false;
-    TPaletteColors colors;
-    if (!readCatalogueColors(parsed.value, options, &colors, error))
-        return false;
-    out->key = key;
-    out->colors = std::move(colors);
-    return true;
-}
 
 bool LoadPaletteJson(TColorPalettes &palettes, const QString &fileName, const PaletteReadOptions &options,
                      QString *error, bool *duplicate)

@@ -55,6 +55,9 @@ struct TPaletteDocument {
     QList<TColorInfo> entries;
 };
 
+// A version field's text as the writer stores it: the integer, 0 when it is none.
+int PaletteVersionFromText(const QString &text);
+
 // "%s v%d.%d"
 QString PaletteDisplayName(const QString &fullName, int major, int minor);
 
@@ -78,14 +81,6 @@ void WriteFileWhole(const QString &path, const QByteArray &bytes);
 // The editor's reader. Throws PaletteError with the texts the editor shows.
 TPaletteDocument ReadPaletteForEditor(const QString &path, const PaletteReadOptions &options);
 
-// What the start-up reader made of one file.
-struct StartupPalette {
-    QString key;             // display name
-    TPaletteColors colors;
-};
-// The start-up reader: false with the reason when the file is skipped.
-bool ReadPaletteForCatalogue(const QString &path, const PaletteReadOptions &options, StartupPalette *out,
-                             QString *error);
 // The start-up reader applied to one file: the palette is added to `palettes`
 // unless its display name is there already. Returns false with the reason
 // when the file cannot be read; a duplicate name is not an error (`duplicate`
