@@ -176,14 +176,22 @@ QString PaletteDisplayName(const QString &fullName, int major, int minor)
     return QStringLiteral("%1 v%2.%3").arg(fullName).arg(major).arg(minor);
 }
 
-QString PaletteFileNameFor(const QString &fileNameText)
+QString PlainFileName(const QString &text)
 {
-    QString name = fileNameText.trimmed();
+    QString name = text.trimmed();
     const qsizetype sep = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     if (sep >= 0)
         name = name.mid(sep + 1);
     name.remove(QChar(0));
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return name;
+}
+
+QString PaletteFileNameFor(const QString &fileNameText)
+{
+    QString name = PlainFileName(fileNameText);
+    if (name.isEmpty())
         return QString();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)

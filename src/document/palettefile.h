@@ -61,6 +61,10 @@ int PaletteVersionFromText(const QString &text);
 // "%s v%d.%d"
 QString PaletteDisplayName(const QString &fullName, int major, int minor);
 
+// A file name typed by a user, reduced to a plain name inside its folder: no
+// folders, no "." or "..". Empty when nothing usable is left.
+QString PlainFileName(const QString &text);
+
 // The file name a user's file-name text gives inside the palettes folder:
 // reduced to a plain name (no folders, no ".."), then given the extension
 // ".json" in place of another one ("Silk 2.5" -> "Silk 2.json"). Empty when
