@@ -222,7 +222,7 @@ const QStringList &PaletteCsvColumns()
     return columns;
 }
 
-QStringList SplitPaletteCsvLine(const QString &line)
+QStringList SplitQuotedFields(const QString &line, QChar separator)
 {
     QStringList fields;
     QString current;
@@ -242,7 +242,7 @@ QStringList SplitPaletteCsvLine(const QString &line)
             }
         } else if (c == QLatin1Char('"')) {
             inQuotes = true;
-        } else if (c == QLatin1Char(';')) {
+        } else if (c == separator) {
             fields << current;
             current.clear();
         } else {
@@ -252,6 +252,8 @@ QStringList SplitPaletteCsvLine(const QString &line)
     fields << current;
     return fields;
 }
+
+QStringList SplitPaletteCsvLine(const QString &line) { return SplitQuotedFields(line, QLatin1Char(';')); }
 
 QString UnquotePaletteCsvField(const QString &field)
 {

@@ -15,6 +15,8 @@ const QStringList &PaletteCsvColumns();
 // One line split into fields: ';' separates, '"' quotes, "" inside quotes is
 // one quotation mark; a trailing ';' gives a last empty field.
 QStringList SplitPaletteCsvLine(const QString &line);
+// The same with another separator (the legacy palettes use ',').
+QStringList SplitQuotedFields(const QString &line, QChar separator);
 // The second unquoting: surrounding quotation marks dropped, "" made one.
 QString UnquotePaletteCsvField(const QString &field);
 // Lines split at CR LF, CR and LF; a final line break starts no further line.
