@@ -20,11 +20,12 @@ import math
 import os
 import shutil
 import sys
+import unicodedata
 
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.basePen import BasePen
 from fontTools.pens.boundsPen import BoundsPen
-from fontTools.pens.recordingPen import DecomposingRecordingPen
+from fontTools.pens.recordingPen import DecomposingRecordingPen, RecordingPen
 from fontTools.pens.transformPen import TransformPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
@@ -58,11 +59,11 @@ POOL_RANGES = [
     (0x25A0, 0x25FF),                     # geometric shapes
     (0x2190, 0x21FF),                     # arrows
     (0x2200, 0x223F),                     # mathematical operators
+    (0x0400, 0x04FF),                     # Cyrillic
+    (0x2100, 0x214F),                     # letterlike symbols
+    (0x0180, 0x024F), (0x0250, 0x02AF),   # Latin extended, IPA
     (0x2700, 0x2775), (0x2794, 0x27BF),   # dingbats, without the circled digits
     (0x2600, 0x26FF),                     # miscellaneous symbols
-    (0x2100, 0x214F),                     # letterlike symbols
-    (0x0400, 0x04FF),                     # Cyrillic
-    (0x0180, 0x024F), (0x0250, 0x02AF),   # Latin extended, IPA
     (0x2300, 0x23FF),                     # miscellaneous technical
     (0x27F0, 0x27FF), (0x2900, 0x297F),   # supplemental arrows
     (0x2B00, 0x2BFF),                     # further arrows and shapes
@@ -70,7 +71,6 @@ POOL_RANGES = [
     (0x20A0, 0x20CF),                     # currency
     (0x0531, 0x058F), (0x10A0, 0x10FF),   # Armenian, Georgian
     (0x2240, 0x22FF), (0x2980, 0x29FF),   # further mathematical signs
-    (0x0100, 0x017F), (0x00C0, 0x00FF),
 ]
 
 MARK_BASE = 0x0500
@@ -79,7 +79,7 @@ AIDA_BASE = 0x0550
 # Distinctness: minimal number of differing pixels at each test size, and the
 # share of the glyph box that may differ least at a large size.
 MIN_DIFF = {9: 4, 10: 4, 12: 5}
-MIN_SHAPE_DIFF = 0.08
+MIN_SHAPE_DIFF = 0.10
 SHAPE_SIZE = 32
 
 
@@ -255,9 +255,24 @@ def make_candidate(sources, code):
     return Candidate(code, items)
 
 
+def drawn_candidate(code, contours_of):
+    """The marks and cell glyphs take part in the comparison, too."""
+    items = []
+    for bold in (False, True):
+        rec = RecordingPen()
+        for poly in contours_of(bold):
+            rec.moveTo(poly[0])
+            for p in poly[1:]:
+                rec.lineTo(p)
+            rec.closePath()
+        items.append((rec, (1, 0, 0, 1, 0, 0)))
+    return Candidate(code, items)
+
+
 def choose_symbols(sources):
     """Maps every target code to the source character drawn there."""
-    taken = []
+    taken = [drawn_candidate(MARK_BASE + i, lambda bold, i=i: mark_contours(i, bold)) for i in range(18)]
+    taken += [drawn_candidate(AIDA_BASE + i, lambda bold, i=i: aida_contours(i, bold)) for i in range(16)]
     chosen = {}
     used = set()
     for code in NATIVE:
@@ -268,7 +283,10 @@ def choose_symbols(sources):
             used.add(code)
     pool = []
     for lo, hi in POOL_RANGES:
-        pool.extend(c for c in range(lo, hi + 1) if c not in used)
+        # A letter with an accent, or a variant form of another character,
+        # reads as its base at chart sizes.
+        pool.extend(c for c in range(lo, hi + 1)
+                    if c not in used and not unicodedata.decomposition(chr(c)))
     it = iter(pool)
     for code in TARGETS:
         if code in chosen:
@@ -368,10 +386,8 @@ def mark_contours(index, bold):
                [(e, 1 - e), (e, 1 - e - s), (e + s, 1 - e)],
                [(1 - e, 1 - e), (1 - e - s, 1 - e), (1 - e, 1 - e - s)]][index - 8]
         return [c.poly(tri)]
-    if index == 12:                                     # frame, below
-        outer = c.rect(e, e, 1 - e, 1 - e)
-        inner = list(reversed(c.rect(e + k, e + k, 1 - e - k, 1 - e - k)))
-        return [outer, inner]
+    if index == 12:                                     # top and bottom bars, below
+        return [c.rect(e, e, 1 - e, e + k), c.rect(e, 1 - e - k, 1 - e, 1 - e)]
     if index == 13:                                     # frame corners, below
         s = 0.28
         out = []

@@ -487,6 +487,18 @@ void decode(ByteReader &r, vmcFile &f)
 
 }  // namespace
 
+void InitVmcForSave(vmcFile &f)
+{
+    f.tfontname = QStringLiteral("Arial");
+    f.tfontSize = 16;
+    f.TFontStyle = 0;
+    f.TFontCharset = 1;
+    f.cfontname = QStringLiteral("Arial");
+    f.cfontSize = 12;
+    f.cfontStyle = 0;
+    f.cfontCharset = 1;
+}
+
 QByteArray EncodeVmc(const vmcFile &f)
 {
     ByteWriter w;

@@ -118,6 +118,10 @@ public:
     }
 };
 
+// The fixed header values every saved file carries (fonts of the title and
+// comment, which the program no longer uses).
+void InitVmcForSave(vmcFile &file);
+
 // Builds the bytes of a version-12 file from the object. Header versions,
 // tags and lengths are set here; the fields are written as they stand, with
 // texts cut to what the reader accepts.

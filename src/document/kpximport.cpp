@@ -123,7 +123,8 @@ void parse(KpxReader &r, TKPXFile &f, QStringList *trace)
                 info.isWhite = e[0] != 0;
                 info.aChar = e[1];
                 info.aGrayCol = e[2];
-                info.aRgbColor = TColor(quint32(e[3]) | (quint32(e[4]) << 8) | (quint32(e[5]) << 16));
+                // The record keeps its colour word-aligned: one byte of padding before it.
+                info.aRgbColor = TColor(quint32(e[4]) | (quint32(e[5]) << 8) | (quint32(e[6]) << 16));
                 info.aColNumber = quint16(e[8] | (e[9] << 8));
                 f.Colors.insert(i, info);
                 const QChar ch = textcodec::fromCp1252(reinterpret_cast<const char *>(e + 1), 1).at(0);

@@ -32,6 +32,8 @@ public:
 
     // StitchDoc.CharactersPath: the symbol-set folder.
     virtual QString CharactersPath() const { return {}; }
+    // Opens the help page of a context number.
+    virtual void ShowHelpContext(int context) {}
 };
 
 // Never null: the installed host or the silent default.

@@ -1,0 +1,588 @@
+#include "document/colorsearch.h"
+
+#include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <exception>
+#include <mutex>
+
+#include "document/numeric.h"
+#include "document/types.h"
+
+namespace {
+
+constexpr double NoDistance = DBL_MAX;
+
+// Lower bound of CIEDE2000 from the a*b* difference: the chroma and hue
+// terms together are at least (da^2 + db^2) / SC^2 with SC <= 1 + 0.03375
+// (C1 + C2), and the rotation term removes at most sin 60 deg of them.
+// Both constants are rounded to the safe side.
+constexpr double ChromaBoundFactor = 0.1339;
+constexpr double ChromaBoundSC = 0.034;
+
+inline TColor PixelAt(const uchar *p)
+{
+    return TColor(quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16));
+}
+
+inline void SetPixelAt(uchar *p, TColor c)
+{
+    p[0] = uchar(c.red());
+    p[1] = uchar(c.green());
+    p[2] = uchar(c.blue());
+}
+
+void To24Bit(QImage &image)
+{
+    if (!image.isNull() && image.format() != QImage::Format_RGB888)
+        image.convertTo(QImage::Format_RGB888);
+}
+
+// Runs body(begin, end) over [0, count) in chunks on the shared thread pool
+// and waits. The first exception of any chunk is rethrown after the loop.
+template <typename Body>
+void ParallelRanges(int count, int chunk, Body body)
+{
+    if (count <= 0)
+        return;
+    std::vector<std::pair<int, int>> ranges;
+    for (int b = 0; b < count; b += chunk)
+        ranges.emplace_back(b, std::min(count, b + chunk));
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    QtConcurrent::blockingMap(ranges, [&](const std::pair<int, int> &r) {
+        try {
+            body(r.first, r.second);
+        } catch (...) {
+            const std::lock_guard<std::mutex> guard(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+int ChunkSize(int count)
+{
+    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    return std::max(1, count / (threads * 16));
+}
+
+// A small direct-mapped memo of nearest answers, one per worker task.
+class NearestMemo {
+public:
+    NearestMemo() { m_slots.fill({0xFFFFFFFFu, -1, 0}); }
+    int lookup(const TNearestColorFinder &finder, TColor c, double &d, int hint)
+    {
+        Slot &s = m_slots[(c.value * 2654435761u) >> (32 - Bits)];
+        if (s.key != c.value) {
+            s.key = c.value;
+            s.index = finder.nearestIndex(c, &s.distance, hint);
+        }
+        d = s.distance;
+        return s.index;
+    }
+
+private:
+    static constexpr int Bits = 12;
+    struct Slot {
+        quint32 key;
+        int index;
+        double distance;
+    };
+    std::array<Slot, size_t(1) << Bits> m_slots;
+};
+
+double RecolorParallel(QImage &input, QImage &output, const TColorList &palette, TColorDistance kind)
+{
+    To24Bit(input);
+    const int w = input.width(), h = input.height();
+    QImage out(w, h, QImage::Format_RGB888);
+    if (input.isNull() || w <= 0 || h <= 0) {
+        output = QImage();
+        return 0;
+    }
+    const TNearestColorFinder finder(palette, kind);
+    uchar *outBits = out.bits();
+    const qsizetype outStride = out.bytesPerLine();
+    const uchar *inBits = input.constBits();
+    const qsizetype inStride = input.bytesPerLine();
+
+    const int chunk = ChunkSize(h);
+    std::vector<double> chunkMax(size_t((h + chunk - 1) / chunk), 0.0);
+    ParallelRanges(h, chunk, [&](int y0, int y1) {
+        auto memo = std::make_unique<NearestMemo>();
+        double largest = 0;
+        int hint = -1;
+        for (int y = y0; y < y1; ++y) {
+            const uchar *src = inBits + y * inStride;
+            uchar *dst = outBits + y * outStride;
+            for (int x = 0; x < w; ++x) {
+                double d;
+                const int idx = memo->lookup(finder, PixelAt(src + 3 * x), d, hint);
+                if (idx >= 0)
+                    hint = idx;
+                SetPixelAt(dst + 3 * x, idx >= 0 ? palette[idx] : TColor(0));
+                largest = std::max(largest, d);
+            }
+        }
+        chunkMax[size_t(y0 / chunk)] = largest;
+    });
+    output = out;
+    return *std::max_element(chunkMax.begin(), chunkMax.end());
+}
+
+void MapParallel(const TColorList &colors, const TColorList &palette, TColorMap &mapped, TColorDistance kind)
+{
+    mapped.clear();
+    // Each distinct colour is searched once.
+    TColorList distinct;
+    QSet<TColor> seen;
+    for (const TColor &c : colors)
+        if (!seen.contains(c)) {
+            seen.insert(c);
+            distinct.append(c);
+        }
+    const TNearestColorFinder finder(palette, kind);
+    std::vector<TColor> nearest(size_t(distinct.size()));
+    ParallelRanges(int(distinct.size()), ChunkSize(int(distinct.size())), [&](int b, int e) {
+        for (int i = b; i < e; ++i)
+            nearest[size_t(i)] = finder.nearest(distinct[i]);
+    });
+    for (qsizetype i = 0; i < distinct.size(); ++i)
+        mapped.add(distinct[i], nearest[size_t(i)]);
+}
+
+void MapList(const TColorList &colors, const TColorList &palette, TColorList &result, TColorDistance kind)
+{
+    result.clear();
+    const TNearestColorFinder finder(palette, kind);
+    QSet<TColor> present;
+    for (const TColor &c : colors) {
+        const TColor n = finder.nearest(c);
+        if (!present.contains(n)) {
+            present.insert(n);
+            result.append(n);
+        }
+    }
+}
+
+void NearestSorted(TColor color, const TColorList &palette, QList<TColorCandidate> &result, TColorDistance kind)
+{
+    const TNearestColorFinder finder(palette, kind);
+    QList<TColorCandidate> all;
+    all.reserve(palette.size());
+    for (int i = 0; i < palette.size(); ++i)
+        all.append({palette[i], finder.distance(color, i)});
+    std::stable_sort(all.begin(), all.end(), [](const TColorCandidate &a, const TColorCandidate &b) { return a.second < b.second; });
+    result.clear();
+    constexpr int Wanted = 50;
+    for (qsizetype i = 0; i < std::min<qsizetype>(all.size(), Wanted); ++i)
+        result.append(all[i]);
+    while (result.size() < Wanted)
+        result.append({color, 0.0});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TNearestColorFinder::TNearestColorFinder(const TColorList &Palette, TColorDistance Distance)
+    : m_palette(Palette), m_distance(Distance)
+{
+    m_sorted.reserve(size_t(Palette.size()));
+    if (Distance == TColorDistance::DE20)
+        m_lab.reserve(size_t(Palette.size()));
+    for (int i = 0; i < Palette.size(); ++i) {
+        Entry e{};
+        e.index = i;
+        if (Distance == TColorDistance::DE20) {
+            const TColorLAB lab = ColorToLab(Palette[i]);
+            m_lab.push_back(lab);
+            e.L = lab.L;
+            e.A = lab.A;
+            e.B = lab.B;
+            e.C = std::sqrt(lab.A * lab.A + lab.B * lab.B);
+            e.key = lab.L;
+        } else {
+            e.key = Palette[i].green();
+        }
+        m_sorted.push_back(e);
+    }
+    std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
+}
+
+int TNearestColorFinder::nearestIndex(TColor Color, double *Distance, int Hint) const
+{
+    if (m_palette.isEmpty()) {
+        if (Distance)
+            *Distance = NoDistance;
+        return -1;
+    }
+    if (Hint < 0 || Hint >= m_palette.size())
+        Hint = -1;
+    return m_distance == TColorDistance::DE20 ? nearestDE20(Color, Distance, Hint) : nearestFast(Color, Distance, Hint);
+}
+
+TColor TNearestColorFinder::nearest(TColor Color, double *Distance) const
+{
+    const int i = nearestIndex(Color, Distance);
+    return i >= 0 ? m_palette[i] : TColor(0);
+}
+
+double TNearestColorFinder::distance(TColor Color, int Index) const
+{
+    if (m_distance == TColorDistance::DE20)
+        return DeltaE2000(ColorToLab(Color), m_lab[size_t(Index)]);
+    return ColorDistanceFast(Color, m_palette[Index]);
+}
+
+// Both searches visit the palette outward from the colour's key, always
+// taking the closer side next, so once one entry's bound exceeds the best
+// distance every remaining entry's does too. An entry at exactly the best
+// distance is still measured, so the earliest palette entry wins ties.
+int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint) const
+{
+    const TColorLAB q = ColorToLab(Color);
+    const double qC = std::sqrt(q.A * q.A + q.B * q.B);
+    int best = -1;
+    double bestD = NoDistance;
+    const auto consider = [&](int idx) {
+        const double d = DeltaE2000(q, m_lab[size_t(idx)]);
+        if (d < bestD || (d == bestD && idx < best)) {
+            bestD = d;
+            best = idx;
+        }
+    };
+    if (Hint >= 0)
+        consider(Hint);
+
+    const qsizetype n = qsizetype(m_sorted.size());
+    qsizetype hi = std::lower_bound(m_sorted.begin(), m_sorted.end(), q.L,
+                                    [](const Entry &e, double v) { return e.key < v; })
+                   - m_sorted.begin();
+    qsizetype lo = hi - 1;
+    while (lo >= 0 || hi < n) {
+        const bool takeHi = lo < 0 || (hi < n && m_sorted[size_t(hi)].key - q.L <= q.L - m_sorted[size_t(lo)].key);
+        const Entry &e = takeHi ? m_sorted[size_t(hi++)] : m_sorted[size_t(lo--)];
+        const double dl = std::abs(e.L - q.L) / colorspace::MaxSL;
+        const double bestSq = bestD * bestD;
+        if (dl * dl > bestSq)
+            break;
+        if (e.index == Hint)
+            continue;
+        const double da = e.A - q.A, db = e.B - q.B;
+        const double sc = 1 + ChromaBoundSC * (qC + e.C);
+        if (dl * dl + ChromaBoundFactor * (da * da + db * db) / (sc * sc) > bestSq)
+            continue;
+        consider(e.index);
+    }
+    if (Distance)
+        *Distance = bestD;
+    return best;
+}
+
+int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint) const
+{
+    int best = -1;
+    double bestD = NoDistance;
+    const auto consider = [&](int idx) {
+        const double d = ColorDistanceFast(Color, m_palette[idx]);
+        if (d < bestD || (d == bestD && idx < best)) {
+            bestD = d;
+            best = idx;
+        }
+    };
+    if (Hint >= 0)
+        consider(Hint);
+
+    const double g = Color.green();
+    const qsizetype n = qsizetype(m_sorted.size());
+    qsizetype hi = std::lower_bound(m_sorted.begin(), m_sorted.end(), g,
+                                    [](const Entry &e, double v) { return e.key < v; })
+                   - m_sorted.begin();
+    qsizetype lo = hi - 1;
+    while (lo >= 0 || hi < n) {
+        const bool takeHi = lo < 0 || (hi < n && m_sorted[size_t(hi)].key - g <= g - m_sorted[size_t(lo)].key);
+        const Entry &e = takeHi ? m_sorted[size_t(hi++)] : m_sorted[size_t(lo--)];
+        // The green term alone, computed as the distance computes it: the
+        // full sum is never smaller, and rounding is monotone.
+        const double dg = e.key - g;
+        if (std::sqrt(4 * dg * dg) / 10 > bestD)
+            break;
+        if (e.index != Hint)
+            consider(e.index);
+    }
+    if (Distance)
+        *Distance = bestD;
+    return best;
+}
+
+// ---------------------------------------------------------------------------
+
+TColor FindNearestColorDE20(TColor Color, const TColorList &Palette)
+{
+    return TNearestColorFinder(Palette, TColorDistance::DE20).nearest(Color);
+}
+
+TColor FindNearestColorFast(TColor Color, const TColorList &Palette)
+{
+    return TNearestColorFinder(Palette, TColorDistance::Fast).nearest(Color);
+}
+
+void MapColorListToPaletteDE20(const TColorList &Colors, const TColorList &Palette, TColorList &Result)
+{
+    MapList(Colors, Palette, Result, TColorDistance::DE20);
+}
+
+void MapColorListToPaletteFast(const TColorList &Colors, const TColorList &Palette, TColorList &Result)
+{
+    MapList(Colors, Palette, Result, TColorDistance::Fast);
+}
+
+void MapColorsToPaletteColorsMTdE20(const TColorList &ColorList, const TColorList &FullPalette, TColorMap &MappedColors)
+{
+    MapParallel(ColorList, FullPalette, MappedColors, TColorDistance::DE20);
+}
+
+void MapColorsToPaletteColorsMTfast(const TColorList &ColorList, const TColorList &FullPalette, TColorMap &MappedColors)
+{
+    MapParallel(ColorList, FullPalette, MappedColors, TColorDistance::Fast);
+}
+
+void FindNearestColorsSortedDE20(TColor Color, const TColorList &Palette, QList<TColorCandidate> &Result)
+{
+    NearestSorted(Color, Palette, Result, TColorDistance::DE20);
+}
+
+void FindNearestColorsSortedFast(TColor Color, const TColorList &Palette, QList<TColorCandidate> &Result)
+{
+    NearestSorted(Color, Palette, Result, TColorDistance::Fast);
+}
+
+double ReplaceBitmapColorsColorPaletteListScanLineMTdE20out(QImage &BitmapInput, QImage &BitmapOutput, const TColorList &Palette)
+{
+    return RecolorParallel(BitmapInput, BitmapOutput, Palette, TColorDistance::DE20);
+}
+
+double ReplaceBitmapColorsColorPaletteListScanLineMTfastOut(QImage &BitmapInput, QImage &BitmapOutput, const TColorList &Palette)
+{
+    return RecolorParallel(BitmapInput, BitmapOutput, Palette, TColorDistance::Fast);
+}
+
+TColor32 FindNearestPaletteColor(TColor32 Color, const OrderedDict<TColor32, TColorInfo> &Palette, int SeriesMarker,
+                                 std::vector<double> *Deltas)
+{
+    const TColor c(Color.value & 0x00FFFFFFu);
+    bool found = false;
+    TColor32 best;
+    double bestD = NoDistance;
+    for (const auto &[key, info] : Palette) {
+        if (SeriesMarker != -1 && info.colorSeriesMarker != -1 && info.colorSeriesMarker != SeriesMarker)
+            continue;
+        const double d = ColorDistanceFast(c, TColor(key.value & 0x00FFFFFFu));
+        if (d == 0)
+            return key;
+        if (d < bestD) {
+            bestD = d;
+            best = key;
+            found = true;
+        }
+    }
+    if (!found)
+        return TColor32(0xFF000000u);
+    if (Deltas)
+        Deltas->push_back(bestD);
+    return best;
+}
+
+void SortColorsByFrequency(const TColorCounts &Counts, QList<TColorCount> &Result, bool FromLowToHigh)
+{
+    QList<TColorCount> pairs;
+    pairs.reserve(Counts.size());
+    for (const auto &item : Counts)
+        pairs.append(item);
+    std::stable_sort(pairs.begin(), pairs.end(), [FromLowToHigh](const TColorCount &a, const TColorCount &b) {
+        return FromLowToHigh ? a.second < b.second : a.second > b.second;
+    });
+    Result = pairs;
+}
+
+void GetMostImportantColors(const TColorCounts &Counts, int PixelCount, TColorList &ImportantColors,
+                            TColorList &TopColors, int MaxColors)
+{
+    ImportantColors.clear();
+    TopColors.clear();
+    QList<TColorCount> byCount;
+    SortColorsByFrequency(Counts, byCount, false);
+
+    const qsizetype n = MaxColors >= 1 ? MaxColors : Counts.size();
+    for (qsizetype i = 0; i < std::min(n, byCount.size()); ++i)
+        TopColors.append(byCount[i].first);
+
+    const qint64 minCount = num::Round(PixelCount / 500.0);
+    QList<std::pair<TColor, qint64>> qualifying;
+    for (const TColorCount &cc : byCount)
+        if (cc.second >= minCount) {
+            const TColor c = cc.first;
+            qualifying.append({c, num::Round((299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000.0)});
+        }
+    std::stable_sort(qualifying.begin(), qualifying.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    const qsizetype k = num::Round(0.05 * double(n));
+    const qsizetype m = std::min(k, qualifying.size());
+    for (qsizetype i = qualifying.size() - m; i < qualifying.size(); ++i)
+        ImportantColors.append(qualifying[i].first);
+    for (qsizetype i = 0; i < m; ++i)
+        ImportantColors.append(qualifying[i].first);
+}
+
+void AddMissingColors(TColorList &Target, const TColorList &Source)
+{
+    QSet<TColor> present(Target.cbegin(), Target.cend());
+    for (const TColor &c : Source)
+        if (!present.contains(c)) {
+            present.insert(c);
+            Target.append(c);
+        }
+}
+
+void AddColorsUpToMax(TColorList &Target, const TColorList &Source, int Max)
+{
+    QSet<TColor> present(Target.cbegin(), Target.cend());
+    for (const TColor &c : Source) {
+        if (Target.size() >= Max)
+            break;
+        if (!present.contains(c)) {
+            present.insert(c);
+            Target.append(c);
+        }
+    }
+}
+
+bool AllColorsInPalette(const TColorCounts &Counts, const TColorList &Palette)
+{
+    const QSet<TColor> palette(Palette.cbegin(), Palette.cend());
+    for (const auto &item : Counts)
+        if (!palette.contains(item.first))
+            return false;
+    return true;
+}
+
+bool AllColorsInPalette(const TColorList &Colors, const TColorList &Palette)
+{
+    const QSet<TColor> palette(Palette.cbegin(), Palette.cend());
+    for (const TColor &c : Colors)
+        if (!palette.contains(c))
+            return false;
+    return true;
+}
+
+bool RecolorBitmapByColorMap(QImage &Bitmap, const TColorMap &ColorMap, TColorCounts &Counts)
+{
+    To24Bit(Bitmap);
+    bool complete = true;
+    for (int y = 0; y < Bitmap.height(); ++y) {
+        uchar *row = Bitmap.scanLine(y);
+        for (int x = 0; x < Bitmap.width(); ++x) {
+            uchar *p = row + 3 * x;
+            const TColor *image = ColorMap.find(PixelAt(p));
+            if (!image) {
+                complete = false;
+                continue;
+            }
+            SetPixelAt(p, *image);
+            if (int *count = Counts.find(*image))
+                ++*count;
+            else
+                Counts.add(*image, 1);
+        }
+    }
+    return complete;
+}
+
+void CountBitmapColors(QImage &Bitmap, TColorCounts &Counts)
+{
+    To24Bit(Bitmap);
+    Counts.clear();
+    for (int y = 0; y < Bitmap.height(); ++y) {
+        const uchar *row = Bitmap.constScanLine(y);
+        for (int x = 0; x < Bitmap.width(); ++x) {
+            const TColor c = PixelAt(row + 3 * x);
+            if (int *count = Counts.find(c))
+                ++*count;
+            else
+                Counts.add(c, 1);
+        }
+    }
+}
+
+void GetBitmapUniqueColors(QImage &Bitmap, TColorList &Colors)
+{
+    To24Bit(Bitmap);
+    QSet<TColor> present(Colors.cbegin(), Colors.cend());
+    for (int y = 0; y < Bitmap.height(); ++y) {
+        const uchar *row = Bitmap.constScanLine(y);
+        for (int x = 0; x < Bitmap.width(); ++x) {
+            const TColor c = PixelAt(row + 3 * x);
+            if (!present.contains(c)) {
+                present.insert(c);
+                Colors.append(c);
+            }
+        }
+    }
+}
+
+void SetBitmap32Alpha(QImage &Bitmap, quint8 Alpha)
+{
+    if (Bitmap.isNull())
+        return;
+    if (Bitmap.format() != QImage::Format_ARGB32)
+        Bitmap.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < Bitmap.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(Bitmap.scanLine(y));
+        for (int x = 0; x < Bitmap.width(); ++x)
+            row[x] = (row[x] & 0x00FFFFFFu) | (quint32(Alpha) << 24);
+    }
+}
+
+void Bitmap32ToBitmap(const QImage &Source, QImage &Dest)
+{
+    if (Source.isNull()) {
+        Dest = QImage();
+        return;
+    }
+    const QImage src = Source.format() == QImage::Format_ARGB32 ? Source : Source.convertToFormat(QImage::Format_ARGB32);
+    QImage out(src.width(), src.height(), QImage::Format_RGB888);
+    for (int y = 0; y < src.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+        uchar *o = out.scanLine(y);
+        for (int x = 0; x < src.width(); ++x) {
+            o[3 * x] = uchar(qRed(in[x]));
+            o[3 * x + 1] = uchar(qGreen(in[x]));
+            o[3 * x + 2] = uchar(qBlue(in[x]));
+        }
+    }
+    Dest = out;
+}
+
+void BitmapToBitmap32(const QImage &Source, QImage &Dest)
+{
+    if (Source.isNull()) {
+        Dest = QImage();
+        return;
+    }
+    const QImage src = Source.format() == QImage::Format_RGB888 ? Source : Source.convertToFormat(QImage::Format_RGB888);
+    QImage out(src.width(), src.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < src.height(); ++y) {
+        const uchar *in = src.constScanLine(y);
+        auto *o = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < src.width(); ++x)
+            o[x] = qRgba(in[3 * x], in[3 * x + 1], in[3 * x + 2], 255);
+    }
+    Dest = out;
+}
