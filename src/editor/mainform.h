@@ -23,6 +23,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class DesignColors;
+class DocumentObserver;
 
 // Start-up resources of the editor library (icons); call once after the
 // application object exists.
@@ -40,8 +41,17 @@ public:
     DesignModel &design() { return m_model; }
     DesignColors &colors() { return *m_colors; }
 
-    // The creation set-up; fromCreation opens the command-line design.
+    // The creation set-up; fromCreation opens the command-line design. An
+    // error ends the set-up at its step and is shown.
     void FormCreate(bool fromCreation);
+    // Opens the design named on the command line; false when there is none or it failed.
+    std::function<bool()> openCommandLineFile;
+    void TM_LanguageChanged(const QString &code);
+    void UpdateProfileMenu();
+    void setFormCaption();
+    void ShowSizeOnStatusBar();
+    QString HelpFile;
+    bool openedPicture = false;
 
     // Shell.
     void translate();
@@ -61,7 +71,10 @@ public:
     void Undo1Click();
     void Redo1Click();
 
-    // A new empty design of the given size; the chart shows it at once.
+    // A new empty design; the chart shows it at once.
+    void CreateNewTemplate(int X, int Y, double desGrid, bool shapeRound, const QString &palette,
+                           const QString &symbolSet);
+    // The same with the document's defaults.
     void CreateNewTemplate(int width, int height);
 
     // Languages button and timers.
@@ -111,6 +124,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    void runSetUp(bool fromCreation);
+    void chooseHelpFile(const QString &language);
     void buildLayout();
     void bindCommands();
     void refreshChartSource();
@@ -126,8 +141,13 @@ private:
     DesignModel m_model;
     std::unique_ptr<TActions> m_undo;
     TMode fMode = modNone;
+    bool FSized = false;
+    std::unique_ptr<DocumentObserver> m_docObserver;
     QList<QAction *> m_zoomItems;
 };
 
 extern QPointer<TFMain> FMain;
 extern bool UpdateCheckDone;
+extern int GhostWindowMode;
+extern QList<TRhodePtr> RhodesCatalogue;
+extern TRhodePtr CurrentRhode;
