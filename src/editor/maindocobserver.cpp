@@ -1,11 +1,15 @@
 #include "editor/maindocobserver.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "document/documentobserver.h"
 #include "editor/chartview.h"
 #include "editor/mainactions.h"
 #include "editor/mainform.h"
+#include "services/messagedlgform.h"
 #include "services/translationmanagervcl.h"
 
 namespace {
@@ -48,6 +52,28 @@ public:
         return {r.pixels.data(), r.width, r.height};
     }
     void closeMainWindow() override { m_w->close(); }
+    YesNoCancel askYesNoCancel(const QString &text) override
+    {
+        if (m_w->answerQuestion)
+            return m_w->answerQuestion(text);
+        switch (MessageDlgYesNoCancel(text)) {
+        case 6: return YesNoCancel::Yes;
+        case 7: return YesNoCancel::No;
+        default: return YesNoCancel::Cancel;
+        }
+    }
+    std::optional<QString> saveDialog(const QString &fileName, const QString &initialFolder) override
+    {
+        const QString chosen = m_w->askSaveFileName
+                                   ? m_w->askSaveFileName(fileName, initialFolder)
+                                   : QFileDialog::getSaveFileName(m_w, QString(), QDir(initialFolder).filePath(QFileInfo(fileName).fileName()),
+                                                                  QStringLiteral("Design file (*.vmd *.vmc)"));
+        if (chosen.isEmpty())
+            return std::nullopt;
+        return TFMain::SaveTargetName(chosen);
+    }
+    void saveDesign(const QString &fileName) override { m_w->SaveVMC(fileName); }
+    void updateMRUs() override { m_w->UpdateMRUs(); }
     void showMessage(const QString &text) override { QMessageBox::information(m_w, QStringLiteral("Velmora"), text); }
 
 private:

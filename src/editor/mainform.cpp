@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -93,6 +94,20 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
         move(avail.center() - rect().center());
     }
     ResetGUI();
+
+    openCommandLineFile = [this] {
+        const QStringList args = QCoreApplication::arguments();
+        if (args.size() < 2 || args[1].isEmpty() || !QFileInfo(args[1]).isFile())
+            return false;
+        const QString file = QFileInfo(args[1]).absoluteFilePath();
+        try {
+            OpenFile(file);
+            MRUListInsert(file);
+            return true;
+        } catch (const std::exception &) {
+            return false;  // a new empty design follows, without a message
+        }
+    };
 }
 
 TFMain::~TFMain()
@@ -168,7 +183,18 @@ void TFMain::bindCommands()
     on("Undo1", [this] { Undo1Click(); });
     on("Redo1", [this] { Redo1Click(); });
     on("MenuExit", [this] { close(); });
-    on("MenuNew", [this] { CreateNewTemplate(50, 50); });
+    on("MenuNew", [this] {
+        if (StitchDoc && !StitchDoc->Check())
+            return;
+        if (StitchDoc)
+            StitchDoc->WriteGeneralSettings();
+        FormCreate(false);
+        StitchDoc->setFileSaved(false);
+    });
+    on("MenuTemplate", [this] { MenuTemplateClick(); });
+    on("MenuTemplateExamples", [this] { MenuTemplateExamplesClick(); });
+    on("MenuSave", [this] { MenuSaveClick(); });
+    on("MenuSaveAs", [this] { MenuSaveAsClick(); });
     on("MenuNone", [this] { setVisibility(false, false); });
     on("OffOn1", [this] { setVisibility(false, true); });
     on("OnOff1", [this] { setVisibility(true, false); });
@@ -264,6 +290,15 @@ void TFMain::keyPressEvent(QKeyEvent *e)
 
 void TFMain::closeEvent(QCloseEvent *e)
 {
+    // The settings are written even when the close is then cancelled.
+    if (StitchDoc) {
+        StitchDoc->WriteGeneralSettings();
+        if (!StitchDoc->Check()) {
+            e->ignore();
+            return;
+        }
+    }
+    TStitch::SaveWindowState(isMaximized(), normalGeometry());
     e->accept();
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "document/designmodel.h"
+#include "document/documentobserver.h"
 #include "document/types.h"
 #include "editor/actions.h"
 #include "editor/undotarget.h"
@@ -77,6 +78,25 @@ public:
     // The same with the document's defaults.
     void CreateNewTemplate(int width, int height);
 
+    // Design files.
+    static const QString DesignExtension;
+    static QString SaveTargetName(const QString &chosen);
+    void LoadVMC(const QString &filename);
+    void SaveVMC(const QString &filename);
+    void OpenFile(const QString &fileName);
+    bool OpenFileReporting(const QString &fileName);
+    void MenuTemplateClick();
+    void MenuTemplateExamplesClick();
+    void MenuSaveClick();
+    void MenuSaveAsClick();
+    bool SaveAsDialog();
+    void MRUListInsert(const QString &filename);
+    void UpdateMRUs();
+    // The save dialog and the replace question; tests answer them.
+    std::function<QString(const QString &fileName, const QString &folder)> askSaveFileName;
+    std::function<bool(const QString &target)> confirmReplace;
+    std::function<YesNoCancel(const QString &text)> answerQuestion;
+
     // Languages button and timers.
     void ButtonLanguagesClick();
     QTimer Timer1;
@@ -125,6 +145,7 @@ protected:
 
 private:
     void runSetUp(bool fromCreation);
+    void writeDesign();
     void chooseHelpFile(const QString &language);
     void buildLayout();
     void bindCommands();
