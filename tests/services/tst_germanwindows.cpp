@@ -75,7 +75,7 @@ private slots:
             }
             // The three carried styles, for a look at each.
             dlg.PageControl1->setCurrentIndex(0);
-            for (const QString &style : {"Windows10 Blue", "Windows10 SlateGray", "Iceberg Classico"}) {
+            for (const QString style : {"Windows10 Blue", "Windows10 SlateGray", "Iceberg Classico"}) {
                 dlg.setStyleName(style);
                 QCOMPARE(dlg.StyleName(), style);
                 savePicture(&dlg, QStringLiteral("style-%1.png").arg(style).replace(' ', '-'));
