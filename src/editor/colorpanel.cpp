@@ -90,12 +90,12 @@ void ColorPanel::gridColorsRefresh()
     if (!m_colors)
         return;
     const bool all = RAllColors->isChecked();
-    for (const auto &[key, info] : m_colors->Colors)
+    for (const auto &[key, info] : m_colors->colors())
         if (all || info.colorCount > 0)
             m_rows.append(key);
     GridColors->setRowCount(int(m_rows.size()));
     for (int r = 0; r < m_rows.size(); ++r) {
-        const TColorInfo *info = m_colors->Colors.find(m_rows[r]);
+        const TColorInfo *info = m_colors->colors().find(m_rows[r]);
         auto *swatch = new QTableWidgetItem(symbolOf ? QString(symbolOf(*info)) : QString());
         swatch->setBackground(qcolor(m_rows[r]));
         swatch->setForeground(qcolor(info->symbolColor));
@@ -118,14 +118,14 @@ void ColorPanel::UpdateColorPanels()
     if (!m_colors)
         return;
     QPalette pal = pnlSelectedColorPreview->palette();
-    const TColorInfo *info = m_colors->Colors.find(m_drawColor);
+    const TColorInfo *info = m_colors->colors().find(m_drawColor);
     pal.setColor(QPalette::Window, qcolor(m_drawColor));
     pal.setColor(QPalette::WindowText, info ? qcolor(info->symbolColor) : QColor(Qt::black));
     pnlSelectedColorPreview->setPalette(pal);
     pnlSelectedColorPreview->setText(info && info->symbolIndex >= 0 ? info->colorID : QString());
     QPalette bg = PBackGround->palette();
-    bg.setColor(QPalette::Window, qcolor(ColorKey(m_colors->BackGroundColor)));
+    bg.setColor(QPalette::Window, qcolor(ColorKey(WinColor(m_colors->backgroundColor()))));
     PBackGround->setPalette(bg);
     if (onUsedColorsText)
-        onUsedColorsText(QStringLiteral("Used Colors: %1").arg(m_colors->fusedColors));
+        onUsedColorsText(QStringLiteral("Used Colors: %1").arg(m_colors->usedColors()));
 }

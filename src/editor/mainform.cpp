@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QFileInfo>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +20,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "document/celldraw.h"
+#include "document/documentobserver.h"
+#include "document/stitch.h"
+#include "editor/maindocobserver.h"
 #include "editor/chartview.h"
 #include "editor/colorpanel.h"
 #include "editor/designcolors.h"
@@ -30,6 +35,7 @@ void InitEditorResources() { initEditorQrc(); }
 
 QPointer<TFMain> FMain;
 bool UpdateCheckDone = false;
+int GhostWindowMode = 0;
 
 const std::array<int, 8> TFMain::StatusPanelWidths = {90, 220, 240, 160, 150, 190, 300, 200};
 
@@ -64,6 +70,8 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     m_model.setStore(m_colors.get());
     m_model.setObserver(this);
     m_undo = std::make_unique<TActions>(*this);
+    m_docObserver = MakeMainDocumentObserver(this);
+    setDocumentObserver(m_docObserver.get());
 
     m_actions = std::make_unique<MainActions>(this);
     buildLayout();
@@ -86,11 +94,27 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
         move(avail.center() - rect().center());
     }
     ResetGUI();
+
+    openCommandLineFile = [this] {
+        const QStringList args = QCoreApplication::arguments();
+        if (args.size() < 2 || args[1].isEmpty() || !QFileInfo(args[1]).isFile())
+            return false;
+        const QString file = QFileInfo(args[1]).absoluteFilePath();
+        try {
+            OpenFile(file);
+            MRUListInsert(file);
+            return true;
+        } catch (const std::exception &) {
+            return false;  // a new empty design follows, without a message
+        }
+    };
 }
 
 TFMain::~TFMain()
 {
     m_model.setObserver(nullptr);
+    if (documentObserver() == m_docObserver.get())
+        setDocumentObserver(nullptr);
 }
 
 void TFMain::buildLayout()
@@ -117,9 +141,7 @@ void TFMain::buildLayout()
     }
     setStatusBar(bar);
 
-    m_colorPanel->symbolOf = [this](const TColorInfo &info) {
-        return m_colors->chars && info.symbolIndex >= 0 ? m_colors->chars->SafeGetChar(info.symbolIndex + 1) : QChar();
-    };
+    m_colorPanel->symbolOf = [this](const TColorInfo &info) { return m_colors->symbolOf(info); };
     m_colorPanel->onUsedColorsText = [this](const QString &t) { setStatusPanel(3, t); };
     connect(m_colorPanel, &ColorPanel::drawColorChanged, this, [this] {
         m_chart->source().drawColor = KeyColor(m_colorPanel->drawColor());
@@ -161,7 +183,18 @@ void TFMain::bindCommands()
     on("Undo1", [this] { Undo1Click(); });
     on("Redo1", [this] { Redo1Click(); });
     on("MenuExit", [this] { close(); });
-    on("MenuNew", [this] { CreateNewTemplate(50, 50); });
+    on("MenuNew", [this] {
+        if (StitchDoc && !StitchDoc->Check())
+            return;
+        if (StitchDoc)
+            StitchDoc->WriteGeneralSettings();
+        FormCreate(false);
+        StitchDoc->setFileSaved(false);
+    });
+    on("MenuTemplate", [this] { MenuTemplateClick(); });
+    on("MenuTemplateExamples", [this] { MenuTemplateExamplesClick(); });
+    on("MenuSave", [this] { MenuSaveClick(); });
+    on("MenuSaveAs", [this] { MenuSaveAsClick(); });
     on("MenuNone", [this] { setVisibility(false, false); });
     on("OffOn1", [this] { setVisibility(false, true); });
     on("OnOff1", [this] { setVisibility(true, false); });
@@ -257,6 +290,15 @@ void TFMain::keyPressEvent(QKeyEvent *e)
 
 void TFMain::closeEvent(QCloseEvent *e)
 {
+    // The settings are written even when the close is then cancelled.
+    if (StitchDoc) {
+        StitchDoc->WriteGeneralSettings();
+        if (!StitchDoc->Check()) {
+            e->ignore();
+            return;
+        }
+    }
+    TStitch::SaveWindowState(isMaximized(), normalGeometry());
     e->accept();
 }
 
@@ -459,7 +501,7 @@ void TFMain::refreshChartSource()
     ChartSource &s = m_chart->source();
     s.FinalBitmap = {m_model.FinalBitmap.width, m_model.FinalBitmap.height, m_model.FinalBitmap.pixels.data()};
     s.QBitmap = {m_model.QBitmap.width, m_model.QBitmap.height, m_model.QBitmap.pixels.data()};
-    s.backgroundColor = m_colors->BackGroundColor;
+    s.backgroundColor = WinColor(m_colors->backgroundColor());
     s.drawColor = KeyColor(m_colorPanel->drawColor());
     s.backStitches = &m_model.DesignBackStitches;
     s.frenchKnots = &m_model.DesignFrenchKnots;
@@ -468,51 +510,18 @@ void TFMain::refreshChartSource()
         TColor32 key;
         if (!m_model.cellColor(cell, key))
             return false;
-        const TColorInfo *info = m_colors->Colors.find(key);
-        if (!info || info->symbolIndex < 0 || !m_colors->chars)
+        const TColorInfo *info = m_colors->colors().find(key);
+        TCharacters *chars = m_colors->chars();
+        if (!info || info->symbolIndex < 0 || !chars)
             return false;
-        const QChar ch = m_colors->chars->SafeGetChar(info->symbolIndex + 1);
+        const QChar ch = chars->SafeGetChar(info->symbolIndex + 1);
         if (ch.isNull())
             return false;
         QPainter p(&target);
-        p.setRenderHint(QPainter::TextAntialiasing, false);
-        QFont f(info->symbolFont);
-        f.setPixelSize(std::max(4, target.height() - std::max(1, target.height() / 6)));
-        f.setStyleStrategy(QFont::NoAntialias);
-        if (info->symbolWeight > 1)
-            f.setBold(true);
-        p.setFont(f);
-        const TColor sc = KeyColor(info->symbolColor);
-        p.setPen(QColor(sc.red(), sc.green(), sc.blue()));
-        p.drawText(QRect(0, 0, target.width(), target.height()), Qt::AlignCenter, QString(ch));
+        DrawCellSymbol(0, 0, target.width(), target.height(), KeyColor(key), QString(ch), KeyColor(info->symbolColor),
+                       KeyColor(info->symbolVariantColor), p, info->symbolVariant, chars->FontSettings(),
+                       StitchDoc ? StitchDoc->BwDecisionLevel : 0);
         return true;
     };
 }
 
-void TFMain::CreateNewTemplate(int width, int height)
-{
-    m_model.setSize(width, height);
-    m_model.DesignBackStitches.clear();
-    m_model.DesignFrenchKnots.clear();
-    m_model.DesignRhodes.clear();
-    refreshChartSource();
-    m_chart->setDesignSize(width, height);
-    m_chart->CreateQStitchesLayer();
-    m_chart->ImageResize();
-    m_chart->drawGrid();
-    if (m_chart->backStitchesVisible())
-        m_chart->drawBackStitchLayer(false);
-    m_colorPanel->gridColorsRefresh();
-    UpdateGUI();
-    setStatusPanel(0, QStringLiteral("%1 x %2").arg(width).arg(height));
-}
-
-void TFMain::FormCreate(bool fromCreation)
-{
-    (void)fromCreation;
-    ResetGUI();
-    CreateNewTemplate(50, 50);
-    setToolMode(modDraw);
-    UpdateGUI();
-    m_chart->setZoomIndex(6);
-}

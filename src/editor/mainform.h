@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "document/designmodel.h"
+#include "document/documentobserver.h"
 #include "document/types.h"
 #include "editor/actions.h"
 #include "editor/undotarget.h"
@@ -23,6 +24,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class DesignColors;
+class DocumentObserver;
 
 // Start-up resources of the editor library (icons); call once after the
 // application object exists.
@@ -40,8 +42,17 @@ public:
     DesignModel &design() { return m_model; }
     DesignColors &colors() { return *m_colors; }
 
-    // The creation set-up; fromCreation opens the command-line design.
+    // The creation set-up; fromCreation opens the command-line design. An
+    // error ends the set-up at its step and is shown.
     void FormCreate(bool fromCreation);
+    // Opens the design named on the command line; false when there is none or it failed.
+    std::function<bool()> openCommandLineFile;
+    void TM_LanguageChanged(const QString &code);
+    void UpdateProfileMenu();
+    void setFormCaption();
+    void ShowSizeOnStatusBar();
+    QString HelpFile;
+    bool openedPicture = false;
 
     // Shell.
     void translate();
@@ -61,8 +72,30 @@ public:
     void Undo1Click();
     void Redo1Click();
 
-    // A new empty design of the given size; the chart shows it at once.
+    // A new empty design; the chart shows it at once.
+    void CreateNewTemplate(int X, int Y, double desGrid, bool shapeRound, const QString &palette,
+                           const QString &symbolSet);
+    // The same with the document's defaults.
     void CreateNewTemplate(int width, int height);
+
+    // Design files.
+    static const QString DesignExtension;
+    static QString SaveTargetName(const QString &chosen);
+    void LoadVMC(const QString &filename);
+    void SaveVMC(const QString &filename);
+    void OpenFile(const QString &fileName);
+    bool OpenFileReporting(const QString &fileName);
+    void MenuTemplateClick();
+    void MenuTemplateExamplesClick();
+    void MenuSaveClick();
+    void MenuSaveAsClick();
+    bool SaveAsDialog();
+    void MRUListInsert(const QString &filename);
+    void UpdateMRUs();
+    // The save dialog and the replace question; tests answer them.
+    std::function<QString(const QString &fileName, const QString &folder)> askSaveFileName;
+    std::function<bool(const QString &target)> confirmReplace;
+    std::function<YesNoCancel(const QString &text)> answerQuestion;
 
     // Languages button and timers.
     void ButtonLanguagesClick();
@@ -111,6 +144,9 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    void runSetUp(bool fromCreation);
+    void writeDesign();
+    void chooseHelpFile(const QString &language);
     void buildLayout();
     void bindCommands();
     void refreshChartSource();
@@ -126,8 +162,13 @@ private:
     DesignModel m_model;
     std::unique_ptr<TActions> m_undo;
     TMode fMode = modNone;
+    bool FSized = false;
+    std::unique_ptr<DocumentObserver> m_docObserver;
     QList<QAction *> m_zoomItems;
 };
 
 extern QPointer<TFMain> FMain;
 extern bool UpdateCheckDone;
+extern int GhostWindowMode;
+extern QList<TRhodePtr> RhodesCatalogue;
+extern TRhodePtr CurrentRhode;
