@@ -24,6 +24,12 @@ constexpr double NoDistance = DBL_MAX;
 constexpr double ChromaBoundFactor = 0.1339;
 constexpr double ChromaBoundSC = 0.034;
 
+// Lower bound from the hue difference alone: dH'^2 >= (v1 x v2)^2 / (C1 C2)
+// for the a*b* vectors v (the a stretch of G cancels), SH <= 1 + 0.015 * 1.58
+// * 0.75 (C1 + C2), and c^2 + h^2 - |RT c h| >= (1 - RT^2 / 4) h^2 >= h^2 / 4.
+constexpr double HueBoundFactor = 0.2499;
+constexpr double HueBoundSH = 0.0178;
+
 inline TColor PixelAt(const uchar *p)
 {
     return TColor(quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16));
@@ -207,11 +213,11 @@ void MapList(const TColorList &colors, const TColorList &palette, TColorList &re
 
 void NearestSorted(TColor color, const TColorList &palette, QList<TColorCandidate> &result, TColorDistance kind)
 {
-    const TNearestColorFinder finder(palette, kind);
+    const TColorLAB lab = ColorToLab(color);
     QList<TColorCandidate> all;
     all.reserve(palette.size());
-    for (int i = 0; i < palette.size(); ++i)
-        all.append({palette[i], finder.distance(color, i)});
+    for (const TColor &p : palette)
+        all.append({p, kind == TColorDistance::DE20 ? DeltaE2000(lab, ColorToLab(p)) : ColorDistanceFast(color, p)});
     std::stable_sort(all.begin(), all.end(), [](const TColorCandidate &a, const TColorCandidate &b) { return a.second < b.second; });
     result.clear();
     constexpr int Wanted = 50;
@@ -436,6 +442,12 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint) c
         const double sc = 1 + ChromaBoundSC * (q.C + e.C);
         if (dl * dl + ChromaBoundFactor * (da * da + db * db) / (sc * sc) > bestSq)
             continue;
+        const double cross = q.A * e.B - q.B * e.A, cc = q.C * e.C;
+        if (cc > 0) {
+            const double sh = 1 + HueBoundSH * (q.C + e.C);
+            if (dl * dl + HueBoundFactor * cross * cross / (cc * sh * sh) > bestSq)
+                continue;
+        }
         if (!MayBeat(q, e, bestSq))
             continue;
         consider(e.index);
