@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <mutex>
+#include <new>
 
 #include "document/numeric.h"
 #include "document/types.h"
@@ -160,6 +161,8 @@ double RecolorParallel(QImage &input, QImage &output, const TColorList &palette,
 
     const ColorIndex index(distinct);
     QImage out(w, h, QImage::Format_RGB888);
+    if (out.isNull())
+        throw std::bad_alloc();
     uchar *outBits = out.bits();
     const qsizetype outStride = out.bytesPerLine();
     const uchar *inBits = input.constBits();
@@ -190,8 +193,13 @@ void MapParallel(const TColorList &colors, const TColorList &palette, TColorMap 
     const TNearestColorFinder finder(palette, kind);
     std::vector<TColor> nearest(size_t(distinct.size()));
     ParallelRanges(int(distinct.size()), ChunkSize(int(distinct.size())), [&](int b, int e) {
-        for (int i = b; i < e; ++i)
-            nearest[size_t(i)] = finder.nearest(distinct[i]);
+        int hint = -1;
+        for (int i = b; i < e; ++i) {
+            const int idx = finder.nearestIndex(distinct[i], nullptr, hint);
+            if (idx >= 0)
+                hint = idx;
+            nearest[size_t(i)] = idx >= 0 ? palette[idx] : TColor(0);
+        }
     });
     for (qsizetype i = 0; i < distinct.size(); ++i)
         mapped.add(distinct[i], nearest[size_t(i)]);
