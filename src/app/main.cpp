@@ -1,18 +1,25 @@
-// Program entry: until the main window exists, a minimal window shows that the
-// build runs on the bundled data.
+// Program entry: the application object, the process-wide number format, the
+// main window first, then the message loop.
 #include <QApplication>
-#include <QLabel>
+#include <QToolBar>
 #include <clocale>
+
+#include "editor/mainform.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
     QApplication::setOrganizationName(QStringLiteral("BRANDEL Media-Verlag"));
     QApplication::setApplicationName(QStringLiteral("Velmora"));
-    QLabel label(QStringLiteral("Velmora %1").arg(QStringLiteral(VELMORA_VERSION)));
-    label.resize(480, 240);
-    label.setAlignment(Qt::AlignCenter);
-    label.show();
+    InitEditorResources();
+
+    TFMain mainWindow;
+    mainWindow.FormCreate(true);
+    mainWindow.translate();
+    mainWindow.show();
+    mainWindow.activateWindow();
+    mainWindow.setFocus();
     return app.exec();
 }

@@ -15,18 +15,3 @@ TColor PaletteAutoVariantColor(TColor color, int symbolVariant, int bwDecisionLe
     return WinColor(GetContrastSymbolColor(Color32(color), info, bwDecisionLevel));
 }
 
-QString PaletteColorDisplayName(const TColorInfo &e, int lang)
-{
-    auto first = [](std::initializer_list<const QString *> names, const QString &fallback) {
-        for (const QString *n : names)
-            if (!n->isEmpty())
-                return *n;
-        return fallback;
-    };
-    switch (lang) {
-    case 0: return first({&e.colorNameEN, &e.colorNameDE}, e.colorID);
-    case 1: return first({&e.colorNameDE, &e.colorNameEN}, e.colorID);
-    case 2: return first({&e.colorNameFR, &e.colorNameEN, &e.colorNameDE}, e.colorID);
-    default: return e.colorID;
-    }
-}

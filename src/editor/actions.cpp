@@ -33,8 +33,11 @@ void TDrawAction::Execute()
     if (fMode == modDraw || fMode == modDrawReplace) {
         for (const auto &[p, c] : fArrCross)
             target.updatePixel(p.x(), p.y(), fNewColor, false);
+        // The draw tool emptied the quarters under its crosses; the
+        // draw-replace tool repainted matching quarters in its colour.
+        const TColor32 quarterColor = fMode == modDrawReplace ? fNewColor : fBackColor;
         for (const auto &[p, c] : fArrQuarter)
-            target.updateQPixel(p.x(), p.y(), fBackColor, false);
+            target.updateQPixel(p.x(), p.y(), quarterColor, false);
     } else if (fMode == modQDraw) {
         for (const auto &[p, c] : fArrCross)
             target.updatePixel(p.x(), p.y(), fBackColor, false);

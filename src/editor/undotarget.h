@@ -10,12 +10,27 @@
 // Cell position -> the colour it had before an edit (or the colour to restore).
 using CellColors = OrderedDict<QPoint, TColor32>;
 
-class UndoTarget {
+// The main window's repaint operations that edits end with.
+class ChartViewHooks {
 public:
-    virtual ~UndoTarget() = default;
-
+    virtual ~ChartViewHooks() = default;
+    virtual bool backStitchesVisible() const { return false; }
+    virtual void gridColorsRefresh() {}
+    virtual void drawBitmapOnImage() {}
+    virtual void UpdateColorPanels() {}
+    virtual void drawBackStitchLayer(bool redraw) { (void)redraw; }
+    virtual void drawBackStitches(bool redraw) { (void)redraw; }
+    virtual void updateUndoButtons(bool undoEnabled, bool redoEnabled)
+    {
+        (void)undoEnabled;
+        (void)redoEnabled;
+    }
     // Every recording, Undo and Redo leaves the design unsaved.
-    virtual void markUnsaved() = 0;
+    virtual void markUnsaved() {}
+};
+
+class UndoTarget : public ChartViewHooks {
+public:
     // The stored value of an empty cell; passed unchanged to the primitives it erases.
     virtual TColor32 backgroundColor() const = 0;
 
@@ -35,16 +50,4 @@ public:
     virtual void frenchKnotAdd(const TFrenchKnot &k, bool refresh) = 0;
     virtual void frenchKnotInsert(int index, const TFrenchKnot &k, bool refresh) = 0;
     virtual void frenchKnotDelete(int index, bool refresh) = 0;
-
-    virtual bool backStitchesVisible() const { return false; }
-    virtual void gridColorsRefresh() {}
-    virtual void drawBitmapOnImage() {}
-    virtual void UpdateColorPanels() {}
-    virtual void drawBackStitchLayer(bool redraw) { (void)redraw; }
-    virtual void drawBackStitches(bool redraw) { (void)redraw; }
-    virtual void updateUndoButtons(bool undoEnabled, bool redoEnabled)
-    {
-        (void)undoEnabled;
-        (void)redoEnabled;
-    }
 };

@@ -32,7 +32,7 @@ QSet<QRgb> inkColours(const QImage &img)
 TFontSettings symbolFont(unsigned style = fsNone)
 {
     TFontSettings f;
-    f.FontName = SymbolFontFamily;
+    f.FontName = SymbolFontFamily();
     f.FontStyle = style;
     return f;
 }
@@ -118,6 +118,45 @@ private slots:
         const QSet<QRgb> colours = inkColours(img);
         QCOMPARE(colours.contains(qRgb(255, 0, 0)), marked);
         QVERIFY(colours.contains(qRgb(2, 0, 0)));
+    }
+
+    // Every mark shows, inside its cell, at small and large cells.
+    void everyMarkInsideItsCell_data()
+    {
+        QTest::addColumn<int>("H");
+        QTest::newRow("12") << 12;
+        QTest::newRow("20") << 20;
+        QTest::newRow("36") << 36;
+    }
+    void everyMarkInsideItsCell()
+    {
+        QFETCH(int, H);
+        QImage sheet = blank(19 * H, 2 * H);
+        QPainter sp(&sheet);
+        for (int v = 1; v <= 18; ++v) {
+            // The mark alone, in the middle cell of a 3 x 3 block.
+            QImage img = blank(3 * H, 3 * H);
+            QPainter p(&img);
+            DrawCellSymbol(1, 1, H, H, TColor(0x00FFFFFF), QString(), TColor(0), TColor(0x000000FF), p, v,
+                           symbolFont());
+            p.end();
+            int inside = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixel(x, y) == qRgb(255, 0, 0)) {
+                        QVERIFY2(x >= H && x < 2 * H && y >= H && y < 2 * H,
+                                 qPrintable(QStringLiteral("mark %1 at %2,%3").arg(v).arg(x).arg(y)));
+                        ++inside;
+                    }
+            QVERIFY2(inside > 0, qPrintable(QString::number(v)));
+            sp.drawImage(v * H, 0, img.copy(H, H, H, H));
+            DrawCellSymbol(v, 1, H, H, TColor(0x00FFFFFF), QStringLiteral("S"), TColor(0), TColor(0x000000FF), sp,
+                           v, symbolFont());
+        }
+        sp.end();
+        const QString dir = qEnvironmentVariable("VELMORA_SYMBOL_SHEET");
+        if (!dir.isEmpty())
+            sheet.scaled(sheet.size() * 4).save(QDir(dir).filePath(QStringLiteral("marks%1.png").arg(H)));
     }
 
     void automaticVariantColour()
@@ -210,7 +249,7 @@ private slots:
     void cellHeightFont()
     {
         for (int h : {8, 10, 13, 24, 40}) {
-            const QFontMetrics symbol(CellHeightFont(SymbolFontFamily, false, h));
+            const QFontMetrics symbol(CellHeightFont(SymbolFontFamily(), false, h));
             QVERIFY(std::abs(symbol.ascent() + symbol.descent() - h) <= 1);
             const QFontMetrics text(CellHeightFont(QStringLiteral("DejaVu Sans"), true, h));
             QVERIFY(std::abs(text.ascent() + text.descent() - h) <= 1);
