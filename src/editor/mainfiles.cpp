@@ -18,6 +18,7 @@
 #include "editor/designcolors.h"
 #include "editor/mainactions.h"
 #include "editor/mainform.h"
+#include "services/messagedlgform.h"
 #include "services/translationmanagervcl.h"
 
 namespace {
@@ -212,7 +213,7 @@ bool TFMain::OpenFileReporting(const QString &fileName)
         OpenFile(fileName);
         return true;
     } catch (const std::exception &e) {
-        QMessageBox::warning(this, QStringLiteral("Velmora"), QString::fromUtf8(e.what()));
+        showError(QString::fromUtf8(e.what()));
     }
     return false;
 }
@@ -264,9 +265,7 @@ bool TFMain::SaveAsDialog()
     const QString target = SaveTargetName(chosen);
     if (QFileInfo::exists(target)) {
         const bool yes = confirmReplace ? confirmReplace(target)
-                                        : QMessageBox::question(this, QStringLiteral("Velmora"),
-                                                                tr_(QStringLiteral("File already exists, do you want to replace it?")),
-                                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) == QMessageBox::Yes;
+                                        : MessageDlgYesNoCancel(tr_(QStringLiteral("File already exists, do you want to replace it?"))) == 6;
         if (!yes)
             return false;
     }
@@ -292,7 +291,7 @@ void TFMain::MenuSaveAsClick()
     try {
         SaveAsDialog();
     } catch (const std::exception &e) {
-        QMessageBox::warning(this, QStringLiteral("Velmora"), QString::fromUtf8(e.what()));
+        showError(QString::fromUtf8(e.what()));
     }
 }
 
@@ -306,7 +305,7 @@ void TFMain::MenuSaveClick()
             SaveAsDialog();
         }
     } catch (const std::exception &e) {
-        QMessageBox::warning(this, QStringLiteral("Velmora"), QString::fromUtf8(e.what()));
+        showError(QString::fromUtf8(e.what()));
     }
 }
 
