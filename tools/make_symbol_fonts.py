@@ -28,6 +28,7 @@ from fontTools.pens.boundsPen import BoundsPen
 from fontTools.pens.recordingPen import DecomposingRecordingPen, RecordingPen
 from fontTools.pens.transformPen import TransformPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.misc.timeTools import timestampFromString
 from fontTools.ttLib import TTFont
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu"
@@ -59,7 +60,7 @@ POOL_RANGES = [
     (0x25A0, 0x25FF),                     # geometric shapes
     (0x2190, 0x21FF),                     # arrows
     (0x2200, 0x223F),                     # mathematical operators
-    (0x0400, 0x04FF),                     # Cyrillic
+    (0x0400, 0x048F),                     # Cyrillic, without the tailed variants
     (0x2100, 0x214F),                     # letterlike symbols
     (0x0180, 0x024F), (0x0250, 0x02AF),   # Latin extended, IPA
     (0x2700, 0x2775), (0x2794, 0x27BF),   # dingbats, without the circled digits
@@ -80,6 +81,10 @@ AIDA_BASE = 0x0550
 # share of the glyph box that may differ least at a large size.
 MIN_DIFF = {9: 4, 10: 4, 12: 5}
 MIN_SHAPE_DIFF = 0.10
+# Shapes that share most of their ink read as one symbol at chart sizes:
+# differing pixels must be at least this share of the pixels either one sets
+# (measured on the regular weight, whose thinner strokes separate letters).
+MIN_JACCARD = 0.25
 SHAPE_SIZE = 32
 
 
@@ -239,7 +244,10 @@ def distinct(cand, taken):
             if any(difference(cand.bitmaps[w][px], other.bitmaps[w][px]) < d
                    for px, d in MIN_DIFF.items()):
                 return False
-            if difference(cand.shapes[w], other.shapes[w]) < limit:
+            diff = difference(cand.shapes[w], other.shapes[w])
+            if diff < limit:
+                return False
+            if w == 0 and diff < MIN_JACCARD * bitcount(cand.shapes[w] | other.shapes[w]):
                 return False
     return True
 
@@ -276,6 +284,8 @@ def choose_symbols(sources):
     chosen = {}
     used = set()
     for code in NATIVE:
+        if unicodedata.decomposition(chr(code)):
+            continue
         cand = make_candidate(sources, code)
         if cand and legible(cand) and distinct(cand, taken):
             taken.append(cand)
@@ -363,7 +373,7 @@ class CellBox:
 
 # The variant mark is drawn at 1.2 times the cell height, moved right and down
 # by the inset d and up by 0.24 of the cell height: in the mark font the cell
-# spans about 0 to 0.79 em across and -0.19 to 0.64 em down from the ascent.
+# spans about 0 to 0.79 em across and -0.19 to 0.64 em up from the baseline.
 MARK_CELL = CellBox(0.0 * UPEM, 0.79 * UPEM, 0.64 * UPEM, -0.19 * UPEM)
 
 
@@ -371,7 +381,7 @@ def mark_contours(index, bold):
     c = MARK_CELL
     r = 0.10 if bold else 0.085
     t = 0.13 if bold else 0.11        # bar thickness
-    k = 0.10 if bold else 0.08        # tick and frame thickness
+    k = 0.10 if bold else 0.08        # tick and thin bar thickness
     e = 0.03                          # inset from the cell edge
     dots = [(0.15, 0.15), (0.85, 0.15), (0.15, 0.85), (0.85, 0.85)]
     if index < 4:                                       # corner dots, above
@@ -413,7 +423,7 @@ def aida_contours(index, bold):
     m = 0.06 if bold else 0.08
     w = 0.16 if bold else 0.13
     shapes = [
-        lambda: [c.rect(-0.02, -0.02, 1.02, 1.02)],                        # whole cell
+        lambda: [c.rect(0, 0, 1, 1)],                                      # whole cell
         lambda: [c.circle(0.5, 0.5, 0.42)],                                # disc
         lambda: [c.poly([(0.5, m), (1 - m, 0.5), (0.5, 1 - m), (m, 0.5)])],  # diamond
         lambda: [c.poly([(0.5, m), (1 - m, 1 - m), (m, 1 - m)])],          # triangle up
@@ -510,6 +520,9 @@ def build_font(family, bold, symbols, weight_index, path, copyright_text):
     fb.font["head"].macStyle = 1 if bold else 0
     fb.setupPost()
     fb.font["head"].fontRevision = 2.0
+    # Fixed dates, so that running the generator again gives the same bytes.
+    fb.font.recalcTimestamp = False
+    fb.font["head"].created = fb.font["head"].modified = timestampFromString("Mon Jan  4 00:00:00 2021")
     fb.save(path)
 
 

@@ -31,7 +31,7 @@ void drawMark(QPainter &canvas, QPoint origin, int cellHeight, TColor color, con
               bool antialiased)
 {
     canvas.save();
-    QFont font = CellHeightFont(SymbolFontFamily, false, num::RoundInt(1.2 * cellHeight));
+    QFont font = CellHeightFont(SymbolFontFamily(), false, num::RoundInt(1.2 * cellHeight));
     font.setStyleStrategy(antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
     canvas.setFont(font);
     canvas.setRenderHint(QPainter::TextAntialiasing, antialiased);
@@ -121,7 +121,7 @@ void DrawCellSymbol(int Col, int Row, int CellWidth, int CellHeight, TColor Colo
     TSymbolVariantInfo variant;
     const bool hasMark = lookUpVariant(VariantID, variant);
     const TColor mark = hasMark ? markColor(Color, VariantColor, variant, BwDecisionLevel) : TColor();
-    const QString family = SymbolFont.FontName.isEmpty() ? SymbolFontFamily : SymbolFont.FontName;
+    const QString family = SymbolFont.FontName.isEmpty() ? SymbolFontFamily() : SymbolFont.FontName;
 
     QFont font = CellHeightFont(family, (SymbolFont.FontStyle & fsBold) != 0, std::max(8, CellHeight - 2));
     font.setItalic((SymbolFont.FontStyle & fsItalic) != 0);

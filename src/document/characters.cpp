@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "document/documentobserver.h"
 #include "document/numeric.h"
+#include "document/stitch.h"
 #include "document/symbolsethost.h"
 
 namespace {
@@ -39,7 +41,7 @@ void setSymbolSetHost(SymbolSetHost *host) { g_host = host; }
 
 QString SymbolsExhaustedMessage()
 {
-    const SymbolSetHost *h = symbolSetHost();
+    const DocumentObserver *h = documentObserver();
     const QStringList lines{
         h->TranslateText(QStringLiteral("Application can not keep working with current settings of symbols, palette, character mapping mode.")),
         h->TranslateText(QStringLiteral("Do not use Dynamic Mapping of Symbols if the amount colors > available symbols.")),
@@ -78,7 +80,7 @@ TColor TCharacters::SymbolTextColor(TColor32 Color)
 
 TSymbolBitmap TCharacters::CharToBitmap(TColor32 Color, int FontSize) const
 {
-    const TColorInfo *info = symbolSetHost()->DesignColor(Color);
+    const TColorInfo *info = StitchDoc ? StitchDoc->Colors.find(Color) : nullptr;
     if (!info)
         throw std::out_of_range("colour is not in the design's colour table");
     const QChar ch = SafeGetChar(info->symbolIndex + 1);
@@ -106,11 +108,11 @@ TSymbolBitmap TCharacters::CharToBitmap(TColor32 Color, int FontSize) const
 void TCharacters::setCharsName(const QString &Value)
 {
     FCharsName = Value;
-    SymbolSetHost *h = symbolSetHost();
+    DocumentObserver *h = documentObserver();
     const QString symbols = h->TranslateText(QStringLiteral("Symbols"));
     const qsizetype n = fcharacterslist.size();
-    h->SetStatusPanelText(1, symbols + QStringLiteral(": ") + Value);
-    h->SetStatusPanelText(5, symbols + QStringLiteral(": ") + QString::number(14 * n) + QStringLiteral(" (") +
+    h->setStatusPanelText(1, symbols + QStringLiteral(": ") + Value);
+    h->setStatusPanelText(5, symbols + QStringLiteral(": ") + QString::number(14 * n) + QStringLiteral(" (") +
                                  QString::number(n) + QLatin1Char(' ') +
                                  h->TranslateText(QStringLiteral("per Variant")) + QLatin1Char(')'));
 }
@@ -128,17 +130,15 @@ void TCharacters::RebuildSymbolCache()
 {
     for (auto &sizeDict : dic)
         sizeDict.clear();
-    SymbolSetHost *h = symbolSetHost();
-    const QList<TColor32> keys = h->DesignColorKeys();
-    for (auto it = dic.begin(); it != dic.end(); ++it) {
-        for (const TColor32 key : keys) {
-            if (it->contains(key))
-                continue;
-            const TColorInfo *info = h->DesignColor(key);
-            it->add(key, info && info->colorCount > 0 ? CharToBitmap(key, it.key()) : TSymbolBitmap());
+    if (StitchDoc) {
+        for (auto it = dic.begin(); it != dic.end(); ++it) {
+            for (const auto &[key, info] : StitchDoc->Colors) {
+                if (!it->contains(key))
+                    it->add(key, info.colorCount > 0 ? CharToBitmap(key, it.key()) : TSymbolBitmap());
+            }
         }
     }
-    h->CreateColorSymbols();
+    documentObserver()->createColorSymbols();
 }
 
 void TCharacters::clearCharsused() { std::fill(CharsUsed.begin(), CharsUsed.end(), 0); }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include "document/charactersfile.h"
+#include "document/documentobserver.h"
+#include "document/stitch.h"
 #include "document/symbolsethost.h"
 
 namespace {
@@ -108,7 +110,7 @@ void CompleteCharacterFile(const QString &fileName, const QList<TReferenceEntry>
     const QString name = QFileInfo(fileName).fileName();
     const QString copy = QDir(backupPath).filePath(name);
     if (!QDir().mkpath(backupPath) || (QFile::exists(copy) && !QFile::remove(copy)) || !QFile::copy(fileName, copy))
-        throw ECharacterSetError(QStringLiteral("The symbol set file \"%1\" could not be backed up to \"%2\".")
+        throw ECharacterSetError(documentObserver()->TranslateText(QStringLiteral("The symbol set file \"%1\" could not be backed up to \"%2\"."))
                                      .arg(name, QDir::toNativeSeparators(backupPath)));
 
     const int missing = RequiredCharacterCount - count;
@@ -124,8 +126,7 @@ void CompleteCharacterFile(const QString &fileName, const QList<TReferenceEntry>
     }
     if (count + appended < RequiredCharacterCount)
         throw ECharacterSetError(QStringLiteral("CHR-Datei \"%1\" konnte nicht auf %2 Einträge ergänzt werden.")
-                                     .arg(name)
-                                     .arg(RequiredCharacterCount));
+                                     .arg(name, QString::number(RequiredCharacterCount)));
     if (!WriteCharacterFileLines(fileName, lines, &error))
         throw ECharacterSetError(error);
 }
@@ -180,10 +181,19 @@ QStringList LoadCharacterSets(const QString &charactersPath, TCharacterSets &cha
     }
     characters = std::move(loaded);
     if (!skipped.isEmpty()) {
-        SymbolSetHost *h = symbolSetHost();
-        skipped.prepend(h->TranslateText(QStringLiteral("These symbol sets were not loaded:")));
-        h->ShowInfoMessage(skipped.join(QStringLiteral("\r\n")));
+        skipped.prepend(documentObserver()->TranslateText(QStringLiteral("These symbol sets were not loaded:")));
+        symbolSetHost()->ShowInfoMessage(skipped.join(QStringLiteral("\r\n")));
         skipped.removeFirst();
     }
+    return skipped;
+}
+
+QStringList LoadCharacterSets()
+{
+    if (!StitchDoc)
+        return {};
+    TCharacterSets sets = StitchDoc->characters();
+    const QStringList skipped = LoadCharacterSets(StitchDoc->CharactersPath, sets);
+    StitchDoc->setCharacters(sets);
     return skipped;
 }

@@ -59,3 +59,5 @@ void CollectCharIds(const QStringList &lines, QSet<int> &codes);
 // the file) is shown through the info box and returned. A failing "Default.chr"
 // check throws ECharacterSetError and leaves `characters` as it was.
 QStringList LoadCharacterSets(const QString &charactersPath, TCharacterSets &characters);
+// The same for StitchDoc: its CharactersPath into its characters.
+QStringList LoadCharacterSets();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "document/documentobserver.h"
 #include "document/textcodec.h"
 
 namespace {
@@ -12,6 +13,9 @@ namespace {
 bool isBlank(QChar c) { return c.unicode() <= u' '; }
 
 QString fileLabel(const QString &fileName) { return QFileInfo(fileName).fileName(); }
+
+// Message templates are translated before their file names and numbers go in.
+QString tr(const char *text) { return documentObserver()->TranslateText(QString::fromUtf8(text)); }
 
 QStringList splitLines(const QString &text)
 {
@@ -148,25 +152,25 @@ bool ReadCharacterFileLines(const QString &fileName, QStringList *lines, QString
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("The symbol set file \"%1\" cannot be read: %2")
+            *error = tr("The symbol set file \"%1\" cannot be read: %2")
                          .arg(fileLabel(fileName), file.errorString());
         return false;
     }
     if (file.size() > MaxCharacterFileSize) {
         if (error)
-            *error = QStringLiteral("The symbol set file \"%1\" is too large to be a symbol set.").arg(fileLabel(fileName));
+            *error = tr("The symbol set file \"%1\" is too large to be a symbol set.").arg(fileLabel(fileName));
         return false;
     }
     const QByteArray bytes = file.read(MaxCharacterFileSize + 1);
     if (bytes.size() > MaxCharacterFileSize || file.error() != QFileDevice::NoError) {
         if (error)
-            *error = QStringLiteral("The symbol set file \"%1\" cannot be read: %2")
+            *error = tr("The symbol set file \"%1\" cannot be read: %2")
                          .arg(fileLabel(fileName), file.errorString());
         return false;
     }
     if (bytes.contains('\0')) {
         if (error)
-            *error = QStringLiteral("The file \"%1\" is not a symbol set file: it is not a text file.").arg(fileLabel(fileName));
+            *error = tr("The file \"%1\" is not a symbol set file: it is not a text file.").arg(fileLabel(fileName));
         return false;
     }
     *lines = splitLines(textcodec::fromCp1252(bytes));
@@ -183,7 +187,7 @@ bool WriteCharacterFileLines(const QString &fileName, const QStringList &lines, 
     }
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("The symbol set file \"%1\" cannot be written: %2")
+            *error = tr("The symbol set file \"%1\" cannot be written: %2")
                          .arg(QDir::toNativeSeparators(fileName), file.errorString());
         return false;
     }
@@ -203,10 +207,8 @@ bool ReadSymbolSetText(const QString &fileName, TSymbolSetText *set, QString *er
         int code = 0;
         if (!textcodec::parseInt(lines.at(i), &code)) {
             if (error)
-                *error = QStringLiteral("The symbol set file \"%1\" cannot be opened: line %2 (\"%3\") is not a symbol code.")
-                             .arg(fileLabel(fileName))
-                             .arg(i + 1)
-                             .arg(lines.at(i).left(40));
+                *error = tr("The symbol set file \"%1\" cannot be opened: line %2 (\"%3\") is not a symbol code.")
+                             .arg(fileLabel(fileName), QString::number(i + 1), lines.at(i).left(40));
             return false;
         }
         // The editor keeps these two characters under the codes it offers for them.

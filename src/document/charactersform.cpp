@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include "document/charactersfile.h"
+#include "document/documentobserver.h"
+#include "document/stitch.h"
 #include "document/symbolsethost.h"
 
 TMyFile *SymbolSetFile = nullptr;
@@ -67,7 +69,7 @@ void TMyFile::Save()
     if (titleMissing())
         return;
     if (!FileNameAssigned) {
-        const QString chosen = Form->GetSaveFileName(symbolSetHost()->CharactersPath());
+        const QString chosen = Form->GetSaveFileName(Form->CharactersFolder());
         if (chosen.isEmpty())
             return;
         FileName = WithChrExtension(chosen);
@@ -449,7 +451,9 @@ TFCharacters::~TFCharacters()
     SymbolSetFile = nullptr;
 }
 
-QString TFCharacters::Tr(const QString &text) const { return symbolSetHost()->TranslateText(text); }
+QString TFCharacters::Tr(const QString &text) const { return documentObserver()->TranslateText(text); }
+
+QString TFCharacters::CharactersFolder() const { return StitchDoc ? StitchDoc->CharactersPath : QString(); }
 
 QFont TFCharacters::SymbolFont(int pixelSize) const
 {
@@ -560,7 +564,7 @@ void TFCharacters::ToolButtonOpenCharFileClick()
 {
     if (!SymbolSetFile->Check())
         return;
-    const QString fileName = GetOpenFileName(symbolSetHost()->CharactersPath());
+    const QString fileName = GetOpenFileName(CharactersFolder());
     if (!fileName.isEmpty())
         OpenSymbolFile(fileName);
 }

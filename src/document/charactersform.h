@@ -134,6 +134,8 @@ public:
     virtual QString GetOpenFileName(const QString &folder);
 
     QString Tr(const QString &text) const;
+    // StitchDoc.CharactersPath, where the file dialogs open.
+    QString CharactersFolder() const;
 
     QToolButton *ToolButton1, *ToolButtonOpenCharFile, *ToolButton3, *ToolButton4;
     QLabel *LabelFileName, *lbFontName;

@@ -73,68 +73,101 @@ int ChunkSize(int count)
     return std::max(1, count / (threads * 16));
 }
 
-// A small direct-mapped memo of nearest answers, one per worker task.
-class NearestMemo {
+// Colour -> position in a list of distinct colours, open addressing.
+class ColorIndex {
 public:
-    NearestMemo() { m_slots.fill({0xFFFFFFFFu, -1, 0}); }
-    int lookup(const TNearestColorFinder &finder, TColor c, double &d, int hint)
+    explicit ColorIndex(const std::vector<quint32> &colors)
     {
-        Slot &s = m_slots[(c.value * 2654435761u) >> (32 - Bits)];
-        if (s.key != c.value) {
-            s.key = c.value;
-            s.index = finder.nearestIndex(c, &s.distance, hint);
+        while ((size_t(1) << m_bits) < colors.size() * 2 + 16)
+            ++m_bits;
+        m_keys.assign(size_t(1) << m_bits, Empty);
+        m_values.resize(m_keys.size());
+        for (size_t i = 0; i < colors.size(); ++i) {
+            size_t s = slot(colors[i]);
+            while (m_keys[s] != Empty)
+                s = (s + 1) & (m_keys.size() - 1);
+            m_keys[s] = colors[i];
+            m_values[s] = int(i);
         }
-        d = s.distance;
-        return s.index;
+    }
+    // Only colours of the list are ever asked for.
+    int at(quint32 color) const
+    {
+        size_t s = slot(color);
+        while (m_keys[s] != color)
+            s = (s + 1) & (m_keys.size() - 1);
+        return m_values[s];
     }
 
 private:
-    static constexpr int Bits = 12;
-    struct Slot {
-        quint32 key;
-        int index;
-        double distance;
-    };
-    std::array<Slot, size_t(1) << Bits> m_slots;
+    static constexpr quint32 Empty = 0xFFFFFFFFu;  // no 24-bit colour
+    size_t slot(quint32 c) const { return size_t((c * 2654435761u) >> (32 - m_bits)); }
+    int m_bits = 4;
+    std::vector<quint32> m_keys;
+    std::vector<int> m_values;
 };
 
+// The distinct colours of a 24-bit picture in scan order.
+std::vector<quint32> DistinctPixels(const QImage &img)
+{
+    std::vector<quint64> seen(size_t(1) << 18);  // one bit per 24-bit colour
+    std::vector<quint32> distinct;
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar *p = img.constScanLine(y);
+        for (int x = 0; x < img.width(); ++x, p += 3) {
+            const quint32 c = PixelAt(p).value;
+            quint64 &word = seen[c >> 6];
+            const quint64 bit = quint64(1) << (c & 63);
+            if (!(word & bit)) {
+                word |= bit;
+                distinct.push_back(c);
+            }
+        }
+    }
+    return distinct;
+}
+
+// Each distinct colour of the picture is searched once, on the pool; then
+// every row is written from those answers.
 double RecolorParallel(QImage &input, QImage &output, const TColorList &palette, TColorDistance kind)
 {
     To24Bit(input);
     const int w = input.width(), h = input.height();
-    QImage out(w, h, QImage::Format_RGB888);
     if (input.isNull() || w <= 0 || h <= 0) {
         output = QImage();
         return 0;
     }
     const TNearestColorFinder finder(palette, kind);
+    const std::vector<quint32> distinct = DistinctPixels(input);
+    const int n = int(distinct.size());
+    std::vector<TColor> nearest(distinct.size());
+    std::vector<double> distance(distinct.size());
+    ParallelRanges(n, ChunkSize(n), [&](int b, int e) {
+        int hint = -1;  // neighbouring colours in scan order tend to share an answer
+        for (int i = b; i < e; ++i) {
+            const int idx = finder.nearestIndex(TColor(distinct[size_t(i)]), &distance[size_t(i)], hint);
+            if (idx >= 0)
+                hint = idx;
+            nearest[size_t(i)] = idx >= 0 ? palette[idx] : TColor(0);
+        }
+    });
+
+    const ColorIndex index(distinct);
+    QImage out(w, h, QImage::Format_RGB888);
     uchar *outBits = out.bits();
     const qsizetype outStride = out.bytesPerLine();
     const uchar *inBits = input.constBits();
     const qsizetype inStride = input.bytesPerLine();
-
-    const int chunk = ChunkSize(h);
-    std::vector<double> chunkMax(size_t((h + chunk - 1) / chunk), 0.0);
-    ParallelRanges(h, chunk, [&](int y0, int y1) {
-        auto memo = std::make_unique<NearestMemo>();
-        double largest = 0;
-        int hint = -1;
+    ParallelRanges(h, ChunkSize(h), [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const uchar *src = inBits + y * inStride;
             uchar *dst = outBits + y * outStride;
-            for (int x = 0; x < w; ++x) {
-                double d;
-                const int idx = memo->lookup(finder, PixelAt(src + 3 * x), d, hint);
-                if (idx >= 0)
-                    hint = idx;
-                SetPixelAt(dst + 3 * x, idx >= 0 ? palette[idx] : TColor(0));
-                largest = std::max(largest, d);
-            }
+            for (int x = 0; x < w; ++x)
+                SetPixelAt(dst + 3 * x, nearest[size_t(index.at(PixelAt(src + 3 * x).value))]);
         }
-        chunkMax[size_t(y0 / chunk)] = largest;
     });
     output = out;
-    return *std::max_element(chunkMax.begin(), chunkMax.end());
+    return *std::max_element(distance.begin(), distance.end());
 }
 
 void MapParallel(const TColorList &colors, const TColorList &palette, TColorMap &mapped, TColorDistance kind)
@@ -209,6 +242,7 @@ TNearestColorFinder::TNearestColorFinder(const TColorList &Palette, TColorDistan
             e.B = lab.B;
             e.C = std::sqrt(lab.A * lab.A + lab.B * lab.B);
             e.key = lab.L;
+            SetHueArc(e);
         } else {
             e.key = Palette[i].green();
         }
@@ -242,18 +276,121 @@ double TNearestColorFinder::distance(TColor Color, int Index) const
     return ColorDistanceFast(Color, m_palette[Index]);
 }
 
-// Both searches visit the palette outward from the colour's key, always
-// taking the closer side next, so once one entry's bound exceeds the best
-// distance every remaining entry's does too. An entry at exactly the best
-// distance is still measured, so the earliest palette entry wins ties.
+// ---- CIEDE2000 lower bounds --------------------------------------------------
+//
+// With l, c, h the weighted lightness, chroma and hue differences, CIEDE2000
+// is sqrt(l^2 + c^2 + h^2 + RT c h). The search computes the pair's SL, SC,
+// chroma and the size of the hue difference exactly (no angles needed:
+// dH'^2 = |(da', db)|^2 - dC'^2), bounds SH by the range of T, and bounds |RT|
+// by RC sin(2 dTheta) at the mean hue nearest to 275 deg that the two
+// colours' hue arcs allow. The smallest value of c^2 + h^2 - |RT| |c h| over
+// the allowed h then gives a lower bound of the distance.
+
+namespace {
+
+constexpr double TMin = 0.36, TMax = 1.58;  // T lies in 0.362 .. 1.573 for every hue
+constexpr double BoundSafety = 1 - 1e-6;    // covers rounding between the bound and the distance
+constexpr double Deg = 3.14159265358979323846 / 180;
+
+double HueOf(double a, double b)
+{
+    if (a == 0 && b == 0)
+        return 0;
+    double h = std::atan2(b, a) / Deg;
+    return h < 0 ? h + 360 : h;
+}
+
+double Pow7(double x)
+{
+    const double x2 = x * x, x3 = x2 * x;
+    return x3 * x3 * x;
+}
+
+constexpr double Pow25To7 = 6103515625.0;
+
+// The largest |RT| / RC the pair's mean hue allows: sin(2 dTheta) grows with
+// dTheta, which peaks at 275 deg.
+constexpr double WorstRotation = 0.86602540378443871;  // sin 60 deg: dTheta is at most 30 deg
+
+double RotationLimit(const double s1, const double w1, double s2, const double w2)
+{
+    // Bring the second arc within half a turn of the first.
+    const double mid = (s2 + w2 / 2) - (s1 + w1 / 2);
+    s2 -= 360 * std::floor((mid + 180) / 360);
+    const double dLo = s2 - (s1 + w1), dHi = s2 + w2 - s1;
+    if (dLo <= -179 || dHi >= 179)
+        return WorstRotation;  // the mean hue could flip by half a turn
+    const double lo = (s1 + s2) / 2, hi = (s1 + w1 + s2 + w2) / 2;
+    double dist = 1e9;
+    for (int k = -2; k <= 2; ++k) {
+        const double centre = 275 + 360.0 * k;
+        dist = std::min(dist, centre < lo ? lo - centre : (centre > hi ? centre - hi : 0.0));
+    }
+    const double x = dist / 25;
+    const double dTheta = 30 * std::exp(-(x * x));
+    return std::min(WorstRotation, std::sin(2 * dTheta * Deg) * (1 + 1e-9));
+}
+
+}  // namespace
+
+void TNearestColorFinder::SetHueArc(Entry &e)
+{
+    // a' = (1 + G) a with G in 0 .. 0.5 for every pair.
+    const double h0 = HueOf(e.A, e.B), h1 = HueOf(1.5 * e.A, e.B);
+    double d = h1 - h0;
+    if (d > 180)
+        d -= 360;
+    else if (d < -180)
+        d += 360;
+    e.hueStart = d < 0 ? h0 + d : h0;
+    e.hueWidth = std::abs(d) + 1e-6;
+    e.hueStart -= 0.5e-6;
+}
+
+bool TNearestColorFinder::MayBeat(const Entry &q, const Entry &e, double bestSq)
+{
+    const double Cm7 = Pow7((q.C + e.C) / 2);
+    const double G = 0.5 * (1 - std::sqrt(Cm7 / (Cm7 + Pow25To7)));
+    const double a1 = (1 + G) * q.A, a2 = (1 + G) * e.A;
+    const double Cp1 = std::sqrt(a1 * a1 + q.B * q.B), Cp2 = std::sqrt(a2 * a2 + e.B * e.B);
+    const double dC = Cp2 - Cp1, da = a2 - a1, db = e.B - q.B;
+    const double dH = std::sqrt(std::max(0.0, da * da + db * db - dC * dC));
+    const double Cpm = (Cp1 + Cp2) / 2;
+    const double Lm50 = ((q.L + e.L) / 2 - 50) * ((q.L + e.L) / 2 - 50);
+    const double SL = 1 + 0.015 * Lm50 / std::sqrt(20 + Lm50);
+    const double l = (e.L - q.L) / SL;
+    const double c = std::abs(dC) / (1 + 0.045 * Cpm);
+    const double hLo = dH / (1 + 0.015 * Cpm * TMax), hHi = dH / (1 + 0.015 * Cpm * TMin);
+    if (c == 0 || dH == 0)
+        return (l * l + c * c + hLo * hLo) * BoundSafety <= bestSq;
+    const auto bound = [&](double R) {
+        const double h = std::clamp(R * c / 2, hLo, hHi);
+        return (l * l + c * c + h * h - R * c * h) * BoundSafety;
+    };
+    // First with the largest rotation any pair can have, which needs no hue.
+    if (bound(2 * WorstRotation) > bestSq)
+        return false;
+    const double Cpm7 = Pow7(Cpm);
+    const double RC = 2 * std::sqrt(Cpm7 / (Cpm7 + Pow25To7));
+    return bound(RC * RotationLimit(q.hueStart, q.hueWidth, e.hueStart, e.hueWidth)) <= bestSq;
+}
+
+// Both searches visit the palette outward from the colour's key, taking the
+// closer side next. An entry at exactly the best distance is still measured,
+// so the earliest palette entry wins ties.
 int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint) const
 {
-    const TColorLAB q = ColorToLab(Color);
-    const double qC = std::sqrt(q.A * q.A + q.B * q.B);
+    const TColorLAB lab = ColorToLab(Color);
+    Entry q{};
+    q.L = lab.L;
+    q.A = lab.A;
+    q.B = lab.B;
+    q.C = std::sqrt(lab.A * lab.A + lab.B * lab.B);
+    SetHueArc(q);
     int best = -1;
     double bestD = NoDistance;
     const auto consider = [&](int idx) {
-        const double d = DeltaE2000(q, m_lab[size_t(idx)]);
+        const double d = DeltaE2000(lab, m_lab[size_t(idx)]);
         if (d < bestD || (d == bestD && idx < best)) {
             bestD = d;
             best = idx;
@@ -262,23 +399,44 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint) c
     if (Hint >= 0)
         consider(Hint);
 
+    // SL grows with the distance of the pair's mean lightness from 50, so on
+    // each side its largest value lies at one end of the means still possible.
+    const auto weightSL = [](double Lm) {
+        const double x2 = (Lm - 50) * (Lm - 50);
+        return 1 + 0.015 * x2 / std::sqrt(20 + x2);
+    };
+    const double upSL = std::max(weightSL(q.L), weightSL((q.L + 100) / 2)) * (1 + 1e-9);
+    const double downSL = std::max(weightSL(q.L), weightSL(q.L / 2)) * (1 + 1e-9);
     const qsizetype n = qsizetype(m_sorted.size());
     qsizetype hi = std::lower_bound(m_sorted.begin(), m_sorted.end(), q.L,
                                     [](const Entry &e, double v) { return e.key < v; })
                    - m_sorted.begin();
     qsizetype lo = hi - 1;
+    // Each side stops at its first entry whose lightness difference alone
+    // exceeds the best distance: the later ones differ more.
     while (lo >= 0 || hi < n) {
         const bool takeHi = lo < 0 || (hi < n && m_sorted[size_t(hi)].key - q.L <= q.L - m_sorted[size_t(lo)].key);
-        const Entry &e = takeHi ? m_sorted[size_t(hi++)] : m_sorted[size_t(lo--)];
-        const double dl = std::abs(e.L - q.L) / colorspace::MaxSL;
+        const Entry &e = takeHi ? m_sorted[size_t(hi)] : m_sorted[size_t(lo)];
+        const double dl = std::abs(e.L - q.L) / std::min(colorspace::MaxSL, takeHi ? upSL : downSL);
         const double bestSq = bestD * bestD;
-        if (dl * dl > bestSq)
-            break;
+        if (dl * dl > bestSq) {
+            if (takeHi)
+                hi = n;
+            else
+                lo = -1;
+            continue;
+        }
+        if (takeHi)
+            ++hi;
+        else
+            --lo;
         if (e.index == Hint)
             continue;
         const double da = e.A - q.A, db = e.B - q.B;
-        const double sc = 1 + ChromaBoundSC * (qC + e.C);
+        const double sc = 1 + ChromaBoundSC * (q.C + e.C);
         if (dl * dl + ChromaBoundFactor * (da * da + db * db) / (sc * sc) > bestSq)
+            continue;
+        if (!MayBeat(q, e, bestSq))
             continue;
         consider(e.index);
     }

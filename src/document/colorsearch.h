@@ -54,8 +54,11 @@ private:
     struct Entry {
         double key;  // L* for CIEDE2000, green for the fast distance
         double L, A, B, C;
+        double hueStart, hueWidth;  // the arc the CIEDE2000 hue of the colour can take, degrees
         int index;
     };
+    static void SetHueArc(Entry &e);
+    static bool MayBeat(const Entry &q, const Entry &e, double bestSq);
     int nearestDE20(TColor Color, double *Distance, int Hint) const;
     int nearestFast(TColor Color, double *Distance, int Hint) const;
 

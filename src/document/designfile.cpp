@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <cstring>
 
+#include "document/colorspace.h"
 #include "document/textcodec.h"
 
 namespace {
@@ -213,14 +214,6 @@ int seriesMarkerFromPaletteName(const QString &name)
     return 400;
 }
 
-// Black or white symbol colour for a colour key, by perceived brightness.
-TColor32 blackOrWhiteFor(TColor32 key)
-{
-    const TColor c = KeyColor(key);
-    const int y = (c.red() * 299 + c.green() * 587 + c.blue() * 114) / 1000;
-    return y >= 128 ? TColor32(0) : TColor32(0x00FFFFFF);
-}
-
 void readHead(ByteReader &r, vmcFile &f)
 {
     const int v = f.version();
@@ -299,7 +292,7 @@ void readColor(ByteReader &r, vmcFile &f, int i)
         c.symbolFont = r.text("a colour's symbol font");
         c.symbolFontCharSet = r.u16("a colour's symbol font");
         c.symbolWeight = r.u16("a colour's symbol font");
-        c.symbolColor = TColor32(quint32(r.i32("a colour's symbol colour")) & 0x00FFFFFFu);
+        c.symbolColor = SetAlpha(TColor32(quint32(r.i32("a colour's symbol colour"))), 0);
     }
     if (v >= 10) {
         c.colorSeriesMarker = r.i32("a colour's series");
@@ -312,7 +305,7 @@ void readColor(ByteReader &r, vmcFile &f, int i)
         c.symbolVariant = r.i32("a colour's symbol variant");
     }
     if (v >= 11) {
-        c.symbolVariantColor = TColor32(quint32(r.i32("a colour's variant colour")) & 0x00FFFFFFu);
+        c.symbolVariantColor = SetAlpha(TColor32(quint32(r.i32("a colour's variant colour"))), 0);
         c.symbolBackgroundColor = TColor32(quint32(r.i32("a colour's symbol background")));
     }
     if (v >= 10)
@@ -326,7 +319,7 @@ void readColor(ByteReader &r, vmcFile &f, int i)
                            : f.FontSettings.FontName;
         c.symbolFontCharSet = 0;
         c.symbolWeight = 1;
-        c.symbolColor = blackOrWhiteFor(c.matchColor);
+        c.symbolColor = ColorKey(GetBlackOrWhiteForColor(KeyColor(c.matchColor), f.bwDecisionLevel));
     }
     if (v <= 10) {
         c.colorSeriesMarker = seriesMarkerFromPaletteName(f.colorsname);

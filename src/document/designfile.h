@@ -110,6 +110,10 @@ public:
     QImage GhostBitmapPicture;
     bool GhostPictureRead = false;
 
+    // Not stored: the black/white decision level that picks symbol colours
+    // for files older than version 9. The caller sets it before reading.
+    int bwDecisionLevel = 0;
+
     int version() const { return MainBlockHeader.version; }
     qint32 pixel(int x, int y) const { return Pixels[size_t(y) * size_t(width) + size_t(x)]; }
     qint32 quarterPixel(int x, int y) const

@@ -3,13 +3,15 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "document/documentobserver.h"
+
 namespace {
 
-QString untranslated(const QString &text) { return text; }
+QString translated(const QString &text) { return documentObserver()->TranslateText(text); }
 
 }  // namespace
 
-QString (*ESymbolsNotEnought::Translate)(const QString &) = untranslated;
+QString (*ESymbolsNotEnought::Translate)(const QString &) = translated;
 
 QString ESymbolsNotEnought::Error()
 {

@@ -79,7 +79,7 @@ public:
     ESymbolsNotEnought() : m_message(Error()), m_utf8(m_message.toUtf8()) {}
     // The six lines of the message, each translated, joined by CR LF.
     static QString Error();
-    // The translation of the program's texts; set by the translation manager.
+    // Translates each line; by default through the document observer.
     static QString (*Translate)(const QString &text);
     QString message() const { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }

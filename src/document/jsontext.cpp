@@ -370,8 +370,15 @@ private:
 void writeString(QString &out, const QString &s, bool asciiOnly)
 {
     out.append(QLatin1Char('"'));
-    for (const QChar ch : s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar ch = s[i];
         const char16_t c = ch.unicode();
+        // A surrogate outside a pair has no UTF-8 form: it is kept as an escape.
+        bool loneSurrogate = false;
+        if (ch.isHighSurrogate())
+            loneSurrogate = !(i + 1 < s.size() && s[i + 1].isLowSurrogate());
+        else if (ch.isLowSurrogate())
+            loneSurrogate = !(i > 0 && s[i - 1].isHighSurrogate());
         switch (c) {
         case '"': out.append(QLatin1String("\\\"")); continue;
         case '\\': out.append(QLatin1String("\\\\")); continue;
@@ -382,7 +389,7 @@ void writeString(QString &out, const QString &s, bool asciiOnly)
         case 13: out.append(QLatin1String("\\r")); continue;
         default: break;
         }
-        if (c < 32 || (asciiOnly && c > 127)) {
+        if (c < 32 || (asciiOnly && c > 127) || loneSurrogate) {
             static const char hex[] = "0123456789ABCDEF";
             out.append(QLatin1String("\\u"));
             for (int shift = 12; shift >= 0; shift -= 4)

@@ -9,6 +9,7 @@
 
 #include "document/palettecolorrules.h"
 #include "document/palettecsv.h"
+#include "document/stitch.h"
 #include "document/textcodec.h"
 
 using jsontext::Value;
@@ -295,4 +296,22 @@ QString GetFullPaletteNameWithoutVersion(const QString &keyName)
     if (p >= 0 && p + 1 < keyName.size() && keyName[p + 1] == QLatin1Char('v'))
         return keyName.left(p);
     return keyName;
+}
+
+PaletteCatalogueSettings PaletteCatalogueSettingsOf(const TStitch &doc)
+{
+    PaletteCatalogueSettings s;
+    s.palettesPath = doc.PalettesPath;
+    s.charactersPath = doc.CharactersPath;
+    s.read.charMapping = doc.CharMapping();
+    s.read.colorNameLanguage = doc.ColorNameLanguage;
+    s.read.bwDecisionLevel = doc.BwDecisionLevel;
+    return s;
+}
+
+QStringList LoadPalettes(TStitch &doc) { return LoadPalettes(doc.ColorPalettes, PaletteCatalogueSettingsOf(doc)); }
+
+bool LoadPaletteJson(TStitch &doc, const QString &fileName, QString *error)
+{
+    return LoadPaletteJson(doc.ColorPalettes, fileName, PaletteCatalogueSettingsOf(doc).read, error);
 }

@@ -8,6 +8,8 @@
 
 #include "document/palettefile.h"
 
+class TStitch;
+
 struct PaletteCatalogueSettings {
     QString palettesPath;    // the palettes folder
     QString charactersPath;  // the symbol-set folder, where "Default.chr" lies
@@ -19,6 +21,11 @@ struct PaletteCatalogueSettings {
 // skipped and everything else loads. A legacy palette whose conversion failed
 // stays where it is.
 QStringList LoadPalettes(TColorPalettes &palettes, const PaletteCatalogueSettings &settings);
+// The same for the document: its folders and reading settings, into its ColorPalettes.
+QStringList LoadPalettes(TStitch &doc);
+PaletteCatalogueSettings PaletteCatalogueSettingsOf(const TStitch &doc);
+// One palette file into the document's ColorPalettes by the start-up rules.
+bool LoadPaletteJson(TStitch &doc, const QString &fileName, QString *error = nullptr);
 
 // Symbol id to symbol code, from the "id,code,..." lines of a symbol-set file.
 std::vector<int> ReadCharIdMap(const QString &defaultChrPath);

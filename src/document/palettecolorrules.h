@@ -1,8 +1,6 @@
 #pragma once
 // The colour rules the palette files rely on, gathered so that every palette
 // reader and writer applies the same ones.
-#include <QString>
-
 #include "document/types.h"
 
 // Black or white, whichever stands out on the colour (the symbol colour).
@@ -11,5 +9,3 @@ TColor PaletteSymbolColor(TColor color, int bwDecisionLevel);
 // colour of the variant row for this thread colour, or AutoVariantColor when
 // the variant is 0 or not in the table.
 TColor PaletteAutoVariantColor(TColor color, int symbolVariant, int bwDecisionLevel);
-// The colour's name by the name-language setting.
-QString PaletteColorDisplayName(const TColorInfo &info, int colorNameLanguage);

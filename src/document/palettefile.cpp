@@ -9,6 +9,7 @@
 
 #include "document/palettecolorrules.h"
 #include "document/textcodec.h"
+#include "document/utils.h"
 
 using jsontext::Value;
 
@@ -163,19 +164,34 @@ QString typeError(const char *what, const QString &path)
 
 }  // namespace
 
+int PaletteVersionFromText(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    return ok ? v : 0;
+}
+
 QString PaletteDisplayName(const QString &fullName, int major, int minor)
 {
     return QStringLiteral("%1 v%2.%3").arg(fullName).arg(major).arg(minor);
 }
 
-QString PaletteFileNameFor(const QString &fileNameText)
+QString PlainFileName(const QString &text)
 {
-    QString name = fileNameText.trimmed();
+    QString name = text.trimmed();
     const qsizetype sep = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     if (sep >= 0)
         name = name.mid(sep + 1);
     name.remove(QChar(0));
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return name;
+}
+
+QString PaletteFileNameFor(const QString &fileNameText)
+{
+    QString name = PlainFileName(fileNameText);
+    if (name.isEmpty())
         return QString();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
@@ -348,28 +364,13 @@ bool readCatalogueColors(const Value &root, const PaletteReadOptions &options, T
         bool unused = false;
         TColorInfo e = readEntry(o, int(i), options, false, &unused);
         e.colorID = e.colorID.trimmed();
-        e.colorName = PaletteColorDisplayName(e, options.colorNameLanguage);
+        e.colorName = GetColorDisplayName(e, options.colorNameLanguage);
         out->add(e.matchColor, e);  // the first entry of a colour wins
     }
     return true;
 }
 
 }  // namespace
-
-bool ReadPaletteForCatalogue(const QString &path, const PaletteReadOptions &options, StartupPalette *out,
-                             QString *error)
-{
-    jsontext::ParseResult parsed;
-    QString key;
-    if (!readCatalogueHeader(path, &parsed, &key, error))
-        return false;
-    TPaletteColors colors;
-    if (!readCatalogueColors(parsed.value, options, &colors, error))
-        return false;
-    out->key = key;
-    out->colors = std::move(colors);
-    return true;
-}
 
 bool LoadPaletteJson(TColorPalettes &palettes, const QString &fileName, const PaletteReadOptions &options,
                      QString *error, bool *duplicate)

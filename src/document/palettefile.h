@@ -55,8 +55,15 @@ struct TPaletteDocument {
     QList<TColorInfo> entries;
 };
 
+// A version field's text as the writer stores it: the integer, 0 when it is none.
+int PaletteVersionFromText(const QString &text);
+
 // "%s v%d.%d"
 QString PaletteDisplayName(const QString &fullName, int major, int minor);
+
+// A file name typed by a user, reduced to a plain name inside its folder: no
+// folders, no "." or "..". Empty when nothing usable is left.
+QString PlainFileName(const QString &text);
 
 // The file name a user's file-name text gives inside the palettes folder:
 // reduced to a plain name (no folders, no ".."), then given the extension
@@ -78,14 +85,6 @@ void WriteFileWhole(const QString &path, const QByteArray &bytes);
 // The editor's reader. Throws PaletteError with the texts the editor shows.
 TPaletteDocument ReadPaletteForEditor(const QString &path, const PaletteReadOptions &options);
 
-// What the start-up reader made of one file.
-struct StartupPalette {
-    QString key;             // display name
-    TPaletteColors colors;
-};
-// The start-up reader: false with the reason when the file is skipped.
-bool ReadPaletteForCatalogue(const QString &path, const PaletteReadOptions &options, StartupPalette *out,
-                             QString *error);
 // The start-up reader applied to one file: the palette is added to `palettes`
 // unless its display name is there already. Returns false with the reason
 // when the file cannot be read; a duplicate name is not an error (`duplicate`

@@ -24,6 +24,8 @@ public:
                 return fail(error, problem);
             catalogue.append(shape);
         }
+        while (!r.atEnd() && !r.hasError())  // what follows the root must be well-formed too
+            r.readNext();
         if (r.hasError())
             return fail(error, r.errorString());
         return true;

@@ -1,15 +1,12 @@
 #include "document/stitch.h"
 
+#include "document/characters.h"
 #include "document/documentobserver.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <stdexcept>
 
-#if __has_include("document/characters.h")
-#include "document/characters.h"
-#define VELMORA_HAVE_CHARACTERS 1
-#endif
 
 std::unique_ptr<TStitch> StitchDoc;
 QStringList RecentFiles;
@@ -138,20 +135,13 @@ void TStitch::reduceColors(int newCount)
 void TStitch::changeCharacters(const TCharacterInfo &ci)
 {
     const TCharacterInfo &set = fcharacters.at(ci.Name);  // throws before anything changes
-#ifdef VELMORA_HAVE_CHARACTERS
     if (!chars)
         chars = std::make_shared<TCharacters>(set.characters);
     chars->fcharacterslist = set.characters;
     chars->setCharsName(ci.Name);
     const qsizetype n = set.characters.size();
-    while (chars->CharsUsed.size() < n)
-        chars->CharsUsed.append(0);
     chars->CharsUsed.resize(n);
     chars->setFontSettings(ci.FontSettings);
-#else
-    Q_UNUSED(set);
-    throw std::logic_error("no symbol set support");
-#endif
     DocumentObserver *obs = documentObserver();
     obs->freeAndNilSymbolsLayer();
     obs->drawSymbolsLayer();

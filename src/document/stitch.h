@@ -23,6 +23,12 @@ enum TFileMode { fmNew, fmOpen, fmConvert };
 // A design's or a palette's colours by colour key (a TColor value, top byte 0).
 using TColorDictionary = OrderedDict<TColor32, TColorInfo>;
 
+// Profiles 0 ("Standard") to 18.
+inline constexpr int ProfileCount = 19;
+
+// Every value a profile key holds, with its type, in writing order ("ProfileTitle" last).
+QList<ProfileValueInfo> ProfileValueTable();
+
 // Where the main window goes: maximized, or normal with these bounds.
 struct TWindowPlacement {
     bool maximized = false;

@@ -66,6 +66,25 @@ SettingsKey profileKey(int n)
 
 }  // namespace
 
+QList<ProfileValueInfo> ProfileValueTable()
+{
+    QList<ProfileValueInfo> table = {
+        {QStringLiteral("DesignSizeWizardX"), ProfileValueType::Integer},
+        {QStringLiteral("DesignSizeWizardY"), ProfileValueType::Integer},
+        {QStringLiteral("DiamondShapeRoundDefault"), ProfileValueType::Boolean},
+        {QStringLiteral("GridLinesColor"), ProfileValueType::Integer},
+        {QStringLiteral("Grid10LineColor"), ProfileValueType::Integer},
+        {QStringLiteral("GridPrintThinLineColor"), ProfileValueType::Integer},
+        {QStringLiteral("GridPrintMediumLineColor"), ProfileValueType::Integer},
+        {QStringLiteral("GridPrintThickLineColor"), ProfileValueType::Integer},
+        {QStringLiteral("GridSizeDefaultDouble"), ProfileValueType::Float},
+        {QStringLiteral("GridSizeVmdPrintDefault"), ProfileValueType::Float},
+    };
+    table += PrintSettingsValueTable();
+    table.append({QStringLiteral("ProfileTitle"), ProfileValueType::String});
+    return table;
+}
+
 QString TStitch::DefaultProfileTitle(int AProfileNumber)
 {
     if (AProfileNumber == 0)

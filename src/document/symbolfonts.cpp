@@ -118,8 +118,8 @@ bool RegisterSymbolFonts(const QString &fontsPath, const std::function<void(cons
 {
     RemoveOldSymbolFonts(fontsPath);
     try {
-        LoadFontFromResource(SymbolFontFamily);
-        LoadFontFromResource(SymbolFontFamilyBold);
+        LoadFontFromResource(SymbolFontFamily());
+        LoadFontFromResource(SymbolFontFamilyBold());
         BroadcastFontChange();
     } catch (const std::exception &) {
         if (showError)

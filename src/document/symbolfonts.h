@@ -8,8 +8,8 @@
 #include <functional>
 
 // The families the program draws symbols with.
-inline const QString SymbolFontFamily = QStringLiteral("BrandelArtSymbols200");
-inline const QString SymbolFontFamilyBold = QStringLiteral("BrandelArtSymbols200bold");
+inline QString SymbolFontFamily() { return QStringLiteral("BrandelArtSymbols200"); }
+inline QString SymbolFontFamilyBold() { return QStringLiteral("BrandelArtSymbols200bold"); }
 
 // Installed families that earlier versions left behind, in the order they are removed.
 QStringList OldSymbolFontFamilies();

@@ -7,6 +7,7 @@
 #include "document/designmodel.h"
 #include "editor/actions.h"
 #include "editor/chartinput.h"
+#include "editor/tooloptions.h"
 
 // What a stroke reads of the document and the window at the moment of an event.
 struct PaintEnv {

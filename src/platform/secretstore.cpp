@@ -57,13 +57,16 @@ QString KeychainSecretStore::readSecret(const QString &name)
 {
     if (m_sessionOnly)
         return m_session.readSecret(name);
+    if (const auto it = m_known.constFind(name); it != m_known.cend())
+        return *it;
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(name);
     const JobOutcome r = runJob(job, m_timeoutMs);
-    if (r.finished && r.error == QKeychain::NoError)
-        return r.text;
-    if (r.finished && r.error == QKeychain::EntryNotFound)
-        return QString();
+    if (r.finished && (r.error == QKeychain::NoError || r.error == QKeychain::EntryNotFound)) {
+        const QString value = r.error == QKeychain::NoError ? r.text : QString();
+        m_known.insert(name, value);
+        return value;
+    }
     m_sessionOnly = true;
     return m_session.readSecret(name);
 }
@@ -84,8 +87,14 @@ bool KeychainSecretStore::writeSecret(const QString &name, const QString &value)
             const JobOutcome r = runJob(job, m_timeoutMs);
             ok = r.finished && r.error == QKeychain::NoError;
         }
-        if (ok)
+        if (ok) {
+            m_known.insert(name, value);
             return true;
+        }
+        // What the keyring already told stays readable for the session.
+        for (auto it = m_known.cbegin(); it != m_known.cend(); ++it)
+            m_session.writeSecret(it.key(), it.value());
+        m_known.clear();
         m_sessionOnly = true;
     }
     m_session.writeSecret(name, value);

@@ -49,6 +49,9 @@ private:
     int m_timeoutMs;
     bool m_sessionOnly = false;
     MemorySecretStore m_session;
+    // Answers already given by the keyring, so that re-reading the settings
+    // (New, every open) does not ask the keyring again.
+    QHash<QString, QString> m_known;
 };
 
 // The program's store: the keyring unless a test installed another one.

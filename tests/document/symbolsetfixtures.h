@@ -7,41 +7,46 @@
 #include <QStringList>
 
 #include "document/charactersfile.h"
+#include "document/documentobserver.h"
+#include "document/stitch.h"
 #include "document/symbolsethost.h"
 #include "document/types.h"
 
-class FakeSymbolSetHost : public SymbolSetHost {
+// Records what the symbol code reports upwards: status panels, colour-list
+// rebuilds (document observer) and info-box texts (symbol-set host).
+class FakeSymbolSetHost : public SymbolSetHost, public DocumentObserver {
 public:
-    FakeSymbolSetHost() { setSymbolSetHost(this); }
-    ~FakeSymbolSetHost() override { setSymbolSetHost(nullptr); }
-
-    QList<TColor32> DesignColorKeys() const override { return keys; }
-    const TColorInfo *DesignColor(TColor32 key) const override
+    FakeSymbolSetHost()
     {
-        const auto it = colors.constFind(key.value);
-        return it == colors.cend() ? nullptr : &it.value();
+        setSymbolSetHost(this);
+        setDocumentObserver(this);
     }
-    void SetStatusPanelText(int panel, const QString &text) override { panels[panel] = text; }
-    void CreateColorSymbols() override { ++colorListRebuilds; }
+    ~FakeSymbolSetHost() override
+    {
+        setSymbolSetHost(nullptr);
+        setDocumentObserver(nullptr);
+    }
+    void setStatusPanelText(int panel, const QString &text) override { panels[panel] = text; }
+    void createColorSymbols() override { ++colorListRebuilds; }
     void ShowInfoMessage(const QString &text) override { infoMessages.append(text); }
-    QString CharactersPath() const override { return charactersPath; }
 
+    QMap<int, QString> panels;
+    int colorListRebuilds = 0;
+    QStringList infoMessages;
+};
+
+// A document object for the duration of a test.
+struct StitchDocScope {
+    StitchDocScope() { StitchDoc = std::make_unique<TStitch>(); }
+    ~StitchDocScope() { StitchDoc.reset(); }
     void addColor(quint32 key, int symbolIndex, double count)
     {
         TColorInfo ci;
         ci.matchColor = TColor32(key);
         ci.symbolIndex = symbolIndex;
         ci.colorCount = count;
-        colors.insert(key, ci);
-        keys.append(TColor32(key));
+        StitchDoc->Colors.set(TColor32(key), ci);
     }
-
-    QList<TColor32> keys;
-    QMap<quint32, TColorInfo> colors;
-    QMap<int, QString> panels;
-    int colorListRebuilds = 0;
-    QStringList infoMessages;
-    QString charactersPath;
 };
 
 // The codes of a standard set: the first `count` codes the editor offers.

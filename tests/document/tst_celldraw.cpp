@@ -32,7 +32,7 @@ QSet<QRgb> inkColours(const QImage &img)
 TFontSettings symbolFont(unsigned style = fsNone)
 {
     TFontSettings f;
-    f.FontName = SymbolFontFamily;
+    f.FontName = SymbolFontFamily();
     f.FontStyle = style;
     return f;
 }
@@ -249,7 +249,7 @@ private slots:
     void cellHeightFont()
     {
         for (int h : {8, 10, 13, 24, 40}) {
-            const QFontMetrics symbol(CellHeightFont(SymbolFontFamily, false, h));
+            const QFontMetrics symbol(CellHeightFont(SymbolFontFamily(), false, h));
             QVERIFY(std::abs(symbol.ascent() + symbol.descent() - h) <= 1);
             const QFontMetrics text(CellHeightFont(QStringLiteral("DejaVu Sans"), true, h));
             QVERIFY(std::abs(text.ascent() + text.descent() - h) <= 1);

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "document/characters.h"
+#include "document/symbolfonts.h"
 #include "symbolsetfixtures.h"
 
 namespace {
@@ -104,23 +105,34 @@ private slots:
         QTEST(TCharacters::SymbolTextColor(TColor32(color)).value, "text");
     }
 
+    void bitmapCachePerSize_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("symbol font") << SymbolFontFamily << false;
+        QTest::newRow("system font, bold") << "DejaVu Sans" << true;
+    }
     void bitmapCachePerSize()
     {
+        QFETCH(QString, font);
+        QFETCH(bool, bold);
+        QCOMPARE(LoadFontFromResource(SymbolFontFamily), SymbolFontFamily);
         FakeSymbolSetHost host;
-        host.addColor(0x000000FF, 0, 3);    // red, in use, symbol 'A'
-        host.addColor(0x00FFFFFF, 22, 0.25); // white, in use (a quarter stitch), symbol 'W'
-        host.addColor(0x00123456, 1, 0);    // no stitches
+        StitchDocScope doc;
+        doc.addColor(0x000000FF, 0, 3);     // red, in use, symbol 'A'
+        doc.addColor(0x00FFFFFF, 22, 0.25); // white, in use (a quarter stitch), symbol 'W'
+        doc.addColor(0x00123456, 1, 0);     // no stitches
         TCharacters chars(letters(30));
         TFontSettings fs;
-        fs.FontName = QStringLiteral("DejaVu Sans");
-        fs.FontStyle = fsBold;
+        fs.FontName = font;
+        fs.FontStyle = bold ? fsBold : fsNone;
         chars.setFontSettings(fs);
-        QCOMPARE(chars.ffontname, QStringLiteral("DejaVu Sans"));
+        QCOMPARE(chars.ffontname, font);
         QCOMPARE(host.colorListRebuilds, 1);
 
         for (int size = 4; size <= 11; ++size) {
             const TSymbolBitmapDict &d = chars.dic[size];
-            QCOMPARE(d.keys(), std::vector<TColor32>(host.keys.begin(), host.keys.end()));
+            QCOMPARE(d.keys(), StitchDoc->Colors.keys());
             QVERIFY(!d.value(TColor32(0x00123456)));
             for (const auto &[key, expected] : {std::pair{0x000000FFu, 0xFFFFFFFFu}, std::pair{0x00FFFFFFu, 0xFF010000u}}) {
                 const TSymbolBitmap bmp = d.value(TColor32(key));
@@ -139,7 +151,7 @@ private slots:
                 inkPixels(*chars.dic[4].value(TColor32(0xFF)), 0xFFFFFFFFu, &exact));
 
         // Rebuild starts over from the design's colours.
-        host.colors[0x00123456].colorCount = 1;
+        StitchDoc->Colors.at(TColor32(0x00123456)).colorCount = 1;
         const TSymbolBitmap old = chars.dic[9].value(TColor32(0xFF));
         chars.Rebuild();
         QVERIFY(chars.dic[9].value(TColor32(0x00123456)));

@@ -135,15 +135,28 @@ private slots:
     void parallelEqualsPlainWalk_data()
     {
         QTest::addColumn<TColorDistance>("kind");
-        QTest::newRow("DE20") << TColorDistance::DE20;
-        QTest::newRow("fast") << TColorDistance::Fast;
+        QTest::addColumn<bool>("blues");
+        QTest::newRow("DE20") << TColorDistance::DE20 << false;
+        // Blues and violets, where the hue rotation term of CIEDE2000 is strongest.
+        QTest::newRow("DE20 blues") << TColorDistance::DE20 << true;
+        QTest::newRow("fast") << TColorDistance::Fast << false;
     }
     void parallelEqualsPlainWalk()
     {
         QFETCH(TColorDistance, kind);
-        QRandomGenerator rng(kind == TColorDistance::DE20 ? 11 : 12);
-        const TColorList palette = threadLikePalette(rng, 300);
+        QFETCH(bool, blues);
+        QRandomGenerator rng(kind == TColorDistance::DE20 ? (blues ? 13 : 11) : 12);
+        TColorList palette = threadLikePalette(rng, 300);
+        if (blues)
+            for (TColor &c : palette)
+                c = rgb(c.red() * 5 / 8, c.green() / 2, 150 + c.blue() * 105 / 255);
         QImage in = photoLike(rng, 90, 70, palette), out;
+        if (blues)
+            for (int y = 0; y < in.height(); ++y)
+                for (int x = 0; x < in.width(); ++x) {
+                    const QColor c = in.pixelColor(x, y);
+                    in.setPixelColor(x, y, QColor(c.red() * 5 / 8, c.green() / 2, 150 + c.blue() * 105 / 255));
+                }
         const double largest = kind == TColorDistance::DE20
                                    ? ReplaceBitmapColorsColorPaletteListScanLineMTdE20out(in, out, palette)
                                    : ReplaceBitmapColorsColorPaletteListScanLineMTfastOut(in, out, palette);

@@ -57,7 +57,7 @@ private slots:
         g.manufacturer = QStringLiteral("Maker");
         g.versionMajor = 2;
         g.versionMinor = 5;
-        g.notes = QStringLiteral("line 1\nline 2\ttab");
+        g.notes = QStringLiteral("line 1\nline 2\ttab ") + QChar(0xD800) + QStringLiteral(" end");
         TColorInfo a = sampleEntry(1, 255, 128, 0, QStringLiteral("310"));
         a.colorNameDE = QStringLiteral("Grün");
         TColorInfo b = sampleEntry(0, 10, 20, 30, QStringLiteral("B5200"));
@@ -92,7 +92,7 @@ private slots:
         const TPaletteDocument read = ReadPaletteForEditor(path, {});
         QCOMPARE(read.general.fullName, g.fullName.trimmed());
         QCOMPARE(read.general.versionMajor, 2);
-        QCOMPARE(read.general.notes, g.notes);
+        QCOMPARE(read.general.notes, g.notes.trimmed());
         QCOMPARE(read.entries.size(), 2);
         QCOMPARE(read.entries[0].colorID, QStringLiteral("B5200"));
         QCOMPARE(read.entries[1].colorNameDE, QStringLiteral("Grün"));

@@ -45,14 +45,16 @@ void TestSettings::firstStartWritesExactlyTheListedValues()
     QCOMPARE(fx.lowerNames(settingspath::Base), expected);
 
     // The profile key holds every profile value but the title.
-    QStringList profile = {"GridLinesColor", "Grid10LineColor", "GridPrintThinLineColor",
-                           "GridPrintMediumLineColor", "GridPrintThickLineColor", "GridSizeDefaultDouble",
-                           "GridSizeVmdPrintDefault", "DesignSizeWizardX", "DesignSizeWizardY",
-                           "DiamondShapeRoundDefault"};
-    for (const ProfileValueInfo &v : PrintSettingsValueTable())
-        profile << v.name;
-    for (QString &n : profile)
-        n = n.toLower();
+    QStringList profile;
+    for (const ProfileValueInfo &v : ProfileValueTable())
+        if (v.name != "ProfileTitle")
+            profile << v.name.toLower();
+    profile.sort();
+    QCOMPARE(profile.size(), 10 + 2 * 26 + 2 * 5 + 68);
+    QCOMPARE(fx.lowerNames(settingspath::profile(0)), profile);
+    // After a write the table names every value the key holds.
+    doc.WriteProfileSettings(0);
+    profile << "profiletitle";
     profile.sort();
     QCOMPARE(fx.lowerNames(settingspath::profile(0)), profile);
 

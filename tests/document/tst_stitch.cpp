@@ -2,6 +2,7 @@
 // the save question, and the operations that change the whole design.
 #include <QTest>
 
+#include "document/characters.h"
 #include "settingsfixture.h"
 
 namespace {
@@ -47,6 +48,7 @@ private slots:
     void specialColorSeries_data();
     void specialColorSeries();
     void changeCharactersUnknownSet();
+    void changeCharactersSwitchesTheSet();
     void documentState();
 };
 
@@ -330,6 +332,31 @@ void TestStitch::changeCharactersUnknownSet()
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, doc.changeCharacters(ci));
     QVERIFY(fx.observer.log.isEmpty());
     QVERIFY(!doc.chars);
+}
+
+void TestStitch::changeCharactersSwitchesTheSet()
+{
+    SettingsFixture fx;
+    TStitch doc;
+    TCharacterInfo set;
+    set.Name = "Set A";
+    set.characters = "ABCD";
+    set.FontSettings = {"BrandelArtSymbols200bold", fsBold};
+    OrderedDict<QString, TCharacterInfo> sets;
+    sets.add(set.Name, set);
+    doc.setCharacters(sets);
+    doc.chars = std::make_shared<TCharacters>(QStringLiteral("XY"));
+    doc.chars->CharsUsed = {1, 0};
+    fx.observer.log.clear();
+    TCharacterInfo ci;
+    ci.Name = "Set A";
+    ci.FontSettings = set.FontSettings;
+    doc.changeCharacters(ci);
+    QCOMPARE(doc.chars->fcharacterslist, QStringLiteral("ABCD"));
+    QCOMPARE(doc.chars->CharsUsed, QList<qint32>({1, 0, 0, 0}));  // flags in use stay
+    QCOMPARE(doc.chars->CharsName(), QStringLiteral("Set A"));
+    QCOMPARE(doc.chars->FontSettings(), set.FontSettings);
+    QCOMPARE(fx.observer.log, QStringList({"freesymbols", "drawsymbols"}));
 }
 
 void TestStitch::documentState()

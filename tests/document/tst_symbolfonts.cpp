@@ -103,10 +103,10 @@ private slots:
     void fontsAreAvailableOnce()
     {
         const QStringList families = QFontDatabase::families();
-        QVERIFY(families.contains(SymbolFontFamily));
-        QVERIFY(families.contains(SymbolFontFamilyBold));
-        QCOMPARE(QFontInfo(QFont(SymbolFontFamily)).family(), SymbolFontFamily);
-        QCOMPARE(QFontInfo(QFont(SymbolFontFamilyBold)).family(), SymbolFontFamilyBold);
+        QVERIFY(families.contains(SymbolFontFamily()));
+        QVERIFY(families.contains(SymbolFontFamilyBold()));
+        QCOMPARE(QFontInfo(QFont(SymbolFontFamily())).family(), SymbolFontFamily());
+        QCOMPARE(QFontInfo(QFont(SymbolFontFamilyBold())).family(), SymbolFontFamilyBold());
 
         // Application font ids count up; a second set-up that added the fonts
         // again would leave a gap between two probes.
@@ -122,7 +122,18 @@ private slots:
         QCOMPARE(errors, 0);
         QFontDatabase::removeApplicationFont(before);
         QFontDatabase::removeApplicationFont(after);
-        QCOMPARE(LoadFontFromResource(QStringLiteral("brandelartsymbols200BOLD")), SymbolFontFamilyBold);
+        QCOMPARE(LoadFontFromResource(QStringLiteral("brandelartsymbols200BOLD")), SymbolFontFamilyBold());
+    }
+
+    void setUpWithNothingInstalledNotifiesOnce()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        const int notices = FontChangeBroadcastCount();
+        QVERIFY(RegisterSymbolFonts(home.path()));
+        QCOMPARE(FontChangeBroadcastCount(), notices + 1);
+        qunsetenv("XDG_DATA_HOME");
     }
 
     void missingResourceRaises()
@@ -177,7 +188,7 @@ private slots:
         RemoveOldSymbolFonts(settingsFonts);
         QCOMPARE(FontChangeBroadcastCount(), notices + 1);
         QVERIFY(!RemoveFontFiles(userFonts, QStringLiteral("BrandelArtSymbols")));
-        QVERIFY(!RemoveFontFiles(home.path() + QStringLiteral("/missing"), SymbolFontFamily));
+        QVERIFY(!RemoveFontFiles(home.path() + QStringLiteral("/missing"), SymbolFontFamily()));
         qunsetenv("XDG_DATA_HOME");
     }
 
@@ -186,9 +197,9 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("family");
-        QTest::newRow("default") << "Default.chr" << "Standard Art Symbols" << SymbolFontFamily;
-        QTest::newRow("shapes first") << "ShapesFirst.chr" << "Shapes and Arrows First" << SymbolFontFamily;
-        QTest::newRow("bold") << "BoldArtSymbols.chr" << "Bold Art Symbols" << SymbolFontFamilyBold;
+        QTest::newRow("default") << "Default.chr" << "Standard Art Symbols" << SymbolFontFamily();
+        QTest::newRow("shapes first") << "ShapesFirst.chr" << "Shapes and Arrows First" << SymbolFontFamily();
+        QTest::newRow("bold") << "BoldArtSymbols.chr" << "Bold Art Symbols" << SymbolFontFamilyBold();
     }
     void symbolSets()
     {
@@ -232,8 +243,8 @@ private slots:
     void everySymbolDistinctAt10Pixels_data()
     {
         QTest::addColumn<QString>("family");
-        QTest::newRow("regular") << SymbolFontFamily;
-        QTest::newRow("bold") << SymbolFontFamilyBold;
+        QTest::newRow("regular") << SymbolFontFamily();
+        QTest::newRow("bold") << SymbolFontFamilyBold();
     }
     void everySymbolDistinctAt10Pixels()
     {

@@ -292,13 +292,13 @@ private slots:
     {
         QFETCH(QStringList, entries);
         QFETCH(QString, error);
-        writeBytes(path("Ed.chr"), chrBytes("Ed", "Sym,B,53", entries));
+        writeBytes(path("Ed%2.chr"), chrBytes("Ed", "Sym,B,53", entries));
         TSymbolSetText set;
         set.title = QStringLiteral("untouched");
         QString message;
-        QCOMPARE(ReadSymbolSetText(path("Ed.chr"), &set, &message), error.isEmpty());
+        QCOMPARE(ReadSymbolSetText(path("Ed%2.chr"), &set, &message), error.isEmpty());
         if (!error.isEmpty()) {
-            QVERIFY2(message.contains("\"Ed.chr\"") && message.contains(error), qPrintable(message));
+            QVERIFY2(message.contains("\"Ed%2.chr\"") && message.contains(error), qPrintable(message));
             QCOMPARE(set.title, QStringLiteral("untouched"));
             return;
         }
@@ -307,6 +307,32 @@ private slots:
         // The writer writes the codes as the editor holds them.
         QVERIFY(WriteSymbolSetText(path("Out.chr"), "T\u00e4", "D", "Sym", true, set.codes, &message));
         QCOMPARE(readBytes(path("Out.chr")), QByteArray("T\xe4\r\nD\r\nSym,B,53\r\n65\r\n573\r\n574\r\n1024\r\n"));
+    }
+
+    void shippedSetsLoadUnchanged()
+    {
+        // The sets in data/characters, loaded into the document from a copy of the folder.
+        const QDir shipped(QStringLiteral(VELMORA_SOURCE_DIR "/data/characters"));
+        const QStringList names = shipped.entryList({"*.chr"}, QDir::Files, QDir::Name);
+        QVERIFY(names.contains("Default.chr"));
+        QMap<QString, QByteArray> before;
+        for (const QString &n : names) {
+            before[n] = readBytes(shipped.filePath(n));
+            writeBytes(path(n), before[n]);
+        }
+        FakeSymbolSetHost host;
+        StitchDocScope doc;
+        StitchDoc->CharactersPath = chars + QLatin1Char('/');
+        QVERIFY(LoadCharacterSets().isEmpty());
+        QCOMPARE(StitchDoc->characters().size(), names.size());
+        const TCharacterInfo *std = StitchDoc->characters().find("Standard Art Symbols");
+        QVERIFY(std);
+        QVERIFY(std->characters.size() >= 515);
+        QCOMPARE(QSet<QChar>(std->characters.begin(), std->characters.end()).size(), std->characters.size());
+        for (const QString &n : names)
+            QCOMPARE(readBytes(path(n)), before[n]);
+        QVERIFY(!QDir(backup).exists());
+        QVERIFY(host.infoMessages.isEmpty());
     }
 
     void lineEnds()

@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "editor/chartmouse.h"
 #include "editor/designundotarget.h"
 #include "editor/paintingtools.h"
 #include "teststore.h"
@@ -255,6 +256,30 @@ private slots:
         QCOMPARE(b.actions.Count(), 1);
         b.stroke(modErase, {QPoint(-50, -50)});  // outside, nothing near
         QCOMPARE(b.actions.Count(), 1);
+    }
+
+    void mouseFrame()
+    {
+        Bench b;
+        ChartMouse mouse(b.tools);
+        b.d.store.chars.assign(1, 0);
+        QVERIFY(mouse.ImageMouseDown(modDraw, b.env, Bench::cellPx(0), Bench::cellPx(0)).isEmpty());
+        QCOMPARE(mouse.ImageMouseMove(modDraw, b.env, Bench::cellPx(1), Bench::cellPx(2)), QStringLiteral("X: 2  Y: 3"));
+        mouse.ImageMouseUp(modDraw, b.env, 0, 0);
+        // A new colour with no symbol left: one message, the stroke ends, the
+        // release still records what the stroke painted before.
+        b.env.drawColor = b.blue;
+        const QString msg = mouse.ImageMouseDown(modDraw, b.env, Bench::cellPx(5), Bench::cellPx(5));
+        QVERIFY(msg.startsWith(QStringLiteral("More colors can not be added to the design!")));
+        QVERIFY(!b.tools.StrokeActive);
+        mouse.ImageMouseMove(modDraw, b.env, Bench::cellPx(6), Bench::cellPx(5));  // no stroke: paints nothing
+        QCOMPARE(b.d.store.cols.at(b.blue).colorCount, 0.0);
+        // Back-stitch tool shows the half-cell point.
+        QCOMPARE(mouse.ImageMouseMove(modBackStitch, b.env, 8, 8), QStringLiteral("X: 3  Y: 3"));
+        // A move with no button held never paints.
+        b.env.drawColor = b.red;
+        mouse.ImageMouseMove(modDraw, b.env, Bench::cellPx(7), Bench::cellPx(7));
+        QCOMPARE(b.d.store.cols.at(b.red).colorCount, 2.0);  // the press and the move of the first stroke
     }
 
     void symbolsRunOut()

@@ -1,0 +1,437 @@
+#include "document/designloader.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+
+#include "document/characters.h"
+#include "document/colorspace.h"
+#include "document/kpximport.h"
+#include "document/stitch.h"
+#include "document/textcodec.h"
+
+// ---------------------------------------------------------------- colour store
+
+OrderedDict<TColor32, TColorInfo> &StitchColorStore::colors() { return m_doc->Colors; }
+TColor32 StitchColorStore::backgroundColor() const { return m_doc->BackGroundColor; }
+TCharMapping StitchColorStore::charMapping() const { return m_doc->CharMapping(); }
+int StitchColorStore::usedColors() const { return m_doc->usedColors(); }
+void StitchColorStore::setUsedColors(int count) { m_doc->setUsedColors(count); }
+int StitchColorStore::charsUsedCount() const { return m_doc->chars ? int(m_doc->chars->CharsUsed.size()) : 0; }
+int StitchColorStore::charUsed(int index) const { return m_doc->chars->CharsUsed.at(index); }
+void StitchColorStore::setCharUsed(int index, int flag) { m_doc->chars->CharsUsed[index] = flag; }
+void StitchColorStore::clearCharsUsed()
+{
+    if (m_doc->chars)
+        m_doc->chars->clearCharsused();
+}
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("DesignFile", text); }
+
+// Window colour in a file to the opaque background value of the rasters.
+TColor32 backgroundFromFile(int bg) { return Color32(TColor(quint32(bg))); }
+
+// The symbol set a loaded design gets: the named one, or the default set for
+// the old built-in names and for names that are not loaded.
+const TCharacterInfo *symbolSetFor(const TStitch &doc, const QString &name)
+{
+    const bool builtIn = name.compare(QLatin1String("Standard Art Symbole"), Qt::CaseInsensitive) == 0 ||
+                         name.compare(QLatin1String("Standard Symbole"), Qt::CaseInsensitive) == 0;
+    if (!builtIn)
+        if (const TCharacterInfo *ci = doc.characters().find(name))
+            return ci;
+    return doc.characters().find(doc.defaultCharacters);
+}
+
+QString missingSymbolSet(const TStitch &doc)
+{
+    return tr("The default symbol set \"%1\" is not loaded.").arg(doc.defaultCharacters);
+}
+
+void chooseFirstUsedColor(TStitch &doc, const DesignFileHost &host)
+{
+    if (const std::optional<TColor32> c = host.firstUsedColor()) {
+        doc.setDrawcolor(*c);
+        return;
+    }
+    for (const auto &[key, info] : doc.Colors)
+        if (info.colorCount > 0) {
+            doc.setDrawcolor(key);
+            return;
+        }
+}
+
+void registerUnknownPalette(TStitch &doc)
+{
+    if (!doc.ColorPalettes.contains(doc.colorsname()))
+        doc.ColorPalettes.add(doc.colorsname(), doc.Colors);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- saving
+
+bool BuildVmcFile(TStitch &doc, DesignModel &model, const DesignFileHost &host, QRect rectangle,
+                  const StitchRaster *bitmap, vmcFile &f, QString *error)
+{
+    const StitchRaster &cells = bitmap ? *bitmap : model.FinalBitmap;
+    // Left and top inclusive, right and bottom exclusive, kept within the raster.
+    int left = 0, top = 0, right = cells.width, bottom = cells.height;
+    if (bitmap) {
+        left = qBound(0, rectangle.left(), cells.width);
+        top = qBound(0, rectangle.top(), cells.height);
+        right = qBound(left, rectangle.left() + rectangle.width(), cells.width);
+        bottom = qBound(top, rectangle.top() + rectangle.height(), cells.height);
+    }
+    const TCharacters *chars = doc.chars.get();
+    const quint16 weight = chars ? chars->FontSettings().GetFontStyleForCsv() : 1;
+    const quint16 charset = chars ? quint16(quint8(chars->ffontcharset)) : 0;
+
+    InitVmcForSave(f);
+    f.colorsname = doc.colorsname();
+    if (chars) {
+        f.CharsName = chars->CharsName();
+        f.FontSettings = chars->FontSettings();
+    }
+    f.fontCharset = charset;
+    f.usedColors = doc.usedColors();
+    f.width = right - left;
+    f.height = bottom - top;
+    f.stitchLen = doc.len;
+    f.stitchBaseLen = doc.baseLen;
+    f.bg = qint32(SwapRedBlue(doc.BackGroundColor.value) & 0x00FFFFFFu);
+    f.stitchBackLen = doc.backlen;
+    f.designGrid = doc.designGrid;
+    f.SaveDateTime = textcodec::formatFileDate(QDateTime::currentDateTime());
+    f.colorCompareMethod = doc.colorCompareMethod;
+    f.ditherMethod = doc.ditherMethod;
+    f.ditherStrength = doc.ditherStrength;
+    f.ditherThreshold = doc.ditherThreshold;
+    f.ditherBrightDarkSoft = doc.ditherBrightDarkSoft;
+    f.shapeRound = doc.DiamondShapeRound ? 1 : 0;
+    f.origPictureAvailable = doc.origPictureAvailable;
+    f.ghostPictureAvailable = 0;  // the ghost picture travels beside the design
+    const QImage orig = host.OriginalDownsizedBitmap();
+    if (!orig.isNull() && doc.origPictureAvailable > 0) {
+        doc.origPictureWidth = orig.width();
+        doc.origPictureHeight = orig.height();
+        f.OrigPicture = orig;
+    } else {
+        doc.origPictureWidth = doc.origPictureHeight = 0;
+    }
+    const QImage ghost = host.GhostBitmap();
+    if (!ghost.isNull() && doc.ghostPictureAvailable > 0) {
+        doc.ghostPictureWidth = ghost.width();
+        doc.ghostPictureHeight = ghost.height();
+        f.GhostBitmapPicture = ghost;
+    } else {
+        doc.ghostPictureWidth = doc.ghostPictureHeight = 0;
+    }
+    f.origPictureWidth = doc.origPictureWidth;
+    f.origPictureHeight = doc.origPictureHeight;
+    f.ghostPictureWidth = doc.ghostPictureWidth;
+    f.ghostPictureHeight = doc.ghostPictureHeight;
+
+    // Colours in saved order; their position is what the cells refer to.
+    std::vector<TColorInfo> order;
+    order.reserve(size_t(doc.Colors.size()));
+    for (auto &[key, info] : doc.Colors) {
+        info.matchColor = key;
+        order.push_back(info);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const TColorInfo &a, const TColorInfo &b) { return a.orderID < b.orderID; });
+    QHash<quint32, qint32> ordOfCell;
+    ordOfCell.reserve(qsizetype(order.size()));
+    f.Colors.clear();
+    f.Colors.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        TColorInfo c = order[i];
+        doc.Colors.at(c.matchColor).Ord = int(i);
+        ordOfCell.insert(KeyToCell(c.matchColor), qint32(i));
+        c.Ord = int(i);
+        if (c.colorSeries == QLatin1String("Standard"))
+            c.colorSeries = QStringLiteral("STD");
+        if (c.colorPalette == QLatin1String("Default"))
+            c.colorPalette = doc.colorsname();
+        else if (c.colorPalette.isEmpty())
+            c.colorPalette = QStringLiteral("Default");
+        c.symbolFontCharSet = charset;
+        c.symbolWeight = weight;
+        c.colorRealPreviewPicIndex = GetStitchKind(false, 1);
+        f.Colors.push_back(std::move(c));
+    }
+
+    const quint32 bg = doc.BackGroundColor.value;
+    quint32 lastCell = bg;
+    qint32 lastOrd = -1;
+    const auto ordOf = [&](quint32 cell, qint32 &ord) {
+        if (cell == bg) {
+            ord = -1;
+            return true;
+        }
+        if (cell != lastCell) {
+            const auto it = ordOfCell.constFind(cell);
+            if (it == ordOfCell.cend())
+                return false;
+            lastCell = cell;
+            lastOrd = *it;
+        }
+        ord = lastOrd;
+        return true;
+    };
+    const auto copyCells = [&](const StitchRaster &src, int l, int t, int r, int b, std::vector<qint32> &out) {
+        out.resize(size_t(r - l) * size_t(b - t));
+        size_t i = 0;
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x)
+                if (!ordOf(src.at(x, y), out[i++]))
+                    return false;
+        return true;
+    };
+    const auto colourMissing = [&]() {
+        if (error)
+            *error = tr("A stitch has a colour that is not one of the design's colours; the design was not saved.");
+        return false;
+    };
+    if (!copyCells(cells, left, top, right, bottom, f.Pixels))
+        return colourMissing();
+    // Quarters come from QBitmap, which has the size of the design.
+    if (2 * right <= model.QBitmap.width && 2 * bottom <= model.QBitmap.height) {
+        if (!copyCells(model.QBitmap, 2 * left, 2 * top, 2 * right, 2 * bottom, f.QuarterStitchesPixels))
+            return colourMissing();
+    } else {
+        f.QuarterStitchesPixels.assign(size_t(4) * size_t(f.width) * size_t(f.height), -1);
+    }
+
+    const QPoint shift(2 * left, 2 * top);
+    const QRect halfCells(QPoint(2 * left, 2 * top), QPoint(2 * right, 2 * bottom));  // bounds included
+    f.BackStitches.clear();
+    for (const TBackStitch &b : model.DesignBackStitches)
+        if (halfCells.contains(b.FromPoint) && halfCells.contains(b.ToPoint))
+            f.BackStitches.append(TBackStitch{b.FromPoint - shift, b.ToPoint - shift, b.Color, 0});
+    f.DesignTitle = doc.Title;
+    f.Comment = doc.comment;
+    f.frenchKnots.clear();
+    for (const TFrenchKnot &k : model.DesignFrenchKnots)
+        f.frenchKnots.append(TFrenchKnot{k.Center - shift, k.Color, 0});
+    f.Rhodes.clear();
+    for (const TRhodePtr &r : model.DesignRhodes) {
+        TRhodePtr copy = r->Clone();
+        for (TBackStitch &l : copy->stitches) {
+            l.FromPoint -= shift;
+            l.ToPoint -= shift;
+        }
+        f.Rhodes.append(copy);
+    }
+    return true;
+}
+
+bool SaveVMC(TStitch &doc, DesignModel &model, const DesignFileHost &host, const QString &filename,
+             QRect rectangle, const StitchRaster *bitmap, QString *error)
+{
+    vmcFile f;
+    if (!BuildVmcFile(doc, model, host, rectangle, bitmap, f, error))
+        return false;
+    if (!WriteFileSafely(filename, EncodeVmc(f), error))
+        return false;
+    if (host.GhostLoaded() && !host.GhostBitmap().isNull()) {
+        const QFileInfo fi(filename);
+        const QString png = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".png"));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        host.GhostBitmap().save(&buffer, "PNG");
+        if (!WriteFileSafely(png, bytes, error))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- loading
+
+bool LoadVMC(TStitch &doc, DesignModel &model, DesignFileHost &host, const QString &filename, QString *error)
+{
+    vmcFile f;
+    f.bwDecisionLevel = doc.BwDecisionLevel;
+    if (!ReadVMC(f, filename, error))
+        return false;
+    const TCharacterInfo *symbolSet = symbolSetFor(doc, f.CharsName);
+    if (!symbolSet) {
+        if (error)
+            *error = missingSymbolSet(doc);
+        return false;
+    }
+    const TCharacterInfo symbols = *symbolSet;
+    const int v = f.version();
+
+    host.ResetGUI();
+    QImage orig(model.width(), model.height(), QImage::Format_ARGB32);
+    orig.fill(0xFFFFFFFFu);
+    if (f.OrigPictureRead)
+        orig = f.OrigPicture;
+    host.setOriginalDownsizedBitmap(orig);
+    if (f.GhostPictureRead)
+        host.setGhostBitmap(f.GhostBitmapPicture);
+    if (v >= 5) {
+        doc.Title = f.DesignTitle;
+        doc.comment.append(f.Comment);
+    }
+
+    doc.designGrid = f.designGrid != 0.0 ? f.designGrid : doc.GridSizeDefault;
+    if (v >= 8) {
+        doc.colorCompareMethod = f.colorCompareMethod;
+        doc.ditherMethod = f.ditherMethod;
+        doc.ditherStrength = f.ditherStrength;
+        doc.ditherThreshold = f.ditherThreshold;
+        doc.ditherBrightDarkSoft = f.ditherBrightDarkSoft;
+        doc.origPictureAvailable = f.origPictureAvailable;
+        doc.ghostPictureAvailable = f.ghostPictureAvailable;
+    } else {
+        doc.colorCompareMethod = 0;
+        doc.ditherMethod = 0;
+        doc.ditherStrength = 7;
+        doc.ditherThreshold = 10;
+        doc.ditherBrightDarkSoft = 1;
+        doc.origPictureAvailable = 0;
+        doc.ghostPictureAvailable = 0;
+    }
+    doc.DiamondShapeRound = false;
+
+    // Keys keep the top byte 0, so a damaged colour value cannot break the rasters.
+    const TColor32 bg = backgroundFromFile(f.bg);
+    doc.BackGroundColor = bg;
+    model.setSize(f.width, f.height);
+    std::vector<quint32> cellOf(f.Colors.size());
+    for (size_t i = 0; i < f.Colors.size(); ++i)
+        cellOf[i] = KeyToCell(f.Colors[i].matchColor);
+    const auto fill = [&](StitchRaster &raster, const std::vector<qint32> &indexes) {
+        const size_t n = std::min(raster.pixels.size(), indexes.size());
+        for (size_t i = 0; i < n; ++i) {
+            const qint32 c = indexes[i];
+            if (c == -1)
+                raster.pixels[i] = bg.value;
+            else if (c >= 0 && size_t(c) < cellOf.size())
+                raster.pixels[i] = cellOf[size_t(c)];
+        }
+    };
+    fill(model.FinalBitmap, f.Pixels);
+    fill(model.QBitmap, f.QuarterStitchesPixels);
+    model.DesignBackStitches.append(f.BackStitches);
+    model.DesignFrenchKnots.append(f.frenchKnots);
+    for (const TRhodePtr &r : f.Rhodes)
+        model.DesignRhodes.append(r->Clone());
+
+    doc.setColorsname(f.colorsname);
+    doc.Colors.clear();
+    const TColor32 noColorYet(0x00FFFFFF);
+    doc.setDrawcolor(noColorYet);
+    for (TColorInfo c : f.Colors) {
+        c.matchColor = ColorKey(KeyColor(c.matchColor));
+        if (TColorInfo *existing = doc.Colors.find(c.matchColor)) {
+            // Of two records of one colour the first stays, unless only the second has a symbol.
+            if (c.symbolIndex != -1 && existing->symbolIndex == -1)
+                *existing = c;
+            continue;
+        }
+        doc.Colors.add(c.matchColor, c);
+        if (doc.drawcolor() == noColorYet)
+            doc.setDrawcolor(c.matchColor);
+    }
+    if (const TColorDictionary *palette = doc.ColorPalettes.find(f.colorsname)) {
+        for (const auto &[key, info] : *palette)
+            if (!doc.Colors.contains(key))
+                doc.Colors.add(key, info);
+    } else {
+        registerUnknownPalette(doc);
+    }
+
+    doc.chars = std::make_shared<TCharacters>(symbols.characters);
+    doc.setColorsname(f.colorsname);
+    TFontSettings font = f.FontSettings;
+    for (const char *old : {"BrandelArtSymbols200", "BrandelStitchSymbols", "BrandelArtSymbols110", "BrandelArtSymbols"})
+        if (font.FontName.compare(QLatin1String(old), Qt::CaseInsensitive) == 0)
+            font.FontName = QStringLiteral("BrandelArtSymbols200");
+    doc.chars->setFontSettings(font);
+    doc.len = f.stitchLen;
+    doc.backlen = f.stitchBackLen;
+    doc.baseLen = f.stitchBaseLen;
+    doc.chars->setCharsName(f.CharsName);
+    doc.chars->ffontcharset = f.fontCharset & 0xFF;
+
+    model.CalcColorUsage();
+    chooseFirstUsedColor(doc, host);
+    host.designLoaded();
+    return true;
+}
+
+bool ReadKPX(TStitch &doc, DesignModel &model, DesignFileHost &host, const QString &filename, QString *error)
+{
+    TKPXFile k;
+    if (!ReadKPXFile(filename, k, error))
+        return false;
+    const TCharacterInfo *symbolSet = doc.characters().find(doc.defaultCharacters);
+    if (!symbolSet) {
+        if (error)
+            *error = missingSymbolSet(doc);
+        return false;
+    }
+    const TCharacterInfo symbols = *symbolSet;
+
+    host.ResetGUI();
+    const TColor32 bg = backgroundFromFile(k.backcolor);
+    doc.BackGroundColor = bg;
+    model.setSize(k.imagewidth, k.imageheight);
+    QImage orig(model.width(), model.height(), QImage::Format_ARGB32);
+    orig.fill(0xFFFFFFFFu);
+    host.setOriginalDownsizedBitmap(orig);
+    for (int y = 0; y < k.imageheight; ++y)
+        for (int x = 0; x < k.imagewidth; ++x) {
+            const auto px = k.Pixels.constFind(QPoint(x, y));
+            const auto it = px != k.Pixels.cend() ? k.Colors.constFind(*px) : k.Colors.cend();
+            model.FinalBitmap.at(x, y) = it != k.Colors.cend() ? KeyToCell(ColorKey(it->aRgbColor)) : bg.value;
+        }
+
+    doc.setColorsname(k.colortablename);
+    doc.Colors.clear();
+    bool first = true;
+    for (const TPixelInfo &p : std::as_const(k.Colors)) {
+        const TColor32 key = ColorKey(p.aRgbColor);
+        if (first) {
+            doc.setDrawcolor(key);
+            first = false;
+        }
+        if (doc.Colors.contains(key))
+            continue;
+        TColorInfo c;
+        c.colorSeries.clear();
+        c.symbolFont.clear();
+        c.symbolWeight = 0;
+        c.matchColor = key;
+        const QChar ch = textcodec::fromCp1252(reinterpret_cast<const char *>(&p.aChar), 1).at(0);
+        c.symbolIndex = int(k.characters.indexOf(ch)) + 1;
+        c.colorEffectGlitter = 0;
+        c.colorRealPreviewPicIndex = GetStitchKind(false, 1);
+        c.active = 1;
+        doc.Colors.add(key, c);
+    }
+    registerUnknownPalette(doc);
+
+    doc.chars = std::make_shared<TCharacters>(symbols.characters);
+    doc.chars->setFontSettings(k.FontSettings);
+
+    model.CalcColorUsage();
+    host.designLoaded();
+    return true;
+}
+
+bool SaveNeedsDesignFileName(const QString &filename)
+{
+    return filename.isEmpty() || QFileInfo(filename).suffix().compare(QLatin1String("kpx"), Qt::CaseInsensitive) == 0;
+}
