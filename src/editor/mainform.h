@@ -82,6 +82,7 @@ public:
     static const QString DesignExtension;
     static QString SaveTargetName(const QString &chosen);
     void LoadVMC(const QString &filename);
+    void showLoadedDesign();
     void SaveVMC(const QString &filename);
     void OpenFile(const QString &fileName);
     bool OpenFileReporting(const QString &fileName);

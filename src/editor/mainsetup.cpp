@@ -67,6 +67,7 @@ void TFMain::runSetUp(bool fromCreation)
     // 11. A new document object reads every setting.
     StitchDoc.reset();
     StitchDoc = std::make_unique<TStitch>();
+    m_colors->setDocument(StitchDoc.get());
     StitchDoc->setFileSaved(false);
     StitchDoc->ReadGeneralSettings();
 
@@ -172,6 +173,7 @@ void TFMain::CreateNewTemplate(int X, int Y, double desGrid, bool shapeRound, co
 {
     if (!StitchDoc)
         StitchDoc = std::make_unique<TStitch>();
+    m_colors->setDocument(StitchDoc.get());
     TStitch &doc = *StitchDoc;
     doc.designGrid = desGrid;
     doc.DiamondShapeRound = shapeRound;
