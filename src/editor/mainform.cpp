@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -28,6 +29,7 @@
 #include "editor/colorpanel.h"
 #include "editor/designcolors.h"
 #include "editor/mainactions.h"
+#include "services/translationmanagervcl.h"
 
 // The resource function lives in the global namespace; wrap it once.
 static void initEditorQrc() { Q_INIT_RESOURCE(editor); }
@@ -115,6 +117,7 @@ TFMain::~TFMain()
     m_model.setObserver(nullptr);
     if (documentObserver() == m_docObserver.get())
         setDocumentObserver(nullptr);
+    TTranslationManagerVcl::Instance()->SetOnLanguageChanged(nullptr);
 }
 
 void TFMain::buildLayout()
@@ -283,6 +286,14 @@ void TFMain::TimerCheckForUpdatesTimer()
         startUpdateDownload();
 }
 
+void TFMain::showError(const QString &message)
+{
+    if (errorHook)
+        errorHook(message);
+    else
+        QMessageBox::warning(this, QStringLiteral("Velmora"), message);
+}
+
 void TFMain::keyPressEvent(QKeyEvent *e)
 {
     QMainWindow::keyPressEvent(e);
@@ -352,6 +363,9 @@ void TFMain::cellChanged(int, int, TColor32, bool, bool refresh)
     if (m_chart->symbols)
         m_chart->drawSymbolsLayer();
 }
+
+void TFMain::colorListChanged() { m_colorPanel->gridColorsRefresh(); }
+void TFMain::recountFinished() { m_colorPanel->gridColorsRefresh(); }
 
 void TFMain::quarterChanged(int, int, TColor32, bool, bool refresh)
 {

@@ -82,6 +82,7 @@ public:
     static const QString DesignExtension;
     static QString SaveTargetName(const QString &chosen);
     void LoadVMC(const QString &filename);
+    void showLoadedDesign();
     void SaveVMC(const QString &filename);
     void OpenFile(const QString &fileName);
     bool OpenFileReporting(const QString &fileName);
@@ -96,6 +97,9 @@ public:
     std::function<QString(const QString &fileName, const QString &folder)> askSaveFileName;
     std::function<bool(const QString &target)> confirmReplace;
     std::function<YesNoCancel(const QString &text)> answerQuestion;
+    // Error messages of commands; a message box unless a test records them.
+    std::function<void(const QString &)> errorHook;
+    void showError(const QString &message);
 
     // Languages button and timers.
     void ButtonLanguagesClick();
@@ -135,6 +139,8 @@ public:
     // DesignModelObserver: repaint what the primitives changed.
     void cellChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) override;
     void quarterChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) override;
+    void colorListChanged() override;
+    void recountFinished() override;
 
     // Commands whose windows are not part of the program yet: present, disabled.
     static QStringList UnbuiltCommands();
