@@ -23,6 +23,10 @@ install_missing() {
 }
 
 jobs=$(nproc)
+
+# Files added since the last build are found by the source globs, but Qt's
+# moc step only notices them when its stamp is gone.
+forget_moc_stamps() { find "$1" -path '*_autogen/timestamp' -delete 2>/dev/null || true; }
 mode=${1:-run}
 shift || true
 install_missing
@@ -30,17 +34,20 @@ install_missing
 case "$mode" in
 run)
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
+    forget_moc_stamps build
     cmake --build build -j "$jobs" --target velmora
     exec ./build/src/velmora "$@"
     ;;
 test)
     cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF >/dev/null
+    forget_moc_stamps build-test
     cmake --build build-test -j "$jobs"
     export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
     ctest --test-dir build-test --output-on-failure -j "$jobs" "$@"
     ;;
 bench)
     cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF >/dev/null
+    forget_moc_stamps build-release
     cmake --build build-release -j "$jobs"
     ;;
 *)

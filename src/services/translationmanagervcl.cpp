@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QSet>
 #include <QTabWidget>
 #include <QTimer>
@@ -127,6 +128,11 @@ QString TTranslationManagerVcl::TranslateText(const QString &original, bool back
     return hit ? *hit : original;
 }
 
+bool TTranslationManagerVcl::HasEntry(const QString &text, bool backwards) const
+{
+    return backwards ? FReverseDict.contains(text) : FLangDict.contains(text);
+}
+
 QString TTranslationManagerVcl::TranslateWithPunctuation(const QString &text, bool backwards) const
 {
     if (text.isEmpty())
@@ -213,6 +219,21 @@ void collectActions(QObject *obj, std::vector<QAction *> *out, QSet<QObject *> *
         collectActions(child, out, seen);
     }
 }
+
+// Menus draw icons at the small icon size; the flags want their own width.
+class FlagMenuStyle : public QProxyStyle {
+public:
+    explicit FlagMenuStyle(int size) : m_size(size) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return m_size;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int m_size;
+};
 
 }  // namespace
 
@@ -332,6 +353,12 @@ void TTranslationManagerVcl::SetupLanguageMenu(QMenu *menuRoot, const QStringLis
         menuRoot->removeAction(old);
         if (old->parent() == menuRoot)
             old->deleteLater();  // it may be the action whose click is still on the stack
+    }
+    if (!menuRoot->property("vmFlagStyle").toBool() && targetW > 0) {
+        auto *style = new FlagMenuStyle(qMax(targetW, targetH));
+        style->setParent(menuRoot);
+        menuRoot->setStyle(style);
+        menuRoot->setProperty("vmFlagStyle", true);
     }
     const QString selected = NormalizeLangCode(selectedCode);
     for (const QString &raw : langCodes) {

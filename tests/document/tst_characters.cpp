@@ -109,14 +109,14 @@ private slots:
     {
         QTest::addColumn<QString>("font");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("symbol font") << SymbolFontFamily << false;
+        QTest::newRow("symbol font") << SymbolFontFamily() << false;
         QTest::newRow("system font, bold") << "DejaVu Sans" << true;
     }
     void bitmapCachePerSize()
     {
         QFETCH(QString, font);
         QFETCH(bool, bold);
-        QCOMPARE(LoadFontFromResource(SymbolFontFamily), SymbolFontFamily);
+        QCOMPARE(LoadFontFromResource(SymbolFontFamily()), SymbolFontFamily());
         FakeSymbolSetHost host;
         StitchDocScope doc;
         doc.addColor(0x000000FF, 0, 3);     // red, in use, symbol 'A'

@@ -356,7 +356,9 @@ void TestStitch::changeCharactersSwitchesTheSet()
     QCOMPARE(doc.chars->CharsUsed, QList<qint32>({1, 0, 0, 0}));  // flags in use stay
     QCOMPARE(doc.chars->CharsName(), QStringLiteral("Set A"));
     QCOMPARE(doc.chars->FontSettings(), set.FontSettings);
-    QCOMPARE(fx.observer.log, QStringList({"freesymbols", "drawsymbols"}));
+    // The set's name reaches the status bar before the symbols layer is redrawn.
+    QCOMPARE(fx.observer.log, QStringList({"panel1:Symbols: Set A", "panel5:Symbols: 56 (4 per Variant)",
+                                           "freesymbols", "drawsymbols"}));
 }
 
 void TestStitch::documentState()
