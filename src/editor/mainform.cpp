@@ -29,7 +29,10 @@
 #include "editor/colorpanel.h"
 #include "editor/designcolors.h"
 #include "editor/mainactions.h"
+#include "services/aboutbox.h"
+#include "services/optionsform.h"
 #include "services/translationmanagervcl.h"
+#include "services/updateform.h"
 
 // The resource function lives in the global namespace; wrap it once.
 static void initEditorQrc() { Q_INIT_RESOURCE(editor); }
@@ -48,10 +51,10 @@ QStringList TFMain::UnbuiltCommands()
         "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "MenuWizzard",
         // dialogs and windows of other parts of the program
         "OpenTemplateAs1", "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
-        "MenuPatternSettings", "Options1", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
+        "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
         "ExportLegendXlsOnColor", "ExportLegend1", "AddAllPaletteColors", "MenuProfileEditNames", "MenuIndex",
-        "MenuHomepage", "MenuAbout", "MenuCheckForUpdates", "MenuAddToLibrary",
+        "MenuHomepage", "MenuAddToLibrary",
         // selection and its transforms
         "MenuCut", "MenuCopy", "MenuPaste", "MenuMerge", "ButtonSelection", "ButtonRotateRight", "ButtonRotateLeft",
         "ButtonMirrorHorz", "ButtonMirrorVert",
@@ -97,6 +100,13 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     }
     ResetGUI();
 
+    updateWindowVisible = [] { return FUpdate && FUpdate->isVisible(); };
+    startUpdateDownload = [] {
+        if (!FUpdate)
+            return;
+        FUpdate->vforceShow = false;
+        FUpdate->DoDownload();
+    };
     openCommandLineFile = [this] {
         const QStringList args = QCoreApplication::arguments();
         if (args.size() < 2 || args[1].isEmpty() || !QFileInfo(args[1]).isFile())
@@ -195,6 +205,20 @@ void TFMain::bindCommands()
         StitchDoc->setFileSaved(false);
     });
     on("MenuTemplate", [this] { MenuTemplateClick(); });
+    on("MenuAbout", [this] {
+        if (AboutBox)
+            AboutBox->exec();
+    });
+    on("Options1", [this] {
+        if (FOptions && FOptions->exec() == QDialog::Accepted && StitchDoc)
+            StitchDoc->WriteGeneralSettings();
+    });
+    on("MenuCheckForUpdates", [this] {
+        if (FUpdate) {
+            FUpdate->vforceShow = true;
+            FUpdate->exec();
+        }
+    });
     on("MenuTemplateExamples", [this] { MenuTemplateExamplesClick(); });
     on("MenuSave", [this] { MenuSaveClick(); });
     on("MenuSaveAs", [this] { MenuSaveAsClick(); });
