@@ -351,13 +351,17 @@ void ChartView::drawGrid()
     const int w = std::max(0, std::min((designWidth() - firstColumn()) * CellWidth, ImageMain->width()));
     const int h = std::max(0, std::min((designHeight() - firstRow()) * CellHeight, ImageMain->height()));
     GridLayer->setSize(w, h, 0u);
+    // One full-width row per tile row, copied down the layer.
     const int tw = gridBitmap.width(), th = gridBitmap.height();
-    for (int y = 0; y < h; ++y) {
-        const auto *tile = reinterpret_cast<const quint32 *>(gridBitmap.constScanLine(y % th));
-        auto *out = reinterpret_cast<quint32 *>(GridLayer->bitmap().scanLine(y));
+    std::vector<std::vector<quint32>> rows(size_t(std::min(th, h)));
+    for (int ty = 0; ty < int(rows.size()); ++ty) {
+        const auto *tile = reinterpret_cast<const quint32 *>(gridBitmap.constScanLine(ty));
+        rows[size_t(ty)].resize(size_t(w));
         for (int x = 0; x < w; ++x)
-            out[x] = tile[x % tw];
+            rows[size_t(ty)][size_t(x)] = tile[x % tw];
     }
+    for (int y = 0; y < h; ++y)
+        std::copy_n(rows[size_t(y % th)].data(), w, reinterpret_cast<quint32 *>(GridLayer->bitmap().scanLine(y)));
     GridLayer->setLocation({0, 0, w, h});
     ImageMain->changed();
 }
@@ -455,30 +459,38 @@ void ChartView::drawSymbolsLayer()
         return;
     }
     QImage &target = symbols->bitmap();
-    auto blit = [&](const QImage &sym, int x0, int y0) {
-        for (int y = 0; y < sym.height(); ++y) {
-            const int ty = y0 + y;
-            if (ty < 0 || ty >= target.height())
-                continue;
-            const auto *s = reinterpret_cast<const quint32 *>(sym.constScanLine(y));
-            auto *o = reinterpret_cast<quint32 *>(target.scanLine(ty));
-            for (int x = 0; x < sym.width(); ++x) {
-                const int tx = x0 + x;
-                if (tx >= 0 && tx < target.width() && s[x] != 0)
-                    o[tx] = s[x];
-            }
+    const int tw = target.width(), th = target.height();
+    auto *bits = reinterpret_cast<quint32 *>(target.bits());
+    const qsizetype stride = target.bytesPerLine() / 4;
+    // A symbol is kept as its drawn pixels only, so a cell costs what its symbol covers.
+    auto blit = [&](const SparseSymbol &sym, int x0, int y0) {
+        const bool inside = x0 >= 0 && y0 >= 0 && x0 + sym.width <= tw && y0 + sym.height <= th;
+        for (const SparsePixel &p : sym.pixels) {
+            const int tx = x0 + p.x, ty = y0 + p.y;
+            if (inside || (tx >= 0 && ty >= 0 && tx < tw && ty < th))
+                bits[ty * stride + tx] = p.value;
         }
     };
-    auto symbolFor = [&](quint32 cell, int cw, int ch, QHash<quint32, QImage> &cache) -> const QImage * {
+    auto symbolFor = [&](quint32 cell, int cw, int ch, QHash<quint32, SparseSymbol> &cache) -> const SparseSymbol * {
         auto it = cache.find(cell);
         if (it == cache.end()) {
             QImage img(cw, ch, QImage::Format_ARGB32);
             img.fill(0u);
-            if (!m_src.drawSymbol(cell, img))
-                img = QImage();
-            it = cache.insert(cell, img);
+            SparseSymbol sym;
+            sym.width = cw;
+            sym.height = ch;
+            if (m_src.drawSymbol(cell, img)) {
+                sym.drawn = true;
+                for (int y = 0; y < ch; ++y) {
+                    const auto *row = reinterpret_cast<const quint32 *>(img.constScanLine(y));
+                    for (int x = 0; x < cw; ++x)
+                        if (row[x] != 0)
+                            sym.pixels.push_back({x, y, row[x]});
+                }
+            }
+            it = cache.insert(cell, std::move(sym));
         }
-        return it->isNull() ? nullptr : &*it;
+        return it->drawn ? &*it : nullptr;
     };
     const quint32 empty = backgroundValue();
     const RasterView &cells = m_src.FinalBitmap;
@@ -488,7 +500,7 @@ void ChartView::drawSymbolsLayer()
             const quint32 c = cells.at(h0 + x, v0 + y);
             if (c == empty)
                 continue;
-            if (const QImage *sym = symbolFor(c, CellWidth, CellHeight, m_symbolCache))
+            if (const SparseSymbol *sym = symbolFor(c, CellWidth, CellHeight, m_symbolCache))
                 blit(*sym, x * CellWidth, y * CellHeight);
         }
     const RasterView &q = m_src.QBitmap;
@@ -503,7 +515,7 @@ void ChartView::drawSymbolsLayer()
                 const quint32 c = q.at(qx, qy);
                 if (c == empty)
                     continue;
-                if (const QImage *sym = symbolFor(c, qw, qh, m_quarterCache))
+                if (const SparseSymbol *sym = symbolFor(c, qw, qh, m_quarterCache))
                     blit(*sym, (qx * CellWidth) / 2 - CellWidth * h0, (qy * CellHeight) / 2 - CellHeight * v0);
             }
     }

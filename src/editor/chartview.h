@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "document/colortypes.h"
 #include "document/types.h"
@@ -160,8 +161,17 @@ private:
     bool fGridVisible = true;
     bool fBackStitchesVisible = true;
     bool m_inZoom = false;
-    QHash<quint32, QImage> m_symbolCache;
+    struct SparsePixel {
+        int x, y;
+        quint32 value;
+    };
+    struct SparseSymbol {
+        int width = 0, height = 0;
+        bool drawn = false;
+        std::vector<SparsePixel> pixels;
+    };
+    QHash<quint32, SparseSymbol> m_symbolCache;
     QSize m_symbolCacheCell;
-    QHash<quint32, QImage> m_quarterCache;
+    QHash<quint32, SparseSymbol> m_quarterCache;
     QSize m_quarterCacheCell;
 };

@@ -24,12 +24,16 @@
 #include "document/celldraw.h"
 #include "document/documentobserver.h"
 #include "document/stitch.h"
+#include "platform/layeredview.h"
 #include "editor/maindocobserver.h"
 #include "editor/chartview.h"
 #include "editor/colorpanel.h"
 #include "editor/designcolors.h"
 #include "editor/mainactions.h"
+#include "services/aboutbox.h"
+#include "services/optionsform.h"
 #include "services/translationmanagervcl.h"
+#include "services/updateform.h"
 
 // The resource function lives in the global namespace; wrap it once.
 static void initEditorQrc() { Q_INIT_RESOURCE(editor); }
@@ -48,10 +52,10 @@ QStringList TFMain::UnbuiltCommands()
         "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "MenuWizzard",
         // dialogs and windows of other parts of the program
         "OpenTemplateAs1", "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
-        "MenuPatternSettings", "Options1", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
+        "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
         "ExportLegendXlsOnColor", "ExportLegend1", "AddAllPaletteColors", "MenuProfileEditNames", "MenuIndex",
-        "MenuHomepage", "MenuAbout", "MenuCheckForUpdates", "MenuAddToLibrary",
+        "MenuHomepage", "MenuAddToLibrary",
         // selection and its transforms
         "MenuCut", "MenuCopy", "MenuPaste", "MenuMerge", "ButtonSelection", "ButtonRotateRight", "ButtonRotateLeft",
         "ButtonMirrorHorz", "ButtonMirrorVert",
@@ -75,8 +79,16 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     m_docObserver = MakeMainDocumentObserver(this);
     setDocumentObserver(m_docObserver.get());
 
+    m_mouse = std::make_unique<ChartMouse>(m_tools);
+
     m_actions = std::make_unique<MainActions>(this);
     buildLayout();
+    connect(m_chart->ImageMain, &LayeredImageView::mousePressed, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y, Layer *) { ImageMouseDown(x, y); });
+    connect(m_chart->ImageMain, &LayeredImageView::mouseMoved, this,
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y, Layer *) { ImageMouseMove(x, y); });
+    connect(m_chart->ImageMain, &LayeredImageView::mouseReleased, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y, Layer *) { ImageMouseUp(x, y); });
     m_actions->setUnavailable(UnbuiltCommands());
     bindCommands();
 
@@ -97,6 +109,13 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     }
     ResetGUI();
 
+    updateWindowVisible = [] { return FUpdate && FUpdate->isVisible(); };
+    startUpdateDownload = [] {
+        if (!FUpdate)
+            return;
+        FUpdate->vforceShow = false;
+        FUpdate->DoDownload();
+    };
     openCommandLineFile = [this] {
         const QStringList args = QCoreApplication::arguments();
         if (args.size() < 2 || args[1].isEmpty() || !QFileInfo(args[1]).isFile())
@@ -148,6 +167,8 @@ void TFMain::buildLayout()
     m_colorPanel->onUsedColorsText = [this](const QString &t) { setStatusPanel(3, t); };
     connect(m_colorPanel, &ColorPanel::drawColorChanged, this, [this] {
         m_chart->source().drawColor = KeyColor(m_colorPanel->drawColor());
+        if (StitchDoc && StitchDoc->drawcolor() != m_colorPanel->drawColor())
+            StitchDoc->setDrawcolor(m_colorPanel->drawColor());
     });
 
     // Zoom steps of the zoom button's menu; the item's position is its tag.
@@ -195,6 +216,20 @@ void TFMain::bindCommands()
         StitchDoc->setFileSaved(false);
     });
     on("MenuTemplate", [this] { MenuTemplateClick(); });
+    on("MenuAbout", [this] {
+        if (AboutBox)
+            AboutBox->exec();
+    });
+    on("Options1", [this] {
+        if (FOptions && FOptions->exec() == QDialog::Accepted && StitchDoc)
+            StitchDoc->WriteGeneralSettings();
+    });
+    on("MenuCheckForUpdates", [this] {
+        if (FUpdate) {
+            FUpdate->vforceShow = true;
+            FUpdate->exec();
+        }
+    });
     on("MenuTemplateExamples", [this] { MenuTemplateExamplesClick(); });
     on("MenuSave", [this] { MenuSaveClick(); });
     on("MenuSaveAs", [this] { MenuSaveAsClick(); });
@@ -333,7 +368,53 @@ void TFMain::updateUndoButtons(bool undoEnabled, bool redoEnabled)
     m_actions->setEnabled(QStringLiteral("Redo1"), redoEnabled);
 }
 
-void TFMain::markUnsaved() {}
+void TFMain::markUnsaved()
+{
+    if (StitchDoc)
+        StitchDoc->setFileSaved(false);
+}
+
+void TFMain::gridColorsRefresh() { m_colorPanel->gridColorsRefresh(); }
+void TFMain::UpdateColorPanels() { m_colorPanel->UpdateColorPanels(); }
+
+PaintEnv TFMain::paintEnv()
+{
+    PaintEnv env;
+    env.model = &m_model;
+    env.actions = m_undo.get();
+    env.view = this;
+    env.geometry = {m_chart->CellWidth, m_chart->CellHeight, m_chart->firstColumn(), m_chart->firstRow()};
+    if (StitchDoc) {
+        env.pensize = StitchDoc->pensize();
+        env.drawColor = StitchDoc->drawcolor();
+        env.tolerance = StitchDoc->colortolerance();
+    }
+    env.allowQuarterOverCross = AllowQuarterOverCross;
+    return env;
+}
+
+void TFMain::ImageMouseDown(int x, int y)
+{
+    if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
+        return;
+    const QString message = m_mouse->ImageMouseDown(fMode, paintEnv(), x, y);
+    if (!message.isEmpty())
+        showError(message);
+}
+
+void TFMain::ImageMouseMove(int x, int y)
+{
+    if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
+        return;
+    setStatusPanel(0, m_mouse->ImageMouseMove(fMode, paintEnv(), x, y));
+}
+
+void TFMain::ImageMouseUp(int x, int y)
+{
+    if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
+        return;
+    m_mouse->ImageMouseUp(fMode, paintEnv(), x, y);
+}
 
 TColor32 TFMain::backgroundColor() const { return m_colors->backgroundColor(); }
 

@@ -14,6 +14,8 @@
 #include "document/documentobserver.h"
 #include "document/types.h"
 #include "editor/actions.h"
+#include "editor/chartmouse.h"
+#include "editor/paintingtools.h"
 #include "editor/undotarget.h"
 
 class ChartView;
@@ -115,6 +117,12 @@ public:
 
     // UndoTarget: the undo actions reach the design through these.
     void markUnsaved() override;
+
+    // Pointer events on the chart, handed to the tools.
+    void ImageMouseDown(int x, int y);
+    void ImageMouseMove(int x, int y);
+    void ImageMouseUp(int x, int y);
+    PaintEnv paintEnv();
     TColor32 backgroundColor() const override;
     void updatePixel(int x, int y, TColor32 newColor, bool refresh) override;
     void updateQPixel(int x, int y, TColor32 newColor, bool refresh) override;
@@ -135,6 +143,8 @@ public:
     void drawBackStitchLayer(bool redraw) override;
     void drawBackStitches(bool redraw) override;
     void updateUndoButtons(bool undoEnabled, bool redoEnabled) override;
+    void gridColorsRefresh() override;
+    void UpdateColorPanels() override;
 
     // DesignModelObserver: repaint what the primitives changed.
     void cellChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) override;
@@ -167,6 +177,8 @@ private:
     std::unique_ptr<DesignColors> m_colors;
     DesignModel m_model;
     std::unique_ptr<TActions> m_undo;
+    PaintingTools m_tools;
+    std::unique_ptr<ChartMouse> m_mouse;
     TMode fMode = modNone;
     bool FSized = false;
     std::unique_ptr<DocumentObserver> m_docObserver;

@@ -81,6 +81,28 @@ private slots:
         QVERIFY(f.w->chart().backStitchesVisible());
     }
 
+    // A stroke with the mouse paints in the draw colour; Undo takes it back.
+    void drawWithTheMouseAndUndo()
+    {
+        MainFixture f;
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        QWidget *view = f.w->chart().ImageMain;
+        const int z = f.w->chart().CellWidth;  // 8
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(3 * z + 2, 4 * z + 2));
+        QTest::mouseMove(view, QPoint(5 * z + 2, 4 * z + 2));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(5 * z + 2, 4 * z + 2));
+        const quint32 painted = KeyToCell(StitchDoc->drawcolor());
+        QCOMPARE(f.w->design().FinalBitmap.at(3, 4), painted);
+        QCOMPARE(f.w->design().FinalBitmap.at(5, 4), painted);
+        QVERIFY(!StitchDoc->fileSaved());
+        QVERIFY(f.w->commands().action("Undo1")->isEnabled());
+        QCOMPARE(f.w->statusPanel(0).isEmpty(), false);
+        f.w->commands().action("Undo1")->trigger();
+        QCOMPARE(f.w->design().FinalBitmap.at(3, 4), StitchDoc->BackGroundColor.value);
+        QVERIFY(f.w->commands().action("Redo1")->isEnabled());
+    }
+
     void saveTargetNames_data()
     {
         QTest::addColumn<QString>("chosen");
