@@ -51,7 +51,7 @@ QStringList TFMain::UnbuiltCommands()
         // picture conversion
         "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "MenuWizzard",
         // dialogs and windows of other parts of the program
-        "OpenTemplateAs1", "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
+        "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
         "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
         "ExportLegendXlsOnColor", "ExportLegend1", "AddAllPaletteColors", "MenuProfileEditNames", "MenuIndex",
@@ -231,6 +231,7 @@ void TFMain::bindCommands()
         }
     });
     on("MenuTemplateExamples", [this] { MenuTemplateExamplesClick(); });
+    on("OpenTemplateAs1", [this] { OpenTemplateAs1Click(); });
     on("MenuSave", [this] { MenuSaveClick(); });
     on("MenuSaveAs", [this] { MenuSaveAsClick(); });
     on("MenuNone", [this] { setVisibility(false, false); });
@@ -332,6 +333,16 @@ void TFMain::showError(const QString &message)
 void TFMain::keyPressEvent(QKeyEvent *e)
 {
     QMainWindow::keyPressEvent(e);
+}
+
+// The saved visual style is applied at the first activation only.
+void TFMain::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !StyleAppliedAlready && FOptions && StitchDoc) {
+        StyleAppliedAlready = true;
+        FOptions->setStyleName(StitchDoc->Style);
+    }
 }
 
 void TFMain::closeEvent(QCloseEvent *e)
