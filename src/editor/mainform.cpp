@@ -100,6 +100,12 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     TimerCheckForUpdates.setInterval(20000);
     TimerCheckForUpdates.setSingleShot(true);
     connect(&Timer2, &QTimer::timeout, this, &TFMain::Timer2Timer);
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        if (m_chart->Rubber) {
+            m_chart->Rubber->advanceStipple();
+            m_chart->ImageMain->changed();
+        }
+    });
     connect(&TimerCheckForUpdates, &QTimer::timeout, this, &TFMain::TimerCheckForUpdatesTimer);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -474,7 +480,15 @@ void TFMain::setToolMode(TMode value)
     const TMode old = fMode;
     if (old == modHighlight)
         m_chart->source().highlight = false;
+    if (old == modSelection) {
+        Timer1.stop();
+        m_chart->FreeSelectionRubber();
+    }
     fMode = value;
+    if (value == modSelection) {
+        m_chart->CreateSelectionRubber();
+        Timer1.start();
+    }
     if (old == modHighlight)
         m_chart->drawBitmapOnImage();
     if (value == modBackStitch)
