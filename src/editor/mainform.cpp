@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <type_traits>
 
 #include "document/celldraw.h"
 #include "document/documentobserver.h"
@@ -206,9 +207,21 @@ void TFMain::onZoomCaption(const QString &caption, int index)
 
 void TFMain::bindCommands()
 {
+    // Every command catches its errors and shows them: nothing crosses the event loop.
     auto on = [this](const char *name, auto fn) {
-        if (QAction *a = m_actions->action(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, fn);
+        QAction *a = m_actions->action(QString::fromLatin1(name));
+        if (!a)
+            return;
+        connect(a, &QAction::triggered, this, [this, fn](bool checked) {
+            try {
+                if constexpr (std::is_invocable_v<decltype(fn), bool>)
+                    fn(checked);
+                else
+                    fn();
+            } catch (const std::exception &e) {
+                showError(QString::fromUtf8(e.what()));
+            }
+        });
     };
     on("Undo1", [this] { Undo1Click(); });
     on("Redo1", [this] { Redo1Click(); });
@@ -369,14 +382,22 @@ void TFMain::closeEvent(QCloseEvent *e)
 
 void TFMain::Undo1Click()
 {
-    if (m_undo)
-        m_undo->Undo();
+    try {
+        if (m_undo)
+            m_undo->Undo();
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFMain::Redo1Click()
 {
-    if (m_undo)
-        m_undo->Redo();
+    try {
+        if (m_undo)
+            m_undo->Redo();
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFMain::updateUndoButtons(bool undoEnabled, bool redoEnabled)
@@ -414,23 +435,36 @@ void TFMain::ImageMouseDown(int x, int y)
 {
     if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
         return;
-    const QString message = m_mouse->ImageMouseDown(fMode, paintEnv(), x, y);
-    if (!message.isEmpty())
-        showError(message);
+    // Exceptions never leave an event handler: a failing tool shows its message.
+    try {
+        const QString message = m_mouse->ImageMouseDown(fMode, paintEnv(), x, y);
+        if (!message.isEmpty())
+            showError(message);
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFMain::ImageMouseMove(int x, int y)
 {
     if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
         return;
-    setStatusPanel(0, m_mouse->ImageMouseMove(fMode, paintEnv(), x, y));
+    try {
+        setStatusPanel(0, m_mouse->ImageMouseMove(fMode, paintEnv(), x, y));
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFMain::ImageMouseUp(int x, int y)
 {
     if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
         return;
-    m_mouse->ImageMouseUp(fMode, paintEnv(), x, y);
+    try {
+        m_mouse->ImageMouseUp(fMode, paintEnv(), x, y);
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 TColor32 TFMain::backgroundColor() const { return m_colors->backgroundColor(); }
