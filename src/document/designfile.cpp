@@ -379,6 +379,9 @@ void readColor(ByteReader &r, vmcFile &f, int i)
         c.colorID = QString::number(r.i32("a colour number"));
     c.matchColor = TColor32(quint32(r.i32("a colour")));
     c.symbolIndex = r.i32("a colour's symbol");
+    // Symbol sets hold a few hundred symbols; a wild index would only wrap later arithmetic.
+    if (c.symbolIndex < -1 || c.symbolIndex > 0xFFFF)
+        r.fail(QStringLiteral("The symbol number %1 of a colour is impossible.").arg(c.symbolIndex));
     if (v >= 9) {
         c.colorPalette = r.text("a colour's palette");
         c.colorSeries = r.text("a colour's series");

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <climits>
 
 #include "document/characters.h"
 #include "document/colorspace.h"
@@ -65,6 +66,14 @@ void chooseFirstUsedColor(TStitch &doc, const DesignFileHost &host)
             doc.setDrawcolor(key);
             return;
         }
+}
+
+// Elements keep their place relative to the saved rectangle. Positions read
+// from a damaged file may lie anywhere, so the move saturates instead of overflowing.
+QPoint moved(QPoint p, QPoint shift)
+{
+    const auto clampInt = [](qint64 v) { return int(qBound(qint64(INT_MIN), v, qint64(INT_MAX))); };
+    return QPoint(clampInt(qint64(p.x()) - shift.x()), clampInt(qint64(p.y()) - shift.y()));
 }
 
 void registerUnknownPalette(TStitch &doc)
@@ -218,18 +227,18 @@ bool BuildVmcFile(TStitch &doc, DesignModel &model, const DesignFileHost &host, 
     f.BackStitches.clear();
     for (const TBackStitch &b : model.DesignBackStitches)
         if (halfCells.contains(b.FromPoint) && halfCells.contains(b.ToPoint))
-            f.BackStitches.append(TBackStitch{b.FromPoint - shift, b.ToPoint - shift, b.Color, 0});
+            f.BackStitches.append(TBackStitch{moved(b.FromPoint, shift), moved(b.ToPoint, shift), b.Color, 0});
     f.DesignTitle = doc.Title;
     f.Comment = doc.comment;
     f.frenchKnots.clear();
     for (const TFrenchKnot &k : model.DesignFrenchKnots)
-        f.frenchKnots.append(TFrenchKnot{k.Center - shift, k.Color, 0});
+        f.frenchKnots.append(TFrenchKnot{moved(k.Center, shift), k.Color, 0});
     f.Rhodes.clear();
     for (const TRhodePtr &r : model.DesignRhodes) {
         TRhodePtr copy = r->Clone();
         for (TBackStitch &l : copy->stitches) {
-            l.FromPoint -= shift;
-            l.ToPoint -= shift;
+            l.FromPoint = moved(l.FromPoint, shift);
+            l.ToPoint = moved(l.ToPoint, shift);
         }
         f.Rhodes.append(copy);
     }

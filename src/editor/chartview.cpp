@@ -404,9 +404,15 @@ void ChartView::drawBackStitches(bool redraw)
         }
         return PenColor(c);
     };
+    // Stitches wholly outside the layer are skipped: large designs hold tens of
+    // thousands of them and only the visible ones may cost time.
+    const QRect visible = BackStitchesLayer->bitmap().rect().adjusted(-8, -8, 8, 8);
     auto line = [&](const TBackStitch &bs, const QColor &colour, int width) {
+        const QPoint a = halfCellToScreen(bs.FromPoint), b = halfCellToScreen(bs.ToPoint);
+        if (!visible.intersects(QRect(a, b).normalized().adjusted(0, 0, 1, 1)))
+            return;
         p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(halfCellToScreen(bs.FromPoint), halfCellToScreen(bs.ToPoint));
+        p.drawLine(a, b);
     };
     if (m_src.backStitches)
         for (const TBackStitch &bs : *m_src.backStitches)

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include "document/stitch.h"
+#include "document/utils.h"
 #include "platform/help.h"
 #include "services/translationmanagervcl.h"
 #include "services/visualstyle.h"
@@ -188,6 +189,9 @@ void TFOptions::buildGeneralPage()
     MemoBookInfo = new QTextEdit(page);
     MemoBookInfo->setObjectName(QStringLiteral("MemoBookInfo"));
     MemoBookInfo->setAcceptRichText(true);
+    // Stored book info may name pictures; nothing outside is loaded for it.
+    m_bookInfo = new TRichTextDocument(MemoBookInfo);
+    MemoBookInfo->setDocument(m_bookInfo);
     MemoBookInfo->setMaximumHeight(70);
     form->addWidget(label(QStringLiteral("Book info "), page), row, 0, Qt::AlignTop);
     form->addWidget(MemoBookInfo, row++, 1, 1, 3);
@@ -263,8 +267,10 @@ void TFOptions::buildGeneralPage()
     cbUnitMmCt = new QComboBox(page);
     cbUnitMmCt->setObjectName(QStringLiteral("cbUnitMmCt"));
     cbUnitMmCt->addItem(QStringLiteral("mm"), 0);
-    for (int count : fabriccount::Counts())
+    for (int row = 1; row <= FabricCountRows; ++row) {
+        const int count = GetFabricCountOfGrid(GetGridOfFabricCount(row, true), false);
         cbUnitMmCt->addItem(QStringLiteral("%1 ct").arg(count), count);
+    }
     connect(cbUnitMmCt, &QComboBox::activated, this, &TFOptions::cbUnitMmCtChange);
     auto *gridRow = new QHBoxLayout;
     gridRow->addWidget(EditGridSizeDefault);

@@ -22,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class TRichTextDocument;
 class QTextEdit;
 class QToolButton;
 
@@ -126,14 +127,8 @@ private:
     static void paintShape(QFrame *shape, TColor color);
 
     double TempNewGrid = 0;
+    TRichTextDocument *m_bookInfo;
     std::vector<PictureSlot> m_pictures;
 };
 
 extern TFOptions *FOptions;
-
-// The fabric counts offered in the unit list and their tagged grid sizes.
-namespace fabriccount {
-int CountOfGrid(double grid);     // 0 for a free millimetre value
-double GridOfCount(int count);    // 0 for a count not in the table
-const QList<int> &Counts();
-}  // namespace fabriccount

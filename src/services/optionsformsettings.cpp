@@ -18,57 +18,11 @@
 #include "document/numeric.h"
 #include "document/palettecatalogue.h"
 #include "document/stitch.h"
+#include "document/utils.h"
 #include "services/optionsform.h"
 #include "services/translationmanagervcl.h"
 #include "services/visualstyle.h"
 
-namespace fabriccount {
-
-namespace {
-struct Row {
-    int count;
-    double mm;
-};
-const Row kTable[] = {{9, 2.82222},  {10, 2.54},    {11, 2.30909}, {12, 2.11666}, {13, 1.95384}, {14, 1.81428},
-                      {15, 1.69333}, {16, 1.5875},  {18, 1.41111}, {20, 1.27},    {22, 1.15454}, {25, 1.016}};
-}  // namespace
-
-const QList<int> &Counts()
-{
-    static const QList<int> counts = [] {
-        QList<int> c;
-        for (const Row &r : kTable)
-            c << r.count;
-        return c;
-    }();
-    return counts;
-}
-
-int CountOfGrid(double grid)
-{
-    // The sixth decimal digit 1 tags a grid size picked as a fabric count.
-    const double a = std::fabs(grid);
-    qint64 scaled = num::Round((a - std::trunc(a)) * 1000000.0);
-    if (scaled == 1000000)
-        scaled = 0;
-    if (scaled % 10 != 1)
-        return 0;
-    const double g = num::RoundToDecimals(grid, 5);
-    for (const Row &r : kTable)
-        if (std::fabs(g - r.mm) <= 0.00001)
-            return r.count;
-    return 0;
-}
-
-double GridOfCount(int count)
-{
-    for (const Row &r : kTable)
-        if (r.count == count)
-            return r.mm + 0.000001;
-    return 0;
-}
-
-}  // namespace fabriccount
 
 namespace {
 
@@ -173,11 +127,8 @@ void TFOptions::LoadSettings()
 
     CheckAllowQuarterOverCross->setChecked(AllowQuarterOverCross);
     CheckCheckForUpdates->setChecked(d.checkForUpdates);
-    if (Qt::mightBeRichText(p.BookInfo))
-        MemoBookInfo->setHtml(p.BookInfo);
-    else
-        MemoBookInfo->setPlainText(p.BookInfo);
-    MemoBookInfo->document()->setModified(false);
+    SetRichEditText(*m_bookInfo, p.BookInfo);
+    m_bookInfo->setModified(false);
     EditTitleHead->setText(p.TitlePageHeader);
     EditDefTitle->setText(d.DefaultTitle);
     EditSubTitle->setText(TTranslationManagerVcl::Instance()->TranslateText(d.SubTitle));
@@ -198,7 +149,7 @@ void TFOptions::LoadSettings()
 
     TempNewGrid = d.GridSizeDefault;
     EditGridSizeDefault->setValue(gridPosition(d.GridSizeDefault) / 100.0);
-    const int count = fabriccount::CountOfGrid(d.GridSizeDefault);
+    const int count = GetFabricCountOfGrid(d.GridSizeDefault, false);
     const int unit = count ? cbUnitMmCt->findData(count) : 0;
     cbUnitMmCt->setCurrentIndex(qMax(0, unit));
     EditGridSizeDefault->setEnabled(cbUnitMmCt->currentIndex() == 0);
@@ -283,8 +234,8 @@ void TFOptions::ApplySettings()
     d.checkForUpdates = CheckCheckForUpdates->isChecked();
     // The editor's HTML differs from what was loaded even when nothing was
     // typed, so the book info is taken back only when it was edited.
-    if (MemoBookInfo->document()->isModified())
-        p.BookInfo = MemoBookInfo->toPlainText().isEmpty() ? QString() : MemoBookInfo->toHtml();
+    if (m_bookInfo->isModified())
+        p.BookInfo = m_bookInfo->isEmpty() ? QString() : GetRichEditText(*m_bookInfo);
     p.TitlePageHeader = EditTitleHead->text();
     d.libraryPath = EPath->text();
 
@@ -300,7 +251,7 @@ void TFOptions::ApplySettings()
     if (cbUnitMmCt->currentIndex() > 0)
         d.GridSizeDefault = TempNewGrid;
     else if (gridPosition(EditGridSizeDefault->value()) != gridPosition(d.GridSizeDefault) ||
-             fabriccount::CountOfGrid(d.GridSizeDefault) != 0)
+             GetFabricCountOfGrid(d.GridSizeDefault, false) != 0)
         d.GridSizeDefault = gridPosition(EditGridSizeDefault->value()) / 100.0;
     if (presetPosition(EditGridSizeVmdPrintDefault->value()) != presetPosition(d.GridSizeVmdPrintDefault))
         d.GridSizeVmdPrintDefault = presetPosition(EditGridSizeVmdPrintDefault->value()) / 10.0;
@@ -330,7 +281,7 @@ void TFOptions::cbUnitMmCtChange()
 {
     const int count = cbUnitMmCt->currentData().toInt();
     if (cbUnitMmCt->currentIndex() > 0 && count > 0) {
-        const double size = fabriccount::GridOfCount(count);
+        const double size = GetGridOfFabricCount(count, false);
         EditGridSizeDefault->setEnabled(false);
         EditGridSizeDefault->setValue(gridPosition(size) / 100.0);
         TempNewGrid = size;

@@ -18,6 +18,7 @@
 #include <QProxyStyle>
 #include <QSet>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -276,6 +277,10 @@ void TTranslationManagerVcl::TranslateWidget(QWidget *w, bool backwards)
         QTreeWidgetItem *header = tree->headerItem();
         for (int c = 0; header && c < header->columnCount(); ++c)
             header->setText(c, tr(tree, "header" + QByteArray::number(c), header->text(c)));
+    } else if (auto *table = qobject_cast<QTableWidget *>(w)) {
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (QTableWidgetItem *item = table->horizontalHeaderItem(c); item && !item->text().isEmpty())
+                item->setText(tr(table, "header" + QByteArray::number(c), item->text()));
     }
 
     for (QObject *child : w->children()) {

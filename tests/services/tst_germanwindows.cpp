@@ -73,6 +73,14 @@ private slots:
                 dlg.PageControl1->setCurrentIndex(page);
                 savePicture(&dlg, QStringLiteral("options-%1.png").arg(page));
             }
+            // The three carried styles, for a look at each.
+            dlg.PageControl1->setCurrentIndex(0);
+            for (const QString style : {"Windows10 Blue", "Windows10 SlateGray", "Iceberg Classico"}) {
+                dlg.setStyleName(style);
+                QCOMPARE(dlg.StyleName(), style);
+                savePicture(&dlg, QStringLiteral("style-%1.png").arg(style).replace(' ', '-'));
+            }
+            dlg.setStyleName("Windows");
         }
         StitchDoc.reset();
     }

@@ -9,6 +9,7 @@
 
 #include "document/settingsfixture.h"
 #include "document/stitch.h"
+#include "document/utils.h"
 #include "services/optionsform.h"
 #include "services/translationmanagervcl.h"
 #include "services/visualstyle.h"
@@ -196,26 +197,7 @@ private slots:
         QCOMPARE(dlg.EditGridSizeDefault->text(), QString("2.54"));
         dlg.ButtonOk->click();
         QCOMPARE(StitchDoc->GridSizeDefault, 2.540001);
-        QCOMPARE(fabriccount::CountOfGrid(StitchDoc->GridSizeDefault), 10);
-    }
-
-    void fabricCounts_data()
-    {
-        QTest::addColumn<double>("grid");
-        QTest::addColumn<int>("count");
-        QTest::newRow("14 ct tagged") << 1.814281 << 14;
-        QTest::newRow("25 ct tagged") << 1.016001 << 25;
-        QTest::newRow("untagged table value") << 1.81428 << 0;
-        QTest::newRow("free value") << 3.0 << 0;
-        QTest::newRow("tag without table row") << 3.000001 << 0;
-    }
-    void fabricCounts()
-    {
-        QFETCH(double, grid);
-        QFETCH(int, count);
-        QCOMPARE(fabriccount::CountOfGrid(grid), count);
-        if (count)
-            QCOMPARE(fabriccount::CountOfGrid(fabriccount::GridOfCount(count)), count);
+        QCOMPARE(GetFabricCountOfGrid(StitchDoc->GridSizeDefault, false), 10);
     }
 
     void missingPaletteIsStoredEmpty()
