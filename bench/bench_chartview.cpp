@@ -60,6 +60,7 @@ int main(int argc, char **argv)
             view.setFirstColumn((r * 37 + 1) % W);  // one scroll: every layer redrawn
             out = view.ImageMain->composited();
         }
+        const double perScroll = double(t.nsecsElapsed()) / 1e6 / rounds;
         auto part = [&](const char *name, auto fn) {
             QElapsedTimer pt;
             pt.start();
@@ -73,7 +74,7 @@ int main(int argc, char **argv)
         part("back stitches", [&] { view.drawBackStitchLayer(false); });
         part("composite", [&] { out = view.ImageMain->composited(); });
         std::printf("zoom %2d: %.2f ms per scroll and redraw (view, grid, symbols, back stitches, composite); layers %.1f MB\n",
-                    view.zoom(), double(t.nsecsElapsed()) / 1e6 / rounds, double(layerBytes(view)) / 1048576.0);
+                    view.zoom(), perScroll, double(layerBytes(view)) / 1048576.0);
     }
     return 0;
 }

@@ -185,6 +185,7 @@ void ChartView::ZoomChange()
     SetCellWidthAndHeight(Zoom->value());
     if (before != QSize(CellWidth, CellHeight))
         m_symbolCache.clear();
+    adjustRubberLocation();
     drawBitmapOnImage();
     if (GridLayer)
         drawGrid();
@@ -197,6 +198,7 @@ void ChartView::ZoomChange()
 
 void ChartView::HScrollChange()
 {
+    adjustRubberLocation();
     if (GridLayer)
         drawGrid();
     drawBitmapOnImage();
@@ -209,6 +211,7 @@ void ChartView::HScrollChange()
 
 void ChartView::VScrollChange()
 {
+    adjustRubberLocation();
     if (symbols)
         drawSymbolsLayer();
     if (GridLayer)
@@ -592,4 +595,80 @@ void ChartView::drawGhostVisible()
         for (int x = 0; x < pw; ++x)
             out[x] = src[(ox + x) * ghost.width() / fullW];
     }
+}
+
+// --- selection frame ---------------------------------------------------------
+
+// The frame of a cell rectangle (right and bottom exclusive) in view pixels;
+// its right and bottom lie one pixel past the last cell.
+LayerRect ChartView::rubberLocationOf(const QRect &cells) const
+{
+    const int h = firstColumn(), v = firstRow();
+    return {(cells.left() - h) * CellWidth, (cells.top() - v) * CellHeight,
+            (cells.left() + cells.width() - h) * CellWidth + 1, (cells.top() + cells.height() - v) * CellHeight + 1};
+}
+
+void ChartView::CreateSelectionRubber()
+{
+    SelectionRect = QRect(firstColumn(), firstRow(), 10, 10);
+    FreeSelectionRubber();
+    Rubber = ImageMain->layers().add<RubberbandLayer>();
+    Rubber->setFrameStipple({0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u, 0xFF000000u});
+    Rubber->setHandleFill(0xFFFF0000u);
+    Rubber->onResizing = [this](RubberbandLayer *, const LayerRect &o, LayerRect &n, RubberbandLayer::DragState d) {
+        RubberResize(o, n, d);
+    };
+    Rubber->setVisible(true);
+    Rubber->setMouseEvents(true);
+    adjustRubberLocation();
+}
+
+void ChartView::FreeSelectionRubber()
+{
+    ImageMain->layers().remove(Rubber);
+    Rubber = nullptr;
+}
+
+void ChartView::adjustRubberLocation()
+{
+    if (!Rubber)
+        return;
+    Rubber->setLocation(rubberLocationOf(SelectionRect));
+    ImageMain->changed();
+}
+
+void ChartView::RubberResize(const LayerRect &oldLocation, LayerRect &n, RubberbandLayer::DragState dragState)
+{
+    const int W = designWidth(), H = designHeight();
+    const int h = firstColumn(), v = firstRow();
+    const int cw = std::max(1, CellWidth), ch = std::max(1, CellHeight);
+    RubberResized = true;
+    if (Rubber && Rubber->childLayer() && dragState != RubberbandLayer::dsMove) {
+        n = oldLocation;  // a floating picture can only be moved
+        return;
+    }
+    QRect r = SelectionRect;
+    if (dragState == RubberbandLayer::dsMove) {
+        int left = n.left / cw + h, top = n.top / ch + v;
+        left = std::clamp(left, 1 - r.width(), W - 1);
+        top = std::clamp(top, 1 - r.height(), H - 1);
+        r.moveTo(left, top);
+    } else {
+        int left = r.left(), top = r.top(), right = r.left() + r.width(), bottom = r.top() + r.height();
+        const bool l = dragState == RubberbandLayer::dsSizeL || dragState == RubberbandLayer::dsSizeTL || dragState == RubberbandLayer::dsSizeBL;
+        const bool t = dragState == RubberbandLayer::dsSizeT || dragState == RubberbandLayer::dsSizeTL || dragState == RubberbandLayer::dsSizeTR;
+        const bool rr = dragState == RubberbandLayer::dsSizeR || dragState == RubberbandLayer::dsSizeTR || dragState == RubberbandLayer::dsSizeBR;
+        const bool b = dragState == RubberbandLayer::dsSizeB || dragState == RubberbandLayer::dsSizeBL || dragState == RubberbandLayer::dsSizeBR;
+        if (l)
+            left = std::clamp(n.left / cw + h, 0, right - 1);
+        if (t)
+            top = std::clamp(n.top / ch + v, 0, bottom - 1);
+        if (rr)
+            right = std::clamp((n.right - 1) / cw + h, left + 1, W);
+        if (b)
+            bottom = std::clamp((n.bottom - 1) / ch + v, top + 1, H);
+        r = QRect(left, top, right - left, bottom - top);
+    }
+    SelectionRect = r;
+    n = rubberLocationOf(r);
 }

@@ -129,6 +129,17 @@ public:
     bool showGhostLayer() const { return GhostLayer != nullptr; }
     void setShowGhostLayer(bool v);
 
+    // The selection frame: SelectionRect in cells (right and bottom one past).
+    QRect SelectionRect;  // left, top, right + 1, bottom + 1 kept as a QRect of cells
+    RubberbandLayer *Rubber = nullptr;
+    bool RubberResized = false;
+    void CreateSelectionRubber();
+    void FreeSelectionRubber();
+    void adjustRubberLocation();
+    // The frame's resize handler: pixels to cells, limits, snapping.
+    void RubberResize(const LayerRect &oldLocation, LayerRect &newLocation, RubberbandLayer::DragState dragState);
+    LayerRect rubberLocationOf(const QRect &cells) const;
+
     // Screen position of a half-cell point (integer division).
     QPoint halfCellToScreen(QPoint p) const;
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <algorithm>
 
 #include "document/characters.h"
@@ -19,6 +20,7 @@
 #include "editor/designcolors.h"
 #include "editor/mainactions.h"
 #include "editor/mainform.h"
+#include "services/appmodeform.h"
 #include "services/messagedlgform.h"
 #include "services/translationmanagervcl.h"
 
@@ -87,6 +89,11 @@ void TFMain::OpenFile(const QString &fileName)
     if (StitchDoc)
         StitchDoc->WriteGeneralSettings();
     FormCreate(false);
+    // Open As chose the chart kind before the set-up reset it.
+    if (m_openCellShape >= 0) {
+        CellShape = m_openCellShape;
+        m_chart->SetCellWidthAndHeight(m_chart->zoom());
+    }
     openedPicture = false;
     const QFileInfo info(fileName);
     const QString ext = QLatin1Char('.') + info.suffix().toUpper();
@@ -167,6 +174,27 @@ void TFMain::MenuTemplateExamplesClick()
                                                       QStringLiteral("All design files (*.vmd *.vmc *.kdr *.vmcp)"));
     if (!name.isEmpty())
         OpenFileReporting(name);
+}
+
+// Open As: the chosen chart kind applies to the opened design.
+void TFMain::OpenTemplateAs1Click()
+{
+    if (StitchDoc && !StitchDoc->Check())
+        return;
+    const QString folder = RecentFiles.isEmpty() ? StitchDoc->PatternsPath : QFileInfo(RecentFiles.first()).path();
+    const QString name = QFileDialog::getOpenFileName(
+        this, tr_(QStringLiteral("Open Template As")), folder,
+        QStringLiteral("All design files (*.vmd *.vmc *.kdr *.kpx *.vmcp);;All files (*)"));
+    if (name.isEmpty() || !FAppMode || FAppMode->exec() != QDialog::Accepted)
+        return;
+    const int shape = FAppMode->RStitches->isChecked() ? 0 : 1;
+    m_openCellShape = shape;
+    const bool ok = OpenFileReporting(name);
+    m_openCellShape = -1;
+    if (!ok)
+        return;
+    StitchDoc->PatternsPath = folder;
+    MRUListInsert(name);
 }
 
 // The target of Save As: ".vmd" appended unless the name already ends so.

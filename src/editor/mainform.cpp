@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <type_traits>
 
 #include "document/celldraw.h"
 #include "document/documentobserver.h"
@@ -51,7 +52,7 @@ QStringList TFMain::UnbuiltCommands()
         // picture conversion
         "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "MenuWizzard",
         // dialogs and windows of other parts of the program
-        "OpenTemplateAs1", "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
+        "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
         "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
         "ExportLegendXlsOnColor", "ExportLegend1", "AddAllPaletteColors", "MenuProfileEditNames", "MenuIndex",
@@ -100,6 +101,12 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     TimerCheckForUpdates.setInterval(20000);
     TimerCheckForUpdates.setSingleShot(true);
     connect(&Timer2, &QTimer::timeout, this, &TFMain::Timer2Timer);
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        if (m_chart->Rubber) {
+            m_chart->Rubber->advanceStipple();
+            m_chart->ImageMain->changed();
+        }
+    });
     connect(&TimerCheckForUpdates, &QTimer::timeout, this, &TFMain::TimerCheckForUpdatesTimer);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -200,9 +207,21 @@ void TFMain::onZoomCaption(const QString &caption, int index)
 
 void TFMain::bindCommands()
 {
+    // Every command catches its errors and shows them: nothing crosses the event loop.
     auto on = [this](const char *name, auto fn) {
-        if (QAction *a = m_actions->action(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, fn);
+        QAction *a = m_actions->action(QString::fromLatin1(name));
+        if (!a)
+            return;
+        connect(a, &QAction::triggered, this, [this, fn](bool checked) {
+            try {
+                if constexpr (std::is_invocable_v<decltype(fn), bool>)
+                    fn(checked);
+                else
+                    fn();
+            } catch (const std::exception &e) {
+                showError(QString::fromUtf8(e.what()));
+            }
+        });
     };
     on("Undo1", [this] { Undo1Click(); });
     on("Redo1", [this] { Redo1Click(); });
@@ -231,6 +250,7 @@ void TFMain::bindCommands()
         }
     });
     on("MenuTemplateExamples", [this] { MenuTemplateExamplesClick(); });
+    on("OpenTemplateAs1", [this] { OpenTemplateAs1Click(); });
     on("MenuSave", [this] { MenuSaveClick(); });
     on("MenuSaveAs", [this] { MenuSaveAsClick(); });
     on("MenuNone", [this] { setVisibility(false, false); });
@@ -334,6 +354,16 @@ void TFMain::keyPressEvent(QKeyEvent *e)
     QMainWindow::keyPressEvent(e);
 }
 
+// The saved visual style is applied at the first activation only.
+void TFMain::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !StyleAppliedAlready && FOptions && StitchDoc) {
+        StyleAppliedAlready = true;
+        FOptions->setStyleName(StitchDoc->Style);
+    }
+}
+
 void TFMain::closeEvent(QCloseEvent *e)
 {
     // The settings are written even when the close is then cancelled.
@@ -352,14 +382,22 @@ void TFMain::closeEvent(QCloseEvent *e)
 
 void TFMain::Undo1Click()
 {
-    if (m_undo)
-        m_undo->Undo();
+    try {
+        if (m_undo)
+            m_undo->Undo();
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFMain::Redo1Click()
 {
-    if (m_undo)
-        m_undo->Redo();
+    try {
+        if (m_undo)
+            m_undo->Redo();
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFMain::updateUndoButtons(bool undoEnabled, bool redoEnabled)
@@ -397,23 +435,36 @@ void TFMain::ImageMouseDown(int x, int y)
 {
     if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
         return;
-    const QString message = m_mouse->ImageMouseDown(fMode, paintEnv(), x, y);
-    if (!message.isEmpty())
-        showError(message);
+    // Exceptions never leave an event handler: a failing tool shows its message.
+    try {
+        const QString message = m_mouse->ImageMouseDown(fMode, paintEnv(), x, y);
+        if (!message.isEmpty())
+            showError(message);
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFMain::ImageMouseMove(int x, int y)
 {
     if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
         return;
-    setStatusPanel(0, m_mouse->ImageMouseMove(fMode, paintEnv(), x, y));
+    try {
+        setStatusPanel(0, m_mouse->ImageMouseMove(fMode, paintEnv(), x, y));
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFMain::ImageMouseUp(int x, int y)
 {
     if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
         return;
-    m_mouse->ImageMouseUp(fMode, paintEnv(), x, y);
+    try {
+        m_mouse->ImageMouseUp(fMode, paintEnv(), x, y);
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 TColor32 TFMain::backgroundColor() const { return m_colors->backgroundColor(); }
@@ -463,7 +514,15 @@ void TFMain::setToolMode(TMode value)
     const TMode old = fMode;
     if (old == modHighlight)
         m_chart->source().highlight = false;
+    if (old == modSelection) {
+        Timer1.stop();
+        m_chart->FreeSelectionRubber();
+    }
     fMode = value;
+    if (value == modSelection) {
+        m_chart->CreateSelectionRubber();
+        Timer1.start();
+    }
     if (old == modHighlight)
         m_chart->drawBitmapOnImage();
     if (value == modBackStitch)

@@ -90,6 +90,7 @@ public:
     bool OpenFileReporting(const QString &fileName);
     void MenuTemplateClick();
     void MenuTemplateExamplesClick();
+    void OpenTemplateAs1Click();
     void MenuSaveClick();
     void MenuSaveAsClick();
     bool SaveAsDialog();
@@ -158,6 +159,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void runSetUp(bool fromCreation);
@@ -181,6 +183,8 @@ private:
     std::unique_ptr<ChartMouse> m_mouse;
     TMode fMode = modNone;
     bool FSized = false;
+    bool StyleAppliedAlready = false;
+    int m_openCellShape = -1;
     std::unique_ptr<DocumentObserver> m_docObserver;
     QList<QAction *> m_zoomItems;
 };
