@@ -61,7 +61,7 @@ QStringList TFMain::UnbuiltCommands()
         "MenuCut", "MenuCopy", "MenuPaste", "MenuMerge", "ButtonSelection", "ButtonRotateRight", "ButtonRotateLeft",
         "ButtonMirrorHorz", "ButtonMirrorVert",
         // tools whose dialogs or windows are not built
-        "ButtonText", "ButtonInsert", "ShadowToolButton", "ButtonShadow",
+        "ButtonText", "ShadowToolButton",
     };
 }
 
@@ -92,6 +92,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
             [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y, Layer *) { ImageMouseUp(x, y); });
     m_actions->setUnavailable(UnbuiltCommands());
     bindCommands();
+    bindToolControls();
 
     Timer1.setInterval(20);
     Timer2.setInterval(100);
@@ -176,6 +177,8 @@ void TFMain::buildLayout()
         m_chart->source().drawColor = KeyColor(m_colorPanel->drawColor());
         if (StitchDoc && StitchDoc->drawcolor() != m_colorPanel->drawColor())
             StitchDoc->setDrawcolor(m_colorPanel->drawColor());
+        if (fMode == modHighlight)
+            Highlight();
     });
 
     // Zoom steps of the zoom button's menu; the item's position is its tag.
@@ -189,9 +192,6 @@ void TFMain::buildLayout()
         connect(a, &QAction::triggered, this, [this, i] { m_chart->N21Click(i); });
         m_zoomItems.append(a);
     }
-    QMenu *shadow = m_actions->menu(QStringLiteral("PopupShadow"));
-    for (int p = 10; p <= 100; p += 10)
-        shadow->addAction(QStringLiteral("%1%").arg(p));
     connect(m_chart, &ChartView::zoomCaptionChanged, this, &TFMain::onZoomCaption);
 }
 
@@ -274,8 +274,7 @@ void TFMain::bindCommands()
     });
     const std::pair<const char *, TMode> tools[] = {
         {"ButtonCursor", modCursor}, {"ButtonDraw", modDraw}, {"ButtonDrawQuarter", modQDraw},
-        {"ButtonBackStitchDraw", modBackStitch}, {"ButtonDrawLine", modLine}, {"ButtonDrawRectangle", modRectangle},
-        {"ButtonDrawCircle", modCircle}, {"ButtonFill", modFill}, {"ButtonOutlineBorder", modOutlineBorder},
+        {"ButtonBackStitchDraw", modBackStitch}, {"ButtonDrawLine", modLine}, {"ButtonFill", modFill}, {"ButtonOutlineBorder", modOutlineBorder},
         {"ButtonInlineBorder", modInlineBorder}, {"ButtonKnot", modFrenchKnot}, {"ButtonRhode", modRhode},
         {"ButtonOutline", modOutline}, {"ButtonPipette", modPipette}, {"ButtonErase", modErase},
         {"ButtonEraseFill", modFillErase}, {"ButtonReplaceSeries", modDrawReplace}, {"ButtonSelection", modSelection},
@@ -507,41 +506,7 @@ void TFMain::quarterChanged(int, int, TColor32, bool, bool refresh)
 
 // --- tools and interface state ---------------------------------------------------
 
-void TFMain::setToolMode(TMode value)
-{
-    if (value == fMode)
-        return;
-    const TMode old = fMode;
-    if (old == modHighlight)
-        m_chart->source().highlight = false;
-    if (old == modSelection) {
-        Timer1.stop();
-        m_chart->FreeSelectionRubber();
-    }
-    fMode = value;
-    if (value == modSelection) {
-        m_chart->CreateSelectionRubber();
-        Timer1.start();
-    }
-    if (old == modHighlight)
-        m_chart->drawBitmapOnImage();
-    if (value == modBackStitch)
-        m_chart->drawBackStitchLayer(false);
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    switch (value) {
-    case modCursor: shape = Qt::OpenHandCursor; break;
-    case modDraw:
-    case modQDraw:
-    case modDrawReplace: shape = Qt::CrossCursor; break;
-    case modErase: shape = Qt::PointingHandCursor; break;
-    case modPipette: shape = Qt::UpArrowCursor; break;
-    case modFill:
-    case modFillErase: shape = Qt::CrossCursor; break;
-    default: break;
-    }
-    m_chart->ImageMain->setToolCursor(QCursor(shape));
-    UpdateGUI();
-}
+// setToolMode and the tool-bar controls it sets up live in maintools.cpp.
 
 void TFMain::setVisibility(bool grid, bool symbols)
 {

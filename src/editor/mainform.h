@@ -3,12 +3,14 @@
 // calls and forwards the work to its role classes (commands and tool bar,
 // chart view, colour panel, design set-up).
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "document/designmodel.h"
 #include "document/documentobserver.h"
@@ -16,6 +18,7 @@
 #include "editor/actions.h"
 #include "editor/chartmouse.h"
 #include "editor/paintingtools.h"
+#include "editor/shapegeometry.h"
 #include "editor/undotarget.h"
 
 class ChartView;
@@ -68,6 +71,32 @@ public:
     void ResetGUI();
     void UpdateGUI();
     void setVisibility(bool grid, bool symbols);
+    // Tool-bar controls of the tools (maintools.cpp).
+    TFillMode fillMode() const { return fFillMode; }
+    void setFillMode(TFillMode mode);
+    void ButtonRectangleClick();
+    void ButtonFilledRectangleClick();
+    void ButtonCircleClick();
+    void ButtonFilledCircleClick();
+    void MenuCornerRoundClick();
+    void MenuCornerSharpClick();
+    void setPenSize(int value);        // StitchDoc.pensize and the pen button's picture
+    void setColorTolerance(int value); // StitchDoc.colortolerance and its button's picture
+    void ButtonHighlightClick(bool pressed);
+    void Highlight();
+    void ButtonInsertClick();
+    // The insert dialog's answer; tests answer it, otherwise the dialog asks.
+    std::function<bool()> askInsert;
+    void PanelColRepNewClick();
+    void PanelColRepOldClick();
+    // Side 0 new colour, 1 old colour: its pipette picture is shown.
+    bool colorReplaceArmed(int side) const { return m_replaceArmed[size_t(side & 1)]; }
+    bool ghostLoaded() const { return fGhostLoaded; }
+    void setGhostLoaded(bool v);
+    void N02Click();
+    void N101Click(int tag);
+    void ButtonShadowClick();
+    void ButtonViewClick();
 
     // Undo and redo commands.
     TActions *UndoActions() const { return m_undo.get(); }
@@ -170,6 +199,16 @@ private:
     void refreshChartSource();
     QList<QWidget *> designControls() const;
     void onZoomCaption(const QString &caption, int index);
+    void bindToolControls();
+    void applyToolOptions(TMode value);
+    void resetFillFactorButton();
+    void shapeClick(TMode tool, TFillMode fill, const char *hint);
+    void cornerClick(bool sharp);
+    void showColorReplaceSide(int side, bool pipette);
+    void disarmColorReplace();
+    void colorReplaceClick(int side);
+    void updateShadowButton();
+    quint32 WinColorValue() const;
 
     std::unique_ptr<MainActions> m_actions;
     ChartView *m_chart = nullptr;
@@ -182,6 +221,11 @@ private:
     PaintingTools m_tools;
     std::unique_ptr<ChartMouse> m_mouse;
     TMode fMode = modNone;
+    TFillMode fFillMode = fillNone;
+    std::vector<quint32> m_highlight, m_qHighlight;  // HighlightBitmap, QHighlightBitmap
+    std::array<bool, 2> m_replaceArmed{};
+    std::array<QPixmap, 2> m_replaceSymbol;
+    bool fGhostLoaded = false;
     bool FSized = false;
     bool StyleAppliedAlready = false;
     int m_openCellShape = -1;
@@ -194,3 +238,8 @@ extern bool UpdateCheckDone;
 extern int GhostWindowMode;
 extern QList<TRhodePtr> RhodesCatalogue;
 extern TRhodePtr CurrentRhode;
+extern bool NewBackStitch;
+extern bool NewShape;
+extern bool BorderCornersSharp;
+extern TMode PreviousMode;
+extern bool GhostViewerShown;
