@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -301,6 +302,16 @@ private slots:
             if (!shots.isEmpty())
                 w.grab().save(QDir(shots).filePath(QString::fromLatin1(name) + QStringLiteral(".png")));
         };
+        if (!shots.isEmpty()) {  // the tool cursors side by side, enlarged
+            QImage strip(6 * 40, 40, QImage::Format_ARGB32);
+            strip.fill(QColor(90, 140, 90));
+            QPainter p(&strip);
+            int i = 0;
+            for (int n : {crDraw, crPipette, crMove, crFill, crErase})
+                p.drawPixmap(i++ * 40 + 4, 4, ChartCursorShape(n).pixmap());
+            p.end();
+            strip.scaled(strip.size() * 3).save(QDir(shots).filePath(QStringLiteral("0-cursors.png")));
+        }
         w.chart().setZoomIndex(10);  // 16 pixels per cell
         QWidget *view = w.chart().ImageMain;
         const int z = w.chart().CellWidth;
