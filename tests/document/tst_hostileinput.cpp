@@ -546,6 +546,7 @@ void TestHostileInput::designFileAbsurdWords()
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("Hostile.vmd"));
     int loaded = 0;
+    DesignDoc d;  // one open design that every load replaces, as in the program
     for (const Variant &v : variants) {
         vmcFile f;
         QString error;
@@ -554,7 +555,6 @@ void TestHostileInput::designFileAbsurdWords()
             continue;
         }
         hostile::writeFile(name, v.second);
-        DesignDoc d;
         const DocState before = stateOf(d);
         if (LoadVMC(*d.doc, d.model, d.host, name, &error))
             ++loaded;
