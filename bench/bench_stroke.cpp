@@ -29,11 +29,11 @@ struct View : DesignModelObserver {
 int main()
 {
     TestStore store;
-    store.chars.assign(515, 0);
+    store.flags = QList<int>(515, 0);
     for (int i = 0; i < 200; ++i) {
         TColorInfo info;
         info.matchColor = ColorKey(TColor(quint32(i * 0x010203)));
-        store.cols.add(info.matchColor, info);
+        store.dict.add(info.matchColor, info);
     }
     View view;
     DesignModel model(&store, &view);
@@ -46,7 +46,7 @@ int main()
     env.actions = &actions;
     env.geometry = {8, 8, 0, 0};
     env.pensize = 4;
-    env.drawColor = store.cols.itemAt(7).first;
+    env.drawColor = store.dict.itemAt(7).first;
 
     const int moves = 2000;
     tools.press(modDraw, env, 4, 4);

@@ -1,10 +1,19 @@
 // Program entry: the application object, the process-wide number format, the
-// main window first, then the message loop.
+// main window first (so that it is the main window), then the other windows
+// that exist so far, and the message loop.
 #include <QApplication>
-#include <QToolBar>
 #include <clocale>
 
+#include "document/stitch.h"
 #include "editor/mainform.h"
+#include "services/aboutbox.h"
+#include "services/appmodeform.h"
+#include "services/asyncinfoboxform.h"
+#include "services/optionsform.h"
+#include "services/showprogressform.h"
+#include "services/translationmanagervcl.h"
+#include "services/updatecheck.h"
+#include "services/updateform.h"
 
 int main(int argc, char **argv)
 {
@@ -17,6 +26,24 @@ int main(int argc, char **argv)
 
     TFMain mainWindow;
     mainWindow.FormCreate(true);
+    FOptions = new TFOptions(&mainWindow);
+    FUpdate = new TFUpdate(&mainWindow);
+    FUpdate->SettingsProvider = [] {
+        TUpdateCheckSettings s;
+        if (StitchDoc) {
+            s.pathData = StitchDoc->PathData;
+            s.installPath = StitchDoc->InstallPath.isEmpty() ? QCoreApplication::applicationDirPath() : StitchDoc->InstallPath;
+        }
+        s.language = TTranslationManagerVcl::Instance()->GetLanguageCode();
+        s.server = QUrl(updatecheck::ConfiguredServer());
+        return s;
+    };
+    FUpdate->SaveCheckForUpdatesDate = [](int days) { TStitch::SaveCheckForUpdatesDateToReg(days); };
+    FAppMode = new TFAppMode(&mainWindow);
+    AboutBox = new TAboutBox(&mainWindow);
+    FAsyncInfoBox = new TFAsyncInfoBox(&mainWindow);
+    FShowProgress = new TFShowProgress(&mainWindow);
+
     mainWindow.translate();
     mainWindow.show();
     mainWindow.activateWindow();

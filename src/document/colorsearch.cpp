@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <mutex>
+#include <new>
 
 #include "document/numeric.h"
 #include "document/types.h"
@@ -23,6 +24,12 @@ constexpr double NoDistance = DBL_MAX;
 // Both constants are rounded to the safe side.
 constexpr double ChromaBoundFactor = 0.1339;
 constexpr double ChromaBoundSC = 0.034;
+
+// Lower bound from the hue difference alone: dH'^2 >= (v1 x v2)^2 / (C1 C2)
+// for the a*b* vectors v (the a stretch of G cancels), SH <= 1 + 0.015 * 1.58
+// * 0.75 (C1 + C2), and c^2 + h^2 - |RT c h| >= (1 - RT^2 / 4) h^2 >= h^2 / 4.
+constexpr double HueBoundFactor = 0.2499;
+constexpr double HueBoundSH = 0.0178;
 
 inline TColor PixelAt(const uchar *p)
 {
@@ -154,6 +161,8 @@ double RecolorParallel(QImage &input, QImage &output, const TColorList &palette,
 
     const ColorIndex index(distinct);
     QImage out(w, h, QImage::Format_RGB888);
+    if (out.isNull())
+        throw std::bad_alloc();
     uchar *outBits = out.bits();
     const qsizetype outStride = out.bytesPerLine();
     const uchar *inBits = input.constBits();
@@ -184,8 +193,13 @@ void MapParallel(const TColorList &colors, const TColorList &palette, TColorMap 
     const TNearestColorFinder finder(palette, kind);
     std::vector<TColor> nearest(size_t(distinct.size()));
     ParallelRanges(int(distinct.size()), ChunkSize(int(distinct.size())), [&](int b, int e) {
-        for (int i = b; i < e; ++i)
-            nearest[size_t(i)] = finder.nearest(distinct[i]);
+        int hint = -1;
+        for (int i = b; i < e; ++i) {
+            const int idx = finder.nearestIndex(distinct[i], nullptr, hint);
+            if (idx >= 0)
+                hint = idx;
+            nearest[size_t(i)] = idx >= 0 ? palette[idx] : TColor(0);
+        }
     });
     for (qsizetype i = 0; i < distinct.size(); ++i)
         mapped.add(distinct[i], nearest[size_t(i)]);
@@ -207,11 +221,11 @@ void MapList(const TColorList &colors, const TColorList &palette, TColorList &re
 
 void NearestSorted(TColor color, const TColorList &palette, QList<TColorCandidate> &result, TColorDistance kind)
 {
-    const TNearestColorFinder finder(palette, kind);
+    const TColorLAB lab = ColorToLab(color);
     QList<TColorCandidate> all;
     all.reserve(palette.size());
-    for (int i = 0; i < palette.size(); ++i)
-        all.append({palette[i], finder.distance(color, i)});
+    for (const TColor &p : palette)
+        all.append({p, kind == TColorDistance::DE20 ? DeltaE2000(lab, ColorToLab(p)) : ColorDistanceFast(color, p)});
     std::stable_sort(all.begin(), all.end(), [](const TColorCandidate &a, const TColorCandidate &b) { return a.second < b.second; });
     result.clear();
     constexpr int Wanted = 50;
@@ -436,6 +450,12 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint) c
         const double sc = 1 + ChromaBoundSC * (q.C + e.C);
         if (dl * dl + ChromaBoundFactor * (da * da + db * db) / (sc * sc) > bestSq)
             continue;
+        const double cross = q.A * e.B - q.B * e.A, cc = q.C * e.C;
+        if (cc > 0) {
+            const double sh = 1 + HueBoundSH * (q.C + e.C);
+            if (dl * dl + HueBoundFactor * cross * cross / (cc * sh * sh) > bestSq)
+                continue;
+        }
         if (!MayBeat(q, e, bestSq))
             continue;
         consider(e.index);

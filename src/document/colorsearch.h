@@ -30,10 +30,10 @@ enum class TColorDistance { DE20, Fast };
 //
 // The CIEDE2000 search walks the palette sorted by lightness outward from the
 // colour's lightness. CIEDE2000 is never below |dL| / 1.75 (its rotation term
-// cannot cancel the lightness term and SL stays below 1.75), nor below a
-// bound on the a*b* difference, so palette colours beyond these bounds are
-// skipped without changing the answer. The fast distance is bounded the same
-// way by its green term.
+// cannot cancel the lightness term and SL stays below 1.75), nor below bounds
+// from the a*b* and hue differences, so palette colours beyond these bounds
+// are skipped without changing the answer. The fast distance is bounded the
+// same way by its green term.
 class TNearestColorFinder {
 public:
     TNearestColorFinder(const TColorList &Palette, TColorDistance Distance);

@@ -16,12 +16,28 @@ namespace {
 
 // ---------------------------------------------------------------- writing
 
+struct VmcWriteError {
+    QString message;
+};
+
+// Writes through a device in chunks, so a large design never needs a second
+// copy of itself in memory. Block lengths are filled in when a block ends:
+// in the chunk while it is still there, else on the device.
 class ByteWriter {
 public:
+    explicit ByteWriter(QIODevice *dev) : m_dev(dev) { buf.reserve(ChunkBytes + 64 * 1024); }
+
+    static constexpr qsizetype ChunkBytes = 256 * 1024;
     QByteArray buf;
 
-    void raw(const void *p, qsizetype n) { buf.append(static_cast<const char *>(p), n); }
-    void u8(quint8 v) { buf.append(char(v)); }
+    qint64 pos() const { return m_flushed + buf.size(); }
+    void raw(const void *p, qsizetype n)
+    {
+        buf.append(static_cast<const char *>(p), n);
+        if (buf.size() >= ChunkBytes)
+            flush();
+    }
+    void u8(quint8 v) { raw(&v, 1); }
     void u16(quint16 v)
     {
         const quint16 le = qToLittleEndian(v);
@@ -46,22 +62,31 @@ public:
         if (bytes.size() >= VmcMaxTextBytes)
             bytes.truncate(VmcMaxTextBytes - 1);
         i32(qint32(bytes.size()));
-        buf.append(bytes);
+        raw(bytes.constData(), bytes.size());
     }
-    void ints(const std::vector<qint32> &v)
+    // Cell indexes from a source, a chunk at a time.
+    void cells(qint64 count, const VmcCellSource &source)
     {
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            raw(v.data(), qsizetype(v.size() * 4));
-        } else {
-            for (qint32 x : v)
-                i32(x);
+        constexpr qint64 Step = ChunkBytes / 4;
+        m_scratch.resize(size_t(qMin(Step, count)));
+        for (qint64 first = 0; first < count; first += Step) {
+            const qint64 n = qMin(Step, count - first);
+            qint32 *out = m_scratch.data();
+            if (!source(out, first, n))
+                throw VmcWriteError{QCoreApplication::translate(
+                    "DesignFile", "A stitch has a colour that is not one of the design's colours; "
+                                  "the design was not saved.")};
+            if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+                for (qint64 i = 0; i < n; ++i)
+                    out[i] = qToLittleEndian(out[i]);
+            raw(out, qsizetype(n * 4));
         }
     }
 
     // Starts a block; returns its start for endBlock.
-    qsizetype beginBlock(const char *id, quint8 version, quint8 subblocktype = 0)
+    qint64 beginBlock(const char *id, quint8 version, quint8 subblocktype = 0)
     {
-        const qsizetype start = buf.size();
+        const qint64 start = pos();
         tag(id);
         u8(version);
         u8(0);
@@ -71,13 +96,48 @@ public:
         i32(0);
         return start;
     }
-    void endBlock(qsizetype start)
+    void endBlock(qint64 start)
     {
-        const qint32 len = qToLittleEndian(qint32(buf.size() - start));
-        std::memcpy(buf.data() + start + 8, &len, 4);
-        std::memcpy(buf.data() + start + 12, &len, 4);
+        const qint32 le = qToLittleEndian(qint32(pos() - start));
+        char lengths[8];
+        std::memcpy(lengths, &le, 4);
+        std::memcpy(lengths + 4, &le, 4);
+        if (start >= m_flushed) {
+            std::memcpy(buf.data() + (start - m_flushed) + 8, lengths, 8);
+            return;
+        }
+        flush();
+        if (!m_dev->seek(start + 8) || m_dev->write(lengths, 8) != 8 || !m_dev->seek(m_flushed))
+            fail();
     }
+    void flush()
+    {
+        if (buf.isEmpty())
+            return;
+        if (m_dev->write(buf) != buf.size())
+            fail();
+        m_flushed += buf.size();
+        buf.resize(0);
+    }
+
+private:
+    [[noreturn]] void fail() { throw VmcWriteError{m_dev->errorString()}; }
+
+    QIODevice *m_dev;
+    qint64 m_flushed = 0;
+    std::vector<qint32> m_scratch;
 };
+
+// Cells from a vector; cells it lacks are written empty.
+VmcCellSource vectorSource(const std::vector<qint16> &v)
+{
+    return [&v](qint32 *out, qint64 first, qint64 count) {
+        const qint64 have = qBound<qint64>(0, qint64(v.size()) - first, count);
+        std::copy(v.data() + first, v.data() + first + qMax<qint64>(0, have), out);
+        std::fill(out + have, out + count, -1);
+        return true;
+    };
+}
 
 QByteArray pngBytes(const QImage &img)
 {
@@ -96,12 +156,15 @@ struct VmcError {
     QString message;
 };
 
+// Reads through a device a window at a time, so a large file is never held
+// whole. Every read is checked against what is left of the file.
 class ByteReader {
 public:
-    ByteReader(const QByteArray &b) : p(b.constData()), n(b.size()) {}
+    explicit ByteReader(QIODevice *dev) : m_dev(dev), m_size(dev->size() - dev->pos()) {}
 
-    qsizetype left() const { return n - pos; }
-    qsizetype offset() const { return pos; }
+    static constexpr qint64 Window = 1024 * 1024;
+
+    qint64 left() const { return m_size - m_pos; }
 
     void need(qint64 count, const char *what) const
     {
@@ -110,32 +173,14 @@ public:
     }
     [[noreturn]] void fail(const QString &why) const
     {
-        throw VmcError{why + QStringLiteral(" (at byte %1)").arg(pos)};
+        throw VmcError{why + QStringLiteral(" (at byte %1)").arg(m_pos)};
     }
-    quint8 u8(const char *what)
-    {
-        need(1, what);
-        return quint8(p[pos++]);
-    }
-    quint16 u16(const char *what)
-    {
-        need(2, what);
-        const quint16 v = qFromLittleEndian<quint16>(p + pos);
-        pos += 2;
-        return v;
-    }
-    qint32 i32(const char *what)
-    {
-        need(4, what);
-        const qint32 v = qFromLittleEndian<qint32>(p + pos);
-        pos += 4;
-        return v;
-    }
+    quint8 u8(const char *what) { return quint8(*take(1, what)); }
+    quint16 u16(const char *what) { return qFromLittleEndian<quint16>(take(2, what)); }
+    qint32 i32(const char *what) { return qFromLittleEndian<qint32>(take(4, what)); }
     double f64(const char *what)
     {
-        need(8, what);
-        const quint64 bits = qFromLittleEndian<quint64>(p + pos);
-        pos += 8;
+        const quint64 bits = qFromLittleEndian<quint64>(take(8, what));
         double v;
         std::memcpy(&v, &bits, 8);
         return v;
@@ -145,10 +190,7 @@ public:
         const qint32 len = i32(what);
         if (len < 0 || len >= VmcMaxTextBytes)
             fail(QStringLiteral("The length of %1 is impossible (%2).").arg(QLatin1String(what)).arg(len));
-        need(len, what);
-        const QString s = textcodec::fromCp1252(p + pos, len);
-        pos += len;
-        return s;
+        return textcodec::fromCp1252(take(len, what), len);
     }
     // A count of items of at least `itemBytes` bytes each that must fit in what is left.
     qint32 count(const char *what, qint64 itemBytes)
@@ -160,42 +202,95 @@ public:
     }
     TBlockHeader header(const char *what)
     {
-        need(16, what);
+        const char *p = take(16, what);
         TBlockHeader h;
-        std::memcpy(h.ID, p + pos, 4);
-        h.version = quint8(p[pos + 4]);
-        h.compression = quint8(p[pos + 5]);
-        h.subblocktype = quint8(p[pos + 6]);
-        h.unused = quint8(p[pos + 7]);
-        h.LLength = qFromLittleEndian<qint32>(p + pos + 8);
-        h.PLength = qFromLittleEndian<qint32>(p + pos + 12);
-        pos += 16;
+        std::memcpy(h.ID, p, 4);
+        h.version = quint8(p[4]);
+        h.compression = quint8(p[5]);
+        h.subblocktype = quint8(p[6]);
+        h.unused = quint8(p[7]);
+        h.LLength = qFromLittleEndian<qint32>(p + 8);
+        h.PLength = qFromLittleEndian<qint32>(p + 12);
         return h;
     }
     // Cell indexes: only the low 16 bits count, as a signed number.
-    void cells(std::vector<qint32> &out, qint64 count, const char *what)
+    void cells(std::vector<qint16> &out, qint64 count, const char *what)
     {
         if (count < 0 || count > left() / 4)
             fail(QStringLiteral("The file ends inside %1.").arg(QLatin1String(what)));
         out.resize(size_t(count));
-        for (qint64 i = 0; i < count; ++i)
-            out[size_t(i)] = qint16(qFromLittleEndian<quint16>(p + pos + i * 4));
-        pos += count * 4;
+        constexpr qint64 Step = Window / 4;
+        for (qint64 first = 0; first < count; first += Step) {
+            const qint64 n = qMin(Step, count - first);
+            const char *p = take(n * 4, what);
+            qint16 *o = out.data() + first;
+            for (qint64 i = 0; i < n; ++i)
+                o[i] = qint16(qFromLittleEndian<quint16>(p + i * 4));
+        }
     }
     QByteArray bytes(qint64 count, const char *what)
     {
         need(count, what);
-        QByteArray b(p + pos, qsizetype(count));
-        pos += count;
+        QByteArray b;
+        b.reserve(qsizetype(count));
+        while (count > 0) {
+            const qint64 n = qMin(Window, count);
+            b.append(take(n, what), qsizetype(n));
+            count -= n;
+        }
         return b;
     }
-    const char *data() const { return p + pos; }
-    void skip(qint64 count) { pos += count; }
+    // The next bytes without taking them; fewer when the file ends.
+    QByteArray peek(qint64 count)
+    {
+        count = qMin(count, left());
+        fill(count);
+        return QByteArray(m_win.constData() + m_wpos, qsizetype(count));
+    }
+    void skip(qint64 count, const char *what)
+    {
+        while (count > 0) {
+            const qint64 n = qMin(Window, count);
+            take(n, what);
+            count -= n;
+        }
+    }
 
 private:
-    const char *p;
-    qsizetype n;
-    qsizetype pos = 0;
+    // Makes `count` bytes (at most a window) available at the read position.
+    void fill(qint64 count)
+    {
+        const qint64 have = m_win.size() - m_wpos;
+        if (have >= count)
+            return;
+        m_win.remove(0, m_wpos);
+        m_wpos = 0;
+        const qint64 want = qMin(qMax(count, Window) - have, left() - have);
+        const qsizetype old = m_win.size();
+        m_win.resize(old + qsizetype(want));
+        qint64 got = 0;
+        while (got < want) {
+            const qint64 r = m_dev->read(m_win.data() + old + got, want - got);
+            if (r <= 0)
+                fail(QStringLiteral("The file could not be read: %1").arg(m_dev->errorString()));
+            got += r;
+        }
+    }
+    const char *take(qint64 count, const char *what)
+    {
+        need(count, what);
+        fill(count);
+        const char *p = m_win.constData() + m_wpos;
+        m_wpos += count;
+        m_pos += count;
+        return p;
+    }
+
+    QIODevice *m_dev;
+    qint64 m_size;
+    qint64 m_pos = 0;
+    QByteArray m_win;
+    qsizetype m_wpos = 0;
 };
 
 int seriesMarkerFromPaletteName(const QString &name)
@@ -284,6 +379,9 @@ void readColor(ByteReader &r, vmcFile &f, int i)
         c.colorID = QString::number(r.i32("a colour number"));
     c.matchColor = TColor32(quint32(r.i32("a colour")));
     c.symbolIndex = r.i32("a colour's symbol");
+    // Symbol sets hold a few hundred symbols; a wild index would only wrap later arithmetic.
+    if (c.symbolIndex < -1 || c.symbolIndex > 0xFFFF)
+        r.fail(QStringLiteral("The symbol number %1 of a colour is impossible.").arg(c.symbolIndex));
     if (v >= 9) {
         c.colorPalette = r.text("a colour's palette");
         c.colorSeries = r.text("a colour's series");
@@ -370,11 +468,10 @@ QImage readPngBlock(ByteReader &r, const TBlockHeader &h, const char *what)
 
 void decode(ByteReader &r, vmcFile &f)
 {
-    const QByteArray magic = QByteArray(r.data(), qMin<qsizetype>(4, r.left()));
-    if (magic != "HDSF")
+    if (r.peek(4) != "HDSF")
         r.fail(QStringLiteral("This is not a design file."));
     std::memcpy(f.Header, "HDSF", 4);
-    r.skip(4);
+    r.skip(4, "the file magic");
     f.FileHeader = r.header("the file header");
     // A file cut short is refused here, before anything is taken from it.
     if (qint64(f.FileHeader.LLength) > r.left() + 16)
@@ -467,8 +564,7 @@ void decode(ByteReader &r, vmcFile &f)
             // Without the original picture its block is still there, of its own length.
             const TBlockHeader h = r.header("the original picture");
             const qint64 skip = qMax<qint64>(0, qint64(h.PLength) - 16);
-            r.need(skip, "the original picture");
-            r.skip(skip);
+            r.skip(skip, "the original picture");
         }
         f.GhostBitmapPictureBlockHeader = r.header("the ghost picture");
         f.GhostBitmapPicture = v <= 11
@@ -492,15 +588,15 @@ void InitVmcForSave(vmcFile &f)
     f.cfontCharset = 1;
 }
 
-QByteArray EncodeVmc(const vmcFile &f)
-{
-    ByteWriter w;
-    const qint64 cells = qint64(f.width) * qint64(f.height);
-    w.buf.reserve(qsizetype(1024 + cells * 20 + f.Colors.size() * 200 + f.BackStitches.size() * 20));
-    w.tag("HDSF");
-    const qsizetype outer = w.beginBlock("VMCT", 0);
+namespace {
 
-    const qsizetype head = w.beginBlock("HEAD", quint8(VmcCurrentVersion));
+void writeVmc(ByteWriter &w, const vmcFile &f)
+{
+    const qint64 cells = qint64(f.width) * qint64(f.height);
+    w.tag("HDSF");
+    const qint64 outer = w.beginBlock("VMCT", 0);
+
+    const qint64 head = w.beginBlock("HEAD", quint8(VmcCurrentVersion));
     w.text(f.colorsname);
     w.text(f.CharsName);
     w.text(f.FontSettings.FontName);
@@ -541,7 +637,7 @@ QByteArray EncodeVmc(const vmcFile &f)
     w.i32(f.ghostPictureHeight);
     w.endBlock(head);
 
-    const qsizetype colo = w.beginBlock("COLO", 1);
+    const qint64 colo = w.beginBlock("COLO", 1);
     w.i32(qint32(f.Colors.size()));
     for (const TColorInfo &c : f.Colors) {
         w.text(c.colorName);
@@ -569,11 +665,14 @@ QByteArray EncodeVmc(const vmcFile &f)
     }
     w.endBlock(colo);
 
-    const qsizetype pixd = w.beginBlock("PIXD", 0);
-    w.ints(f.Pixels);
+    const qint64 pixd = w.beginBlock("PIXD", 0);
+    if (f.PixelSource)
+        w.cells(cells, f.PixelSource);
+    else
+        w.cells(cells, vectorSource(f.Pixels));
     w.endBlock(pixd);
 
-    const qsizetype back = w.beginBlock("BACK", 0);
+    const qint64 back = w.beginBlock("BACK", 0);
     w.i32(qint32(f.BackStitches.size()));
     for (const TBackStitch &b : f.BackStitches) {
         w.i32(b.FromPoint.x());
@@ -584,18 +683,21 @@ QByteArray EncodeVmc(const vmcFile &f)
     }
     w.endBlock(back);
 
-    const qsizetype quar = w.beginBlock("QUAR", 0);
-    w.ints(f.QuarterStitchesPixels);
+    const qint64 quar = w.beginBlock("QUAR", 0);
+    if (f.QuarterSource)
+        w.cells(4 * cells, f.QuarterSource);
+    else
+        w.cells(4 * cells, vectorSource(f.QuarterStitchesPixels));
     w.endBlock(quar);
 
-    const qsizetype titl = w.beginBlock("TITL", 0);
+    const qint64 titl = w.beginBlock("TITL", 0);
     w.text(f.DesignTitle);
     w.i32(qint32(f.Comment.size()));
     for (const QString &line : f.Comment)
         w.text(line);
     w.endBlock(titl);
 
-    const qsizetype frkn = w.beginBlock("FRKN", 0);
+    const qint64 frkn = w.beginBlock("FRKN", 0);
     w.i32(qint32(f.frenchKnots.size()));
     for (const TFrenchKnot &k : f.frenchKnots) {
         w.i32(k.Center.x());
@@ -604,7 +706,7 @@ QByteArray EncodeVmc(const vmcFile &f)
     }
     w.endBlock(frkn);
 
-    const qsizetype rhod = w.beginBlock("RHOD", 0);
+    const qint64 rhod = w.beginBlock("RHOD", 0);
     w.i32(qint32(f.Rhodes.size()));
     for (const TRhodePtr &r : f.Rhodes) {
         w.i32(r->width);
@@ -620,22 +722,82 @@ QByteArray EncodeVmc(const vmcFile &f)
     }
     w.endBlock(rhod);
 
-    const qsizetype orpx = w.beginBlock("ORPX", 1, 1);
-    if (f.origPictureAvailable > 0)
-        w.buf.append(pngBytes(f.OrigPicture));
+    const qint64 orpx = w.beginBlock("ORPX", 1, 1);
+    if (f.origPictureAvailable > 0) {
+        const QByteArray png = pngBytes(f.OrigPicture);
+        w.raw(png.constData(), png.size());
+    }
     w.endBlock(orpx);
 
-    const qsizetype ghpx = w.beginBlock("GHPX", 1, 1);
-    w.buf.append(pngBytes(f.GhostBitmapPicture));
+    const qint64 ghpx = w.beginBlock("GHPX", 1, 1);
+    const QByteArray ghost = pngBytes(f.GhostBitmapPicture);
+    w.raw(ghost.constData(), ghost.size());
     w.endBlock(ghpx);
 
     w.endBlock(outer);
-    return w.buf;
+    w.flush();
+}
+
+}  // namespace
+
+QByteArray EncodeVmc(const vmcFile &f)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (!WriteVmc(buffer, f, &error))
+        return QByteArray();
+    return bytes;
+}
+
+bool WriteVmc(QIODevice &device, const vmcFile &f, QString *error)
+{
+    try {
+        ByteWriter w(&device);
+        writeVmc(w, f);
+        return true;
+    } catch (const VmcWriteError &e) {
+        if (error)
+            *error = e.message;
+    }
+    return false;
+}
+
+bool WriteVmcFile(const QString &filename, const vmcFile &f, QString *error)
+{
+    QSaveFile out(filename);
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(filename, out.errorString());
+        return false;
+    }
+    QString why;
+    if (!WriteVmc(out, f, &why)) {
+        out.cancelWriting();
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(filename, why);
+        return false;
+    }
+    if (!out.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(filename, out.errorString());
+        return false;
+    }
+    return true;
 }
 
 bool DecodeVmc(const QByteArray &bytes, vmcFile &file, QString *error)
 {
-    ByteReader r(bytes);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return DecodeVmc(buffer, file, error);
+}
+
+bool DecodeVmc(QIODevice &device, vmcFile &file, QString *error)
+{
+    ByteReader r(&device);
     try {
         decode(r, file);
         return true;
@@ -657,15 +819,9 @@ bool ReadVMC(vmcFile &file, const QString &filename, QString *error)
             *error = QStringLiteral("%1: %2").arg(filename, in.errorString());
         return false;
     }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(filename, in.errorString());
-        return false;
-    }
     file.SaveDateTime = textcodec::formatFileDate(QFileInfo(filename).lastModified());
     QString why;
-    if (!DecodeVmc(bytes, file, &why)) {
+    if (!DecodeVmc(in, file, &why)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(filename, why);
         return false;

@@ -8,6 +8,8 @@
 // count by what is left of the input: a damaged file is refused with a
 // message and never read past its end.
 #include <QByteArray>
+#include <QIODevice>
+#include <functional>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -29,6 +31,10 @@ struct TBlockHeader {
     qint32 LLength = 0;
     qint32 PLength = 0;
 };
+
+// Fills `count` cell indexes from cell number `first` on (row by row); false
+// when a cell cannot be stored, which stops the write.
+using VmcCellSource = std::function<bool(qint32 *out, qint64 first, qint64 count)>;
 
 class vmcFile {
 public:
@@ -84,13 +90,14 @@ public:
     TBlockHeader ColorsBlockHeader;
     std::vector<TColorInfo> Colors;  // the colour index is the position
 
-    // Cell rasters as colour indexes, row by row; -1 is an empty cell.
+    // Cell rasters as colour indexes, row by row; -1 is an empty cell. Only
+    // the low 16 bits of a stored index count, so that is what is kept.
     TBlockHeader PixelsBlockHeader;
-    std::vector<qint32> Pixels;  // width x height
+    std::vector<qint16> Pixels;  // width x height
     TBlockHeader BackStitchesBlockHeader;
     QList<TBackStitch> BackStitches;
     TBlockHeader QuarterStitchesBlockHeader;
-    std::vector<qint32> QuarterStitchesPixels;  // 2 width x 2 height
+    std::vector<qint16> QuarterStitchesPixels;  // 2 width x 2 height
 
     // The title block. The reader keeps the design's title and comment here
     // rather than in the open document, so reading a motif changes nothing.
@@ -109,6 +116,11 @@ public:
     TBlockHeader GhostBitmapPictureBlockHeader;
     QImage GhostBitmapPicture;
     bool GhostPictureRead = false;
+
+    // For writing straight from the rasters: when set, these give the cells
+    // in place of Pixels and QuarterStitchesPixels.
+    VmcCellSource PixelSource;
+    VmcCellSource QuarterSource;
 
     // Not stored: the black/white decision level that picks symbol colours
     // for files older than version 9. The caller sets it before reading.
@@ -130,10 +142,17 @@ void InitVmcForSave(vmcFile &file);
 // tags and lengths are set here; the fields are written as they stand, with
 // texts cut to what the reader accepts.
 QByteArray EncodeVmc(const vmcFile &file);
+// The same written to a device; false with the device's or the cell
+// source's message.
+bool WriteVmc(QIODevice &device, const vmcFile &file, QString *error);
+// Writes through a save file, so a failed write leaves the old file whole.
+bool WriteVmcFile(const QString &filename, const vmcFile &file, QString *error);
 
 // Reads a file of any version. On failure `error` says what is wrong and the
 // object is left in an unspecified state (callers use a fresh one).
 bool DecodeVmc(const QByteArray &bytes, vmcFile &file, QString *error);
+// The same from a device, from its current position to its end.
+bool DecodeVmc(QIODevice &device, vmcFile &file, QString *error);
 
 // Reads a design file from disk; files older than version 10 get the file's
 // date as their saving date.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <climits>
 
 #include "document/characters.h"
 #include "document/colorspace.h"
@@ -65,6 +66,14 @@ void chooseFirstUsedColor(TStitch &doc, const DesignFileHost &host)
             doc.setDrawcolor(key);
             return;
         }
+}
+
+// Elements keep their place relative to the saved rectangle. Positions read
+// from a damaged file may lie anywhere, so the move saturates instead of overflowing.
+QPoint moved(QPoint p, QPoint shift)
+{
+    const auto clampInt = [](qint64 v) { return int(qBound(qint64(INT_MIN), v, qint64(INT_MAX))); };
+    return QPoint(clampInt(qint64(p.x()) - shift.x()), clampInt(qint64(p.y()) - shift.y()));
 }
 
 void registerUnknownPalette(TStitch &doc)
@@ -168,65 +177,68 @@ bool BuildVmcFile(TStitch &doc, DesignModel &model, const DesignFileHost &host, 
         f.Colors.push_back(std::move(c));
     }
 
-    const quint32 bg = doc.BackGroundColor.value;
-    quint32 lastCell = bg;
-    qint32 lastOrd = -1;
-    const auto ordOf = [&](quint32 cell, qint32 &ord) {
-        if (cell == bg) {
-            ord = -1;
+    // The cells are turned into colour positions while the file is written.
+    struct CellOrder {
+        QHash<quint32, qint32> ordOfCell;
+        quint32 bg;
+    };
+    auto order_ = std::make_shared<CellOrder>(CellOrder{std::move(ordOfCell), doc.BackGroundColor.value});
+    const auto source = [order_](const StitchRaster &src, int l, int t, int r) -> VmcCellSource {
+        const int w = r - l;
+        return [order_, &src, l, t, w](qint32 *out, qint64 first, qint64 count) {
+            quint32 lastCell = order_->bg;
+            qint32 lastOrd = -1;
+            int x = int(first % w), y = int(first / w);
+            const quint32 *row = src.pixels.data() + size_t(t + y) * size_t(src.width) + size_t(l);
+            for (qint64 i = 0; i < count; ++i) {
+                const quint32 cell = row[x];
+                if (++x == w) {
+                    x = 0;
+                    ++y;
+                    row += src.width;
+                }
+                if (cell == order_->bg) {
+                    out[i] = -1;
+                    continue;
+                }
+                if (cell != lastCell) {
+                    const auto it = order_->ordOfCell.constFind(cell);
+                    if (it == order_->ordOfCell.cend())
+                        return false;
+                    lastCell = cell;
+                    lastOrd = *it;
+                }
+                out[i] = lastOrd;
+            }
             return true;
-        }
-        if (cell != lastCell) {
-            const auto it = ordOfCell.constFind(cell);
-            if (it == ordOfCell.cend())
-                return false;
-            lastCell = cell;
-            lastOrd = *it;
-        }
-        ord = lastOrd;
-        return true;
+        };
     };
-    const auto copyCells = [&](const StitchRaster &src, int l, int t, int r, int b, std::vector<qint32> &out) {
-        out.resize(size_t(r - l) * size_t(b - t));
-        size_t i = 0;
-        for (int y = t; y < b; ++y)
-            for (int x = l; x < r; ++x)
-                if (!ordOf(src.at(x, y), out[i++]))
-                    return false;
-        return true;
-    };
-    const auto colourMissing = [&]() {
-        if (error)
-            *error = tr("A stitch has a colour that is not one of the design's colours; the design was not saved.");
-        return false;
-    };
-    if (!copyCells(cells, left, top, right, bottom, f.Pixels))
-        return colourMissing();
+    f.Pixels.clear();
+    f.QuarterStitchesPixels.clear();
+    f.PixelSource = f.width > 0 ? source(cells, left, top, right) : VmcCellSource();
     // Quarters come from QBitmap, which has the size of the design.
-    if (2 * right <= model.QBitmap.width && 2 * bottom <= model.QBitmap.height) {
-        if (!copyCells(model.QBitmap, 2 * left, 2 * top, 2 * right, 2 * bottom, f.QuarterStitchesPixels))
-            return colourMissing();
-    } else {
-        f.QuarterStitchesPixels.assign(size_t(4) * size_t(f.width) * size_t(f.height), -1);
-    }
+    if (f.width > 0 && 2 * right <= model.QBitmap.width && 2 * bottom <= model.QBitmap.height)
+        f.QuarterSource = source(model.QBitmap, 2 * left, 2 * top, 2 * right);
+    else
+        f.QuarterSource = VmcCellSource();
 
     const QPoint shift(2 * left, 2 * top);
     const QRect halfCells(QPoint(2 * left, 2 * top), QPoint(2 * right, 2 * bottom));  // bounds included
     f.BackStitches.clear();
     for (const TBackStitch &b : model.DesignBackStitches)
         if (halfCells.contains(b.FromPoint) && halfCells.contains(b.ToPoint))
-            f.BackStitches.append(TBackStitch{b.FromPoint - shift, b.ToPoint - shift, b.Color, 0});
+            f.BackStitches.append(TBackStitch{moved(b.FromPoint, shift), moved(b.ToPoint, shift), b.Color, 0});
     f.DesignTitle = doc.Title;
     f.Comment = doc.comment;
     f.frenchKnots.clear();
     for (const TFrenchKnot &k : model.DesignFrenchKnots)
-        f.frenchKnots.append(TFrenchKnot{k.Center - shift, k.Color, 0});
+        f.frenchKnots.append(TFrenchKnot{moved(k.Center, shift), k.Color, 0});
     f.Rhodes.clear();
     for (const TRhodePtr &r : model.DesignRhodes) {
         TRhodePtr copy = r->Clone();
         for (TBackStitch &l : copy->stitches) {
-            l.FromPoint -= shift;
-            l.ToPoint -= shift;
+            l.FromPoint = moved(l.FromPoint, shift);
+            l.ToPoint = moved(l.ToPoint, shift);
         }
         f.Rhodes.append(copy);
     }
@@ -239,7 +251,7 @@ bool SaveVMC(TStitch &doc, DesignModel &model, const DesignFileHost &host, const
     vmcFile f;
     if (!BuildVmcFile(doc, model, host, rectangle, bitmap, f, error))
         return false;
-    if (!WriteFileSafely(filename, EncodeVmc(f), error))
+    if (!WriteVmcFile(filename, f, error))
         return false;
     if (host.GhostLoaded() && !host.GhostBitmap().isNull()) {
         const QFileInfo fi(filename);
@@ -311,7 +323,7 @@ bool LoadVMC(TStitch &doc, DesignModel &model, DesignFileHost &host, const QStri
     std::vector<quint32> cellOf(f.Colors.size());
     for (size_t i = 0; i < f.Colors.size(); ++i)
         cellOf[i] = KeyToCell(f.Colors[i].matchColor);
-    const auto fill = [&](StitchRaster &raster, const std::vector<qint32> &indexes) {
+    const auto fill = [&](StitchRaster &raster, const std::vector<qint16> &indexes) {
         const size_t n = std::min(raster.pixels.size(), indexes.size());
         for (size_t i = 0; i < n; ++i) {
             const qint32 c = indexes[i];

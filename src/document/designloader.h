@@ -59,7 +59,9 @@ public:
 // Builds the file image of the whole design (no bitmap) or of a rectangle of
 // `bitmap` (cells), quarters always from QBitmap. Gives every design colour
 // its saved position in `Ord`, and the document the sizes of its pictures.
-// Fails when a cell's colour is none of the design's.
+// The cells are read from the rasters when the file is written, so the file
+// object is written before the design changes; a cell whose colour is none
+// of the design's stops that write.
 bool BuildVmcFile(TStitch &doc, DesignModel &model, const DesignFileHost &host, QRect rectangle, const StitchRaster *bitmap, vmcFile &file,
                   QString *error);
 

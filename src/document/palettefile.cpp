@@ -316,8 +316,8 @@ TPaletteDocument ReadPaletteForEditor(const QString &path, const PaletteReadOpti
 
 namespace {
 
-// The start-up reader up to the display name; `colors` is left null when the
-// file has no "Colors" member.
+// The start-up reader up to the display name, which decides whether the
+// entries are read at all.
 bool readCatalogueHeader(const QString &path, jsontext::ParseResult *parsed, QString *key, QString *error)
 {
     QString ioError;

@@ -185,6 +185,7 @@ void ChartView::ZoomChange()
     SetCellWidthAndHeight(Zoom->value());
     if (before != QSize(CellWidth, CellHeight))
         m_symbolCache.clear();
+    adjustRubberLocation();
     drawBitmapOnImage();
     if (GridLayer)
         drawGrid();
@@ -197,6 +198,7 @@ void ChartView::ZoomChange()
 
 void ChartView::HScrollChange()
 {
+    adjustRubberLocation();
     if (GridLayer)
         drawGrid();
     drawBitmapOnImage();
@@ -209,6 +211,7 @@ void ChartView::HScrollChange()
 
 void ChartView::VScrollChange()
 {
+    adjustRubberLocation();
     if (symbols)
         drawSymbolsLayer();
     if (GridLayer)
@@ -351,13 +354,17 @@ void ChartView::drawGrid()
     const int w = std::max(0, std::min((designWidth() - firstColumn()) * CellWidth, ImageMain->width()));
     const int h = std::max(0, std::min((designHeight() - firstRow()) * CellHeight, ImageMain->height()));
     GridLayer->setSize(w, h, 0u);
+    // One full-width row per tile row, copied down the layer.
     const int tw = gridBitmap.width(), th = gridBitmap.height();
-    for (int y = 0; y < h; ++y) {
-        const auto *tile = reinterpret_cast<const quint32 *>(gridBitmap.constScanLine(y % th));
-        auto *out = reinterpret_cast<quint32 *>(GridLayer->bitmap().scanLine(y));
+    std::vector<std::vector<quint32>> rows(size_t(std::min(th, h)));
+    for (int ty = 0; ty < int(rows.size()); ++ty) {
+        const auto *tile = reinterpret_cast<const quint32 *>(gridBitmap.constScanLine(ty));
+        rows[size_t(ty)].resize(size_t(w));
         for (int x = 0; x < w; ++x)
-            out[x] = tile[x % tw];
+            rows[size_t(ty)][size_t(x)] = tile[x % tw];
     }
+    for (int y = 0; y < h; ++y)
+        std::copy_n(rows[size_t(y % th)].data(), w, reinterpret_cast<quint32 *>(GridLayer->bitmap().scanLine(y)));
     GridLayer->setLocation({0, 0, w, h});
     ImageMain->changed();
 }
@@ -397,9 +404,15 @@ void ChartView::drawBackStitches(bool redraw)
         }
         return PenColor(c);
     };
+    // Stitches wholly outside the layer are skipped: large designs hold tens of
+    // thousands of them and only the visible ones may cost time.
+    const QRect visible = BackStitchesLayer->bitmap().rect().adjusted(-8, -8, 8, 8);
     auto line = [&](const TBackStitch &bs, const QColor &colour, int width) {
+        const QPoint a = halfCellToScreen(bs.FromPoint), b = halfCellToScreen(bs.ToPoint);
+        if (!visible.intersects(QRect(a, b).normalized().adjusted(0, 0, 1, 1)))
+            return;
         p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(halfCellToScreen(bs.FromPoint), halfCellToScreen(bs.ToPoint));
+        p.drawLine(a, b);
     };
     if (m_src.backStitches)
         for (const TBackStitch &bs : *m_src.backStitches)
@@ -449,30 +462,38 @@ void ChartView::drawSymbolsLayer()
         return;
     }
     QImage &target = symbols->bitmap();
-    auto blit = [&](const QImage &sym, int x0, int y0) {
-        for (int y = 0; y < sym.height(); ++y) {
-            const int ty = y0 + y;
-            if (ty < 0 || ty >= target.height())
-                continue;
-            const auto *s = reinterpret_cast<const quint32 *>(sym.constScanLine(y));
-            auto *o = reinterpret_cast<quint32 *>(target.scanLine(ty));
-            for (int x = 0; x < sym.width(); ++x) {
-                const int tx = x0 + x;
-                if (tx >= 0 && tx < target.width() && s[x] != 0)
-                    o[tx] = s[x];
-            }
+    const int tw = target.width(), th = target.height();
+    auto *bits = reinterpret_cast<quint32 *>(target.bits());
+    const qsizetype stride = target.bytesPerLine() / 4;
+    // A symbol is kept as its drawn pixels only, so a cell costs what its symbol covers.
+    auto blit = [&](const SparseSymbol &sym, int x0, int y0) {
+        const bool inside = x0 >= 0 && y0 >= 0 && x0 + sym.width <= tw && y0 + sym.height <= th;
+        for (const SparsePixel &p : sym.pixels) {
+            const int tx = x0 + p.x, ty = y0 + p.y;
+            if (inside || (tx >= 0 && ty >= 0 && tx < tw && ty < th))
+                bits[ty * stride + tx] = p.value;
         }
     };
-    auto symbolFor = [&](quint32 cell, int cw, int ch, QHash<quint32, QImage> &cache) -> const QImage * {
+    auto symbolFor = [&](quint32 cell, int cw, int ch, QHash<quint32, SparseSymbol> &cache) -> const SparseSymbol * {
         auto it = cache.find(cell);
         if (it == cache.end()) {
             QImage img(cw, ch, QImage::Format_ARGB32);
             img.fill(0u);
-            if (!m_src.drawSymbol(cell, img))
-                img = QImage();
-            it = cache.insert(cell, img);
+            SparseSymbol sym;
+            sym.width = cw;
+            sym.height = ch;
+            if (m_src.drawSymbol(cell, img)) {
+                sym.drawn = true;
+                for (int y = 0; y < ch; ++y) {
+                    const auto *row = reinterpret_cast<const quint32 *>(img.constScanLine(y));
+                    for (int x = 0; x < cw; ++x)
+                        if (row[x] != 0)
+                            sym.pixels.push_back({x, y, row[x]});
+                }
+            }
+            it = cache.insert(cell, std::move(sym));
         }
-        return it->isNull() ? nullptr : &*it;
+        return it->drawn ? &*it : nullptr;
     };
     const quint32 empty = backgroundValue();
     const RasterView &cells = m_src.FinalBitmap;
@@ -482,7 +503,7 @@ void ChartView::drawSymbolsLayer()
             const quint32 c = cells.at(h0 + x, v0 + y);
             if (c == empty)
                 continue;
-            if (const QImage *sym = symbolFor(c, CellWidth, CellHeight, m_symbolCache))
+            if (const SparseSymbol *sym = symbolFor(c, CellWidth, CellHeight, m_symbolCache))
                 blit(*sym, x * CellWidth, y * CellHeight);
         }
     const RasterView &q = m_src.QBitmap;
@@ -497,7 +518,7 @@ void ChartView::drawSymbolsLayer()
                 const quint32 c = q.at(qx, qy);
                 if (c == empty)
                     continue;
-                if (const QImage *sym = symbolFor(c, qw, qh, m_quarterCache))
+                if (const SparseSymbol *sym = symbolFor(c, qw, qh, m_quarterCache))
                     blit(*sym, (qx * CellWidth) / 2 - CellWidth * h0, (qy * CellHeight) / 2 - CellHeight * v0);
             }
     }
@@ -574,4 +595,80 @@ void ChartView::drawGhostVisible()
         for (int x = 0; x < pw; ++x)
             out[x] = src[(ox + x) * ghost.width() / fullW];
     }
+}
+
+// --- selection frame ---------------------------------------------------------
+
+// The frame of a cell rectangle (right and bottom exclusive) in view pixels;
+// its right and bottom lie one pixel past the last cell.
+LayerRect ChartView::rubberLocationOf(const QRect &cells) const
+{
+    const int h = firstColumn(), v = firstRow();
+    return {(cells.left() - h) * CellWidth, (cells.top() - v) * CellHeight,
+            (cells.left() + cells.width() - h) * CellWidth + 1, (cells.top() + cells.height() - v) * CellHeight + 1};
+}
+
+void ChartView::CreateSelectionRubber()
+{
+    SelectionRect = QRect(firstColumn(), firstRow(), 10, 10);
+    FreeSelectionRubber();
+    Rubber = ImageMain->layers().add<RubberbandLayer>();
+    Rubber->setFrameStipple({0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u, 0xFF000000u});
+    Rubber->setHandleFill(0xFFFF0000u);
+    Rubber->onResizing = [this](RubberbandLayer *, const LayerRect &o, LayerRect &n, RubberbandLayer::DragState d) {
+        RubberResize(o, n, d);
+    };
+    Rubber->setVisible(true);
+    Rubber->setMouseEvents(true);
+    adjustRubberLocation();
+}
+
+void ChartView::FreeSelectionRubber()
+{
+    ImageMain->layers().remove(Rubber);
+    Rubber = nullptr;
+}
+
+void ChartView::adjustRubberLocation()
+{
+    if (!Rubber)
+        return;
+    Rubber->setLocation(rubberLocationOf(SelectionRect));
+    ImageMain->changed();
+}
+
+void ChartView::RubberResize(const LayerRect &oldLocation, LayerRect &n, RubberbandLayer::DragState dragState)
+{
+    const int W = designWidth(), H = designHeight();
+    const int h = firstColumn(), v = firstRow();
+    const int cw = std::max(1, CellWidth), ch = std::max(1, CellHeight);
+    RubberResized = true;
+    if (Rubber && Rubber->childLayer() && dragState != RubberbandLayer::dsMove) {
+        n = oldLocation;  // a floating picture can only be moved
+        return;
+    }
+    QRect r = SelectionRect;
+    if (dragState == RubberbandLayer::dsMove) {
+        int left = n.left / cw + h, top = n.top / ch + v;
+        left = std::clamp(left, 1 - r.width(), W - 1);
+        top = std::clamp(top, 1 - r.height(), H - 1);
+        r.moveTo(left, top);
+    } else {
+        int left = r.left(), top = r.top(), right = r.left() + r.width(), bottom = r.top() + r.height();
+        const bool l = dragState == RubberbandLayer::dsSizeL || dragState == RubberbandLayer::dsSizeTL || dragState == RubberbandLayer::dsSizeBL;
+        const bool t = dragState == RubberbandLayer::dsSizeT || dragState == RubberbandLayer::dsSizeTL || dragState == RubberbandLayer::dsSizeTR;
+        const bool rr = dragState == RubberbandLayer::dsSizeR || dragState == RubberbandLayer::dsSizeTR || dragState == RubberbandLayer::dsSizeBR;
+        const bool b = dragState == RubberbandLayer::dsSizeB || dragState == RubberbandLayer::dsSizeBL || dragState == RubberbandLayer::dsSizeBR;
+        if (l)
+            left = std::clamp(n.left / cw + h, 0, right - 1);
+        if (t)
+            top = std::clamp(n.top / ch + v, 0, bottom - 1);
+        if (rr)
+            right = std::clamp((n.right - 1) / cw + h, left + 1, W);
+        if (b)
+            bottom = std::clamp((n.bottom - 1) / ch + v, top + 1, H);
+        r = QRect(left, top, right - left, bottom - top);
+    }
+    SelectionRect = r;
+    n = rubberLocationOf(r);
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "document/colortypes.h"
 #include "document/types.h"
@@ -128,6 +129,17 @@ public:
     bool showGhostLayer() const { return GhostLayer != nullptr; }
     void setShowGhostLayer(bool v);
 
+    // The selection frame: SelectionRect in cells (right and bottom one past).
+    QRect SelectionRect;  // left, top, right + 1, bottom + 1 kept as a QRect of cells
+    RubberbandLayer *Rubber = nullptr;
+    bool RubberResized = false;
+    void CreateSelectionRubber();
+    void FreeSelectionRubber();
+    void adjustRubberLocation();
+    // The frame's resize handler: pixels to cells, limits, snapping.
+    void RubberResize(const LayerRect &oldLocation, LayerRect &newLocation, RubberbandLayer::DragState dragState);
+    LayerRect rubberLocationOf(const QRect &cells) const;
+
     // Screen position of a half-cell point (integer division).
     QPoint halfCellToScreen(QPoint p) const;
 
@@ -160,8 +172,17 @@ private:
     bool fGridVisible = true;
     bool fBackStitchesVisible = true;
     bool m_inZoom = false;
-    QHash<quint32, QImage> m_symbolCache;
+    struct SparsePixel {
+        int x, y;
+        quint32 value;
+    };
+    struct SparseSymbol {
+        int width = 0, height = 0;
+        bool drawn = false;
+        std::vector<SparsePixel> pixels;
+    };
+    QHash<quint32, SparseSymbol> m_symbolCache;
     QSize m_symbolCacheCell;
-    QHash<quint32, QImage> m_quarterCache;
+    QHash<quint32, SparseSymbol> m_quarterCache;
     QSize m_quarterCacheCell;
 };

@@ -117,15 +117,14 @@ void ColorPanel::UpdateColorPanels()
 {
     if (!m_colors)
         return;
-    QPalette pal = pnlSelectedColorPreview->palette();
+    // Style sheets, so that a visual style cannot paint over the colours.
     const TColorInfo *info = m_colors->colors().find(m_drawColor);
-    pal.setColor(QPalette::Window, qcolor(m_drawColor));
-    pal.setColor(QPalette::WindowText, info ? qcolor(info->symbolColor) : QColor(Qt::black));
-    pnlSelectedColorPreview->setPalette(pal);
+    const QColor fg = info ? qcolor(info->symbolColor) : QColor(Qt::black);
+    pnlSelectedColorPreview->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; }")
+                                               .arg(qcolor(m_drawColor).name(), fg.name()));
     pnlSelectedColorPreview->setText(info && info->symbolIndex >= 0 ? info->colorID : QString());
-    QPalette bg = PBackGround->palette();
-    bg.setColor(QPalette::Window, qcolor(ColorKey(WinColor(m_colors->backgroundColor()))));
-    PBackGround->setPalette(bg);
+    PBackGround->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border: 1px solid black; }")
+                                   .arg(qcolor(ColorKey(WinColor(m_colors->backgroundColor()))).name()));
     if (onUsedColorsText)
         onUsedColorsText(QStringLiteral("Used Colors: %1").arg(m_colors->usedColors()));
 }

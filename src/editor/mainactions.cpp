@@ -11,9 +11,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-const std::vector<MainCommandSpec> &MainCommandTable()
+const std::vector<MainCommandDef> &MainCommandTable()
 {
-    static const std::vector<MainCommandSpec> table = {
+    static const std::vector<MainCommandDef> table = {
         // File
         {"MenuNew", "New empty Template ...", "Ctrl+N", "new", "New"},
         {"MenuPicture", "Convert Picture to Template ...", "Ctrl+W", "picture", ""},
@@ -144,9 +144,9 @@ const std::vector<MainCommandSpec> &MainCommandTable()
     return table;
 }
 
-const std::vector<MainMenuSpec> &MainMenuTable()
+const std::vector<MainMenuDef> &MainMenuTable()
 {
-    static const std::vector<MainMenuSpec> menus = {
+    static const std::vector<MainMenuDef> menus = {
         {"MenuFile", "File",
          {"MenuNew", "-", "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "-",
           "MenuTemplate", "MenuTemplateExamples", "OpenTemplateAs1", "-", "MenuSave", "MenuSaveAs", "-",
@@ -216,21 +216,21 @@ const QHash<QString, QString> &ToolButtonAliases()
 
 // ---------------------------------------------------------------------------
 
-QAction *MainActions::makeAction(QWidget *parent, const MainCommandSpec &spec)
+QAction *MainActions::makeAction(QWidget *parent, const MainCommandDef &def)
 {
-    const QString caption = QString::fromUtf8(spec.caption);
-    const QString hint = QString::fromUtf8(spec.hint);
+    const QString caption = QString::fromUtf8(def.caption);
+    const QString hint = QString::fromUtf8(def.hint);
     auto *a = new QAction(caption.isEmpty() ? hint : caption, parent);
-    a->setObjectName(QString::fromLatin1(spec.name));
-    if (*spec.shortcut) {
-        a->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut), QKeySequence::PortableText));
+    a->setObjectName(QString::fromLatin1(def.name));
+    if (*def.shortcut) {
+        a->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut), QKeySequence::PortableText));
         a->setShortcutContext(Qt::WindowShortcut);
     }
-    if (*spec.icon)
-        a->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(spec.icon))));
+    if (*def.icon)
+        a->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(def.icon))));
     a->setToolTip(hint.isEmpty() ? caption : hint);
     a->setStatusTip(a->toolTip());
-    a->setCheckable(spec.checkable);
+    a->setCheckable(def.checkable);
     // Tool-bar buttons show a short caption beside the picture when they have one.
     a->setIconText(hint.isEmpty() ? caption : hint);
     return a;
@@ -238,8 +238,8 @@ QAction *MainActions::makeAction(QWidget *parent, const MainCommandSpec &spec)
 
 MainActions::MainActions(QMainWindow *window)
 {
-    for (const auto &spec : MainCommandTable())
-        m_actions.insert(QString::fromLatin1(spec.name), makeAction(window, spec));
+    for (const auto &def : MainCommandTable())
+        m_actions.insert(QString::fromLatin1(def.name), makeAction(window, def));
 
     for (const auto &m : MainMenuTable()) {
         QMenu *menu = window->menuBar()->addMenu(QString::fromUtf8(m.caption));

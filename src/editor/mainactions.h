@@ -17,7 +17,7 @@ class QToolButton;
 class QWidget;
 
 // One command of the main window as the table describes it.
-struct MainCommandSpec {
+struct MainCommandDef {
     const char *name;      // the item or button name (objectName of the action)
     const char *caption;   // menu caption or button text
     const char *shortcut;  // portable key sequence text, or empty
@@ -28,14 +28,14 @@ struct MainCommandSpec {
 
 // A menu of the main menu: its caption and item names in order; "-" is a
 // separator, ">Name" opens a submenu that the window fills.
-struct MainMenuSpec {
+struct MainMenuDef {
     const char *name;
     const char *caption;
     std::vector<const char *> items;
 };
 
-const std::vector<MainCommandSpec> &MainCommandTable();
-const std::vector<MainMenuSpec> &MainMenuTable();
+const std::vector<MainCommandDef> &MainCommandTable();
+const std::vector<MainMenuDef> &MainMenuTable();
 // The tool-bar rows: item names, "-" for a separator. A button named after a
 // menu item shares that item's action.
 const std::vector<std::vector<const char *>> &MainToolBarRows();
@@ -64,7 +64,7 @@ public:
     void setChecked(const QString &name, bool on);
 
 private:
-    QAction *makeAction(QWidget *parent, const MainCommandSpec &spec);
+    QAction *makeAction(QWidget *parent, const MainCommandDef &def);
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -19,15 +20,21 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <type_traits>
 
 #include "document/celldraw.h"
 #include "document/documentobserver.h"
 #include "document/stitch.h"
+#include "platform/layeredview.h"
 #include "editor/maindocobserver.h"
 #include "editor/chartview.h"
 #include "editor/colorpanel.h"
 #include "editor/designcolors.h"
 #include "editor/mainactions.h"
+#include "services/aboutbox.h"
+#include "services/optionsform.h"
+#include "services/translationmanagervcl.h"
+#include "services/updateform.h"
 
 // The resource function lives in the global namespace; wrap it once.
 static void initEditorQrc() { Q_INIT_RESOURCE(editor); }
@@ -45,11 +52,11 @@ QStringList TFMain::UnbuiltCommands()
         // picture conversion
         "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "MenuWizzard",
         // dialogs and windows of other parts of the program
-        "OpenTemplateAs1", "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
-        "MenuPatternSettings", "Options1", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
+        "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
+        "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
         "ExportLegendXlsOnColor", "ExportLegend1", "AddAllPaletteColors", "MenuProfileEditNames", "MenuIndex",
-        "MenuHomepage", "MenuAbout", "MenuCheckForUpdates", "MenuAddToLibrary",
+        "MenuHomepage", "MenuAddToLibrary",
         // selection and its transforms
         "MenuCut", "MenuCopy", "MenuPaste", "MenuMerge", "ButtonSelection", "ButtonRotateRight", "ButtonRotateLeft",
         "ButtonMirrorHorz", "ButtonMirrorVert",
@@ -73,8 +80,16 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     m_docObserver = MakeMainDocumentObserver(this);
     setDocumentObserver(m_docObserver.get());
 
+    m_mouse = std::make_unique<ChartMouse>(m_tools);
+
     m_actions = std::make_unique<MainActions>(this);
     buildLayout();
+    connect(m_chart->ImageMain, &LayeredImageView::mousePressed, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y, Layer *) { ImageMouseDown(x, y); });
+    connect(m_chart->ImageMain, &LayeredImageView::mouseMoved, this,
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y, Layer *) { ImageMouseMove(x, y); });
+    connect(m_chart->ImageMain, &LayeredImageView::mouseReleased, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y, Layer *) { ImageMouseUp(x, y); });
     m_actions->setUnavailable(UnbuiltCommands());
     bindCommands();
 
@@ -86,6 +101,12 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     TimerCheckForUpdates.setInterval(20000);
     TimerCheckForUpdates.setSingleShot(true);
     connect(&Timer2, &QTimer::timeout, this, &TFMain::Timer2Timer);
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        if (m_chart->Rubber) {
+            m_chart->Rubber->advanceStipple();
+            m_chart->ImageMain->changed();
+        }
+    });
     connect(&TimerCheckForUpdates, &QTimer::timeout, this, &TFMain::TimerCheckForUpdatesTimer);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -95,6 +116,13 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     }
     ResetGUI();
 
+    updateWindowVisible = [] { return FUpdate && FUpdate->isVisible(); };
+    startUpdateDownload = [] {
+        if (!FUpdate)
+            return;
+        FUpdate->vforceShow = false;
+        FUpdate->DoDownload();
+    };
     openCommandLineFile = [this] {
         const QStringList args = QCoreApplication::arguments();
         if (args.size() < 2 || args[1].isEmpty() || !QFileInfo(args[1]).isFile())
@@ -115,6 +143,7 @@ TFMain::~TFMain()
     m_model.setObserver(nullptr);
     if (documentObserver() == m_docObserver.get())
         setDocumentObserver(nullptr);
+    TTranslationManagerVcl::Instance()->SetOnLanguageChanged(nullptr);
 }
 
 void TFMain::buildLayout()
@@ -145,6 +174,8 @@ void TFMain::buildLayout()
     m_colorPanel->onUsedColorsText = [this](const QString &t) { setStatusPanel(3, t); };
     connect(m_colorPanel, &ColorPanel::drawColorChanged, this, [this] {
         m_chart->source().drawColor = KeyColor(m_colorPanel->drawColor());
+        if (StitchDoc && StitchDoc->drawcolor() != m_colorPanel->drawColor())
+            StitchDoc->setDrawcolor(m_colorPanel->drawColor());
     });
 
     // Zoom steps of the zoom button's menu; the item's position is its tag.
@@ -176,9 +207,21 @@ void TFMain::onZoomCaption(const QString &caption, int index)
 
 void TFMain::bindCommands()
 {
+    // Every command catches its errors and shows them: nothing crosses the event loop.
     auto on = [this](const char *name, auto fn) {
-        if (QAction *a = m_actions->action(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, fn);
+        QAction *a = m_actions->action(QString::fromLatin1(name));
+        if (!a)
+            return;
+        connect(a, &QAction::triggered, this, [this, fn](bool checked) {
+            try {
+                if constexpr (std::is_invocable_v<decltype(fn), bool>)
+                    fn(checked);
+                else
+                    fn();
+            } catch (const std::exception &e) {
+                showError(QString::fromUtf8(e.what()));
+            }
+        });
     };
     on("Undo1", [this] { Undo1Click(); });
     on("Redo1", [this] { Redo1Click(); });
@@ -192,7 +235,22 @@ void TFMain::bindCommands()
         StitchDoc->setFileSaved(false);
     });
     on("MenuTemplate", [this] { MenuTemplateClick(); });
+    on("MenuAbout", [this] {
+        if (AboutBox)
+            AboutBox->exec();
+    });
+    on("Options1", [this] {
+        if (FOptions && FOptions->exec() == QDialog::Accepted && StitchDoc)
+            StitchDoc->WriteGeneralSettings();
+    });
+    on("MenuCheckForUpdates", [this] {
+        if (FUpdate) {
+            FUpdate->vforceShow = true;
+            FUpdate->exec();
+        }
+    });
     on("MenuTemplateExamples", [this] { MenuTemplateExamplesClick(); });
+    on("OpenTemplateAs1", [this] { OpenTemplateAs1Click(); });
     on("MenuSave", [this] { MenuSaveClick(); });
     on("MenuSaveAs", [this] { MenuSaveAsClick(); });
     on("MenuNone", [this] { setVisibility(false, false); });
@@ -283,9 +341,27 @@ void TFMain::TimerCheckForUpdatesTimer()
         startUpdateDownload();
 }
 
+void TFMain::showError(const QString &message)
+{
+    if (errorHook)
+        errorHook(message);
+    else
+        QMessageBox::warning(this, QStringLiteral("Velmora"), message);
+}
+
 void TFMain::keyPressEvent(QKeyEvent *e)
 {
     QMainWindow::keyPressEvent(e);
+}
+
+// The saved visual style is applied at the first activation only.
+void TFMain::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !StyleAppliedAlready && FOptions && StitchDoc) {
+        StyleAppliedAlready = true;
+        FOptions->setStyleName(StitchDoc->Style);
+    }
 }
 
 void TFMain::closeEvent(QCloseEvent *e)
@@ -306,14 +382,22 @@ void TFMain::closeEvent(QCloseEvent *e)
 
 void TFMain::Undo1Click()
 {
-    if (m_undo)
-        m_undo->Undo();
+    try {
+        if (m_undo)
+            m_undo->Undo();
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFMain::Redo1Click()
 {
-    if (m_undo)
-        m_undo->Redo();
+    try {
+        if (m_undo)
+            m_undo->Redo();
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
 }
 
 void TFMain::updateUndoButtons(bool undoEnabled, bool redoEnabled)
@@ -322,7 +406,66 @@ void TFMain::updateUndoButtons(bool undoEnabled, bool redoEnabled)
     m_actions->setEnabled(QStringLiteral("Redo1"), redoEnabled);
 }
 
-void TFMain::markUnsaved() {}
+void TFMain::markUnsaved()
+{
+    if (StitchDoc)
+        StitchDoc->setFileSaved(false);
+}
+
+void TFMain::gridColorsRefresh() { m_colorPanel->gridColorsRefresh(); }
+void TFMain::UpdateColorPanels() { m_colorPanel->UpdateColorPanels(); }
+
+PaintEnv TFMain::paintEnv()
+{
+    PaintEnv env;
+    env.model = &m_model;
+    env.actions = m_undo.get();
+    env.view = this;
+    env.geometry = {m_chart->CellWidth, m_chart->CellHeight, m_chart->firstColumn(), m_chart->firstRow()};
+    if (StitchDoc) {
+        env.pensize = StitchDoc->pensize();
+        env.drawColor = StitchDoc->drawcolor();
+        env.tolerance = StitchDoc->colortolerance();
+    }
+    env.allowQuarterOverCross = AllowQuarterOverCross;
+    return env;
+}
+
+void TFMain::ImageMouseDown(int x, int y)
+{
+    if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
+        return;
+    // Exceptions never leave an event handler: a failing tool shows its message.
+    try {
+        const QString message = m_mouse->ImageMouseDown(fMode, paintEnv(), x, y);
+        if (!message.isEmpty())
+            showError(message);
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFMain::ImageMouseMove(int x, int y)
+{
+    if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
+        return;
+    try {
+        setStatusPanel(0, m_mouse->ImageMouseMove(fMode, paintEnv(), x, y));
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFMain::ImageMouseUp(int x, int y)
+{
+    if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
+        return;
+    try {
+        m_mouse->ImageMouseUp(fMode, paintEnv(), x, y);
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
 
 TColor32 TFMain::backgroundColor() const { return m_colors->backgroundColor(); }
 
@@ -353,6 +496,9 @@ void TFMain::cellChanged(int, int, TColor32, bool, bool refresh)
         m_chart->drawSymbolsLayer();
 }
 
+void TFMain::colorListChanged() { m_colorPanel->gridColorsRefresh(); }
+void TFMain::recountFinished() { m_colorPanel->gridColorsRefresh(); }
+
 void TFMain::quarterChanged(int, int, TColor32, bool, bool refresh)
 {
     if (refresh)
@@ -368,7 +514,15 @@ void TFMain::setToolMode(TMode value)
     const TMode old = fMode;
     if (old == modHighlight)
         m_chart->source().highlight = false;
+    if (old == modSelection) {
+        Timer1.stop();
+        m_chart->FreeSelectionRubber();
+    }
     fMode = value;
+    if (value == modSelection) {
+        m_chart->CreateSelectionRubber();
+        Timer1.start();
+    }
     if (old == modHighlight)
         m_chart->drawBitmapOnImage();
     if (value == modBackStitch)

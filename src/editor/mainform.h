@@ -14,6 +14,8 @@
 #include "document/documentobserver.h"
 #include "document/types.h"
 #include "editor/actions.h"
+#include "editor/chartmouse.h"
+#include "editor/paintingtools.h"
 #include "editor/undotarget.h"
 
 class ChartView;
@@ -82,11 +84,13 @@ public:
     static const QString DesignExtension;
     static QString SaveTargetName(const QString &chosen);
     void LoadVMC(const QString &filename);
+    void showLoadedDesign();
     void SaveVMC(const QString &filename);
     void OpenFile(const QString &fileName);
     bool OpenFileReporting(const QString &fileName);
     void MenuTemplateClick();
     void MenuTemplateExamplesClick();
+    void OpenTemplateAs1Click();
     void MenuSaveClick();
     void MenuSaveAsClick();
     bool SaveAsDialog();
@@ -96,6 +100,9 @@ public:
     std::function<QString(const QString &fileName, const QString &folder)> askSaveFileName;
     std::function<bool(const QString &target)> confirmReplace;
     std::function<YesNoCancel(const QString &text)> answerQuestion;
+    // Error messages of commands; a message box unless a test records them.
+    std::function<void(const QString &)> errorHook;
+    void showError(const QString &message);
 
     // Languages button and timers.
     void ButtonLanguagesClick();
@@ -111,6 +118,12 @@ public:
 
     // UndoTarget: the undo actions reach the design through these.
     void markUnsaved() override;
+
+    // Pointer events on the chart, handed to the tools.
+    void ImageMouseDown(int x, int y);
+    void ImageMouseMove(int x, int y);
+    void ImageMouseUp(int x, int y);
+    PaintEnv paintEnv();
     TColor32 backgroundColor() const override;
     void updatePixel(int x, int y, TColor32 newColor, bool refresh) override;
     void updateQPixel(int x, int y, TColor32 newColor, bool refresh) override;
@@ -131,10 +144,14 @@ public:
     void drawBackStitchLayer(bool redraw) override;
     void drawBackStitches(bool redraw) override;
     void updateUndoButtons(bool undoEnabled, bool redoEnabled) override;
+    void gridColorsRefresh() override;
+    void UpdateColorPanels() override;
 
     // DesignModelObserver: repaint what the primitives changed.
     void cellChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) override;
     void quarterChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) override;
+    void colorListChanged() override;
+    void recountFinished() override;
 
     // Commands whose windows are not part of the program yet: present, disabled.
     static QStringList UnbuiltCommands();
@@ -142,6 +159,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void runSetUp(bool fromCreation);
@@ -161,8 +179,12 @@ private:
     std::unique_ptr<DesignColors> m_colors;
     DesignModel m_model;
     std::unique_ptr<TActions> m_undo;
+    PaintingTools m_tools;
+    std::unique_ptr<ChartMouse> m_mouse;
     TMode fMode = modNone;
     bool FSized = false;
+    bool StyleAppliedAlready = false;
+    int m_openCellShape = -1;
     std::unique_ptr<DocumentObserver> m_docObserver;
     QList<QAction *> m_zoomItems;
 };

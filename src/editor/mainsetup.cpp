@@ -36,9 +36,9 @@ void TFMain::FormCreate(bool fromCreation)
     try {
         runSetUp(fromCreation);
     } catch (const ECharacterSetError &e) {
-        QMessageBox::critical(this, QStringLiteral("Velmora"), e.message());
+        showError(e.message());
     } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Velmora"), QString::fromLocal8Bit(e.what()));
+        showError(QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -67,6 +67,7 @@ void TFMain::runSetUp(bool fromCreation)
     // 11. A new document object reads every setting.
     StitchDoc.reset();
     StitchDoc = std::make_unique<TStitch>();
+    m_colors->setDocument(StitchDoc.get());
     StitchDoc->setFileSaved(false);
     StitchDoc->ReadGeneralSettings();
 
@@ -125,7 +126,7 @@ void TFMain::runSetUp(bool fromCreation)
     UpdateGUI();
     StitchDoc->setFileSaved(true);
     m_chart->setZoomIndex(6);
-    RegisterSymbolFonts(StitchDoc->FontsPath, [this](const QString &m) { QMessageBox::warning(this, QStringLiteral("Velmora"), m); });
+    RegisterSymbolFonts(StitchDoc->FontsPath, [this](const QString &m) { showError(m); });
     m_chart->ShadowAlpha = 50;
     if (UpdateCheckDue)
         TimerCheckForUpdates.start();
@@ -172,6 +173,7 @@ void TFMain::CreateNewTemplate(int X, int Y, double desGrid, bool shapeRound, co
 {
     if (!StitchDoc)
         StitchDoc = std::make_unique<TStitch>();
+    m_colors->setDocument(StitchDoc.get());
     TStitch &doc = *StitchDoc;
     doc.designGrid = desGrid;
     doc.DiamondShapeRound = shapeRound;

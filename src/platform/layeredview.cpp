@@ -15,6 +15,13 @@ void LayeredImageView::paintEvent(QPaintEvent *e)
     QPainter p(this);
     const QRect r = e->rect();
     m_stack.composite(m_frame, r);
+    // Stored cell values carry alpha 0; on screen every pixel is opaque.
+    const QRect area = r.intersected(m_frame.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(m_frame.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            row[x] |= 0xFF000000u;
+    }
     p.fillRect(r, QColor(127, 127, 127));
     p.drawImage(r.topLeft(), m_frame, r.intersected(m_frame.rect()));
 }

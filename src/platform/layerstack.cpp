@@ -60,42 +60,51 @@ void BitmapLayer::renderOnto(QImage &dst, const QRect &clip) const
     if (target.isEmpty())
         return;
     const bool unscaled = (bw == lw && bh == lh);
-    // Source column of every target column, computed once per call.
-    std::vector<int> srcX(size_t(target.width()));
-    for (int x = 0; x < target.width(); ++x) {
-        const qint64 dx = target.left() + x - m_location.left;
-        srcX[size_t(x)] = unscaled ? int(dx) : int(dx * bw / lw);
-    }
-    for (int y = target.top(); y <= target.bottom(); ++y) {
-        const qint64 dy = y - m_location.top;
-        const int sy = unscaled ? int(dy) : int(dy * bh / lh);
-        const auto *src = reinterpret_cast<const quint32 *>(m_bitmap.constScanLine(sy));
-        auto *out = reinterpret_cast<quint32 *>(dst.scanLine(y)) + target.left();
+    if (unscaled) {
+        // The common case: one bitmap pixel per view pixel.
         const int n = target.width();
-        switch (m_combine) {
-        case CombineRule::Opaque:
-            for (int x = 0; x < n; ++x)
-                out[x] = src[srcX[size_t(x)]];
-            break;
-        case CombineRule::CopyNonZero:
-            for (int x = 0; x < n; ++x) {
-                const quint32 s = src[srcX[size_t(x)]];
-                if (s != 0)
-                    out[x] = s;
-            }
-            break;
-        case CombineRule::CopyNonBackground:
-            for (int x = 0; x < n; ++x) {
-                const quint32 s = src[srcX[size_t(x)]];
-                if (s != m_background)
-                    out[x] = s;
-            }
-            break;
-        case CombineRule::BlendNonBackground:
-            for (int x = 0; x < n; ++x)
-                out[x] = CombineBlendNonBackground(src[srcX[size_t(x)]], out[x], m_background, m_masterAlpha);
-            break;
+        const int sx0 = target.left() - m_location.left;
+        for (int y = target.top(); y <= target.bottom(); ++y) {
+            const auto *src = reinterpret_cast<const quint32 *>(m_bitmap.constScanLine(y - m_location.top)) + sx0;
+            auto *out = reinterpret_cast<quint32 *>(dst.scanLine(y)) + target.left();
+            combineRow(src, out, n);
         }
+        return;
+    }
+    // Source column of every target column, computed once per call.
+    std::vector<quint32> row(size_t(target.width()));
+    std::vector<int> srcX(size_t(target.width()));
+    for (int x = 0; x < target.width(); ++x)
+        srcX[size_t(x)] = int(qint64(target.left() + x - m_location.left) * bw / lw);
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        const int sy = int(qint64(y - m_location.top) * bh / lh);
+        const auto *src = reinterpret_cast<const quint32 *>(m_bitmap.constScanLine(sy));
+        for (int x = 0; x < target.width(); ++x)
+            row[size_t(x)] = src[srcX[size_t(x)]];
+        combineRow(row.data(), reinterpret_cast<quint32 *>(dst.scanLine(y)) + target.left(), target.width());
+    }
+}
+
+void BitmapLayer::combineRow(const quint32 *src, quint32 *out, int n) const
+{
+    switch (m_combine) {
+    case CombineRule::Opaque:
+        std::copy_n(src, n, out);
+        break;
+    case CombineRule::CopyNonZero:
+        for (int x = 0; x < n; ++x)
+            if (src[x] != 0)
+                out[x] = src[x];
+        break;
+    case CombineRule::CopyNonBackground:
+        for (int x = 0; x < n; ++x)
+            if (src[x] != m_background)
+                out[x] = src[x];
+        break;
+    case CombineRule::BlendNonBackground:
+        for (int x = 0; x < n; ++x)
+            out[x] = CombineBlendNonBackground(src[x], out[x], m_background, m_masterAlpha);
+        break;
     }
 }
 

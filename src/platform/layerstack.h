@@ -86,6 +86,8 @@ public:
     void renderOnto(QImage &dst, const QRect &clip) const override;
 
 private:
+    void combineRow(const quint32 *src, quint32 *out, int n) const;
+
     QImage m_bitmap;
     CombineRule m_combine = CombineRule::Opaque;
     quint32 m_background = 0xFFFFFFFFu;

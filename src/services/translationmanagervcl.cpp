@@ -15,8 +15,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QSet>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -127,6 +129,11 @@ QString TTranslationManagerVcl::TranslateText(const QString &original, bool back
     return hit ? *hit : original;
 }
 
+bool TTranslationManagerVcl::HasEntry(const QString &text, bool backwards) const
+{
+    return backwards ? FReverseDict.contains(text) : FLangDict.contains(text);
+}
+
 QString TTranslationManagerVcl::TranslateWithPunctuation(const QString &text, bool backwards) const
 {
     if (text.isEmpty())
@@ -214,6 +221,21 @@ void collectActions(QObject *obj, std::vector<QAction *> *out, QSet<QObject *> *
     }
 }
 
+// Menus draw icons at the small icon size; the flags want their own width.
+class FlagMenuStyle : public QProxyStyle {
+public:
+    explicit FlagMenuStyle(int size) : m_size(size) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return m_size;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int m_size;
+};
+
 }  // namespace
 
 void TTranslationManagerVcl::TranslateAction(QAction *action, bool backwards)
@@ -255,6 +277,10 @@ void TTranslationManagerVcl::TranslateWidget(QWidget *w, bool backwards)
         QTreeWidgetItem *header = tree->headerItem();
         for (int c = 0; header && c < header->columnCount(); ++c)
             header->setText(c, tr(tree, "header" + QByteArray::number(c), header->text(c)));
+    } else if (auto *table = qobject_cast<QTableWidget *>(w)) {
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (QTableWidgetItem *item = table->horizontalHeaderItem(c); item && !item->text().isEmpty())
+                item->setText(tr(table, "header" + QByteArray::number(c), item->text()));
     }
 
     for (QObject *child : w->children()) {
@@ -332,6 +358,12 @@ void TTranslationManagerVcl::SetupLanguageMenu(QMenu *menuRoot, const QStringLis
         menuRoot->removeAction(old);
         if (old->parent() == menuRoot)
             old->deleteLater();  // it may be the action whose click is still on the stack
+    }
+    if (!menuRoot->property("vmFlagStyle").toBool() && targetW > 0) {
+        auto *style = new FlagMenuStyle(qMax(targetW, targetH));
+        style->setParent(menuRoot);
+        menuRoot->setStyle(style);
+        menuRoot->setProperty("vmFlagStyle", true);
     }
     const QString selected = NormalizeLangCode(selectedCode);
     for (const QString &raw : langCodes) {

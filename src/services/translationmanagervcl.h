@@ -42,6 +42,8 @@ public:
     QString LastLoadError() const { return FLastLoadError; }
 
     QString TranslateText(const QString &original, bool backwards = false) const;
+    // Whether the language has an entry for the text (as key, or as translation when backwards).
+    bool HasEntry(const QString &text, bool backwards = false) const;
     QString TranslateWithPunctuation(const QString &text, bool backwards = false) const;
     QString TranslateMenuCaption(const QString &caption, bool backwards = false) const;
     void TranslateUI(QWidget *form, bool backwards = false);

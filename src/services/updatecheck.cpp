@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "document/settingsstore.h"
+
 QString TVersionInfo::VersionText() const
 {
     return QStringLiteral("%1.%2.%3").arg(Major).arg(Minor).arg(Release);
@@ -32,6 +34,18 @@ namespace updatecheck {
 
 QString DefaultServer() { return QStringLiteral("https://www.brandel-media.de/"); }
 QString ServerSettingName() { return QStringLiteral("UpdateServer"); }
+
+QString ConfiguredServer()
+{
+    for (const auto &store : {settingsstore::openUserStore(), settingsstore::openMachineStore()}) {
+        if (!store)
+            continue;
+        const QString v = SettingsKey(store, settingspath::Base).readString(ServerSettingName()).trimmed();
+        if (!v.isEmpty())
+            return v;
+    }
+    return DefaultServer();
+}
 
 bool IsAllowedUrl(const QUrl &url)
 {

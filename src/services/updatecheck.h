@@ -53,6 +53,8 @@ namespace updatecheck {
 QString DefaultServer();
 // The settings key of the server address.
 QString ServerSettingName();
+// The user's setting, else the machine-wide one, else the maker's server.
+QString ConfiguredServer();
 
 // https anywhere; plain http only to this machine (the tests' server).
 bool IsAllowedUrl(const QUrl &url);

@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "document/settingsstore.h"
+#include "document/stitch.h"
 #include "platform/help.h"
 #include "services/translationmanagervcl.h"
 
@@ -117,6 +119,7 @@ TFUpdate::TFUpdate(QWidget *parent)
             WebBrowser1->clear();
     });
     connect(this, &QDialog::finished, this, &TFUpdate::formClose);
+    SaveCheckForUpdatesDate = [](int days) { TStitch::SaveCheckForUpdatesDateToReg(days); };
 }
 
 TUpdateCheckSettings TFUpdate::settings() const
@@ -126,8 +129,16 @@ TUpdateCheckSettings TFUpdate::settings() const
     TUpdateCheckSettings s;
     s.pathData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     s.installPath = QCoreApplication::applicationDirPath();
-    s.language = TTranslationManagerVcl::Instance()->GetLanguageCode();
-    s.server = QUrl(updatecheck::DefaultServer());
+    if (StitchDoc) {
+        if (!StitchDoc->PathData.isEmpty())
+            s.pathData = StitchDoc->PathData;
+        if (!StitchDoc->InstallPath.isEmpty())
+            s.installPath = StitchDoc->InstallPath;
+        s.language = StitchDoc->DefaultLanguage;
+    }
+    if (s.language.isEmpty())
+        s.language = TTranslationManagerVcl::Instance()->GetLanguageCode();
+    s.server = QUrl(updatecheck::ConfiguredServer());
     return s;
 }
 

@@ -128,6 +128,7 @@ private slots:
     void minimalFileHasGoldenBytes();
     void roundTripKeepsEveryElement();
     void blockLengthsCountTheirHeaders();
+    void largeFileSpansManyChunks();
     void olderVersions_data();
     void olderVersions();
     void versionZeroStoresNumbersAsInts();
@@ -226,6 +227,36 @@ void TestDesignFile::blockLengthsCountTheirHeaders()
     // Cells: an empty cell is FF FF FF FF, a cell of the second colour 01 00 00 00.
     const qsizetype pixd = bytes.indexOf("PIXD") + 16;
     QCOMPARE(bytes.mid(pixd, 12).toHex(), QByteArray("00000000ffffffff01000000"));
+}
+
+// Lengths of blocks that were already written out are filled in on the device.
+void TestDesignFile::largeFileSpansManyChunks()
+{
+    vmcFile in = richFile();
+    in.width = 400;
+    in.height = 300;
+    in.Pixels.resize(size_t(in.width * in.height));
+    in.QuarterStitchesPixels.resize(size_t(4 * in.width * in.height));
+    for (size_t i = 0; i < in.Pixels.size(); ++i)
+        in.Pixels[i] = qint16(int(i % 3) - 1);
+    for (size_t i = 0; i < in.QuarterStitchesPixels.size(); ++i)
+        in.QuarterStitchesPixels[i] = qint16(int(i % 7 == 0) - 1);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Large.vmd"));
+    QString error;
+    QVERIFY2(WriteVmcFile(name, in, &error), qPrintable(error));
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QCOMPARE(bytes, EncodeVmc(in));
+    QCOMPARE(intAt(bytes, 12), bytes.size() - 4);
+    QCOMPARE(intAt(bytes, bytes.indexOf("PIXD") + 8), 16 + 4 * 400 * 300);
+    QCOMPARE(intAt(bytes, bytes.indexOf("QUAR") + 8), 16 + 16 * 400 * 300);
+    vmcFile out;
+    QVERIFY2(ReadVMC(out, name, &error), qPrintable(error));
+    QCOMPARE(out.Pixels, in.Pixels);
+    QCOMPARE(out.QuarterStitchesPixels, in.QuarterStitchesPixels);
+    QCOMPARE(out.frenchKnots, in.frenchKnots);
 }
 
 void TestDesignFile::olderVersions_data()
@@ -433,11 +464,17 @@ void TestDesignFile::everyTruncationIsRefused()
 
 void TestDesignFile::byteFlipsNeverCrash()
 {
-    const QByteArray good = EncodeVmc(richFile());
+    QList<QByteArray> files{EncodeVmc(richFile())};
+    const QDir examples(QStringLiteral(VELMORA_SOURCE_DIR "/data/Examples/DMC"));
+    for (const QString &name : examples.entryList({QStringLiteral("*.vmd")}, QDir::Files, QDir::Name)) {
+        QFile f(examples.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        files << f.readAll();
+    }
     QRandomGenerator rng(20251231);
     int refused = 0;
-    for (int round = 0; round < 3000; ++round) {
-        QByteArray b = good;
+    for (int round = 0; round < 1200; ++round) {
+        QByteArray b = files[round % files.size()];
         const int flips = 1 + int(rng.bounded(4));
         for (int i = 0; i < flips; ++i)
             b[qsizetype(rng.bounded(int(b.size())))] = char(rng.bounded(256));

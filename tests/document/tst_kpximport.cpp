@@ -1,4 +1,5 @@
 // Chart files of the older program: keywords, byte orders, damaged files.
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "document/kpximport.h"
@@ -60,6 +61,7 @@ private slots:
     void damagedCharts_data();
     void damagedCharts();
     void everyTruncationIsSafe();
+    void byteFlipsNeverCrash();
 };
 
 void TestKpxImport::readsEveryField()
@@ -133,6 +135,21 @@ void TestKpxImport::everyTruncationIsSafe()
         TKPXFile f;
         QString error;
         if (!ParseKPX(good.left(cut), f, &error))
+            QVERIFY(!error.isEmpty());
+    }
+}
+
+void TestKpxImport::byteFlipsNeverCrash()
+{
+    const QByteArray good = sampleChart();
+    QRandomGenerator rng(7);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray b = good;
+        for (int i = 0; i < 3; ++i)
+            b[qsizetype(rng.bounded(int(b.size())))] = char(rng.bounded(256));
+        TKPXFile f;
+        QString error;
+        if (!ParseKPX(b, f, &error))
             QVERIFY(!error.isEmpty());
     }
 }

@@ -219,6 +219,11 @@ private slots:
         }
         QCOMPARE(indexes.size(), 454);
         QCOMPARE(p->at(ColorKey(TColor::fromRgb(0, 0, 0))).colorID, QStringLiteral("310"));
+
+        // The file is the writer's own output: read and written again, the same bytes.
+        const QString file = palettes + QStringLiteral("/DMC Stranded Cotton.json");
+        const TPaletteDocument doc = ReadPaletteForEditor(file, {});
+        QCOMPARE(FormatPaletteJson(doc.general, doc.entries), readBytes(file));
     }
 };
 

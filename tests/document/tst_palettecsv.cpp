@@ -351,6 +351,24 @@ private slots:
         }
     }
 
+    // The shipped palette through the CSV and back loads as the same palette.
+    void shippedPaletteThroughCsv()
+    {
+        const QString name = QStringLiteral("DMC Stranded Cotton");
+        const QString json = dir.filePath(name + QStringLiteral(".json"));
+        QFile::remove(json);
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/data/palettes/") + name + QStringLiteral(".json"), json));
+        const QString csv = ConvertLegendToCsv(json);
+        QDir().mkpath(dir.filePath(QStringLiteral("back")));
+        const QString back = ConvertCsvToLegend(csv, dir.filePath(QStringLiteral("back/") + name + QStringLiteral(".json")), {});
+        TColorPalettes original, converted;
+        QVERIFY(LoadPaletteJson(original, json, {}));
+        QVERIFY(LoadPaletteJson(converted, back, {}));
+        QCOMPARE(converted.keys(), original.keys());
+        QCOMPARE(converted.itemAt(0).second.size(), 454);
+        QVERIFY(converted == original);
+    }
+
     void backupNames()
     {
         const QString palettes = dir.filePath(QStringLiteral("data/palettes/"));

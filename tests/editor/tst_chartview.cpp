@@ -278,6 +278,31 @@ private slots:
         view.v->setSymbolsVisible(false);
         QVERIFY(!view.v->symbols);
     }
+
+    // The selection frame snaps to whole cells and keeps to the design.
+    void selectionFrame()
+    {
+        Fixture f(30, 20);
+        View view(f, {200, 160}, 6);  // 8 px per cell
+        view.v->CreateSelectionRubber();
+        QCOMPARE(view.v->SelectionRect, QRect(0, 0, 10, 10));
+        QCOMPARE(view.v->Rubber->location(), (LayerRect{0, 0, 81, 81}));
+        RubberbandLayer *rb = view.v->Rubber;
+        rb->beginDrag({40, 40});   // inside: move
+        rb->dragTo({61, 43});      // 21 px right: 2 cells
+        rb->endDrag();
+        QCOMPARE(view.v->SelectionRect, QRect(2, 0, 10, 10));
+        QCOMPARE(rb->location(), (LayerRect{16, 0, 97, 81}));
+        QVERIFY(view.v->RubberResized);
+        rb->beginDrag({96, 40});   // right edge
+        rb->dragTo({500, 40});     // past the design: stops at column 30
+        rb->endDrag();
+        QCOMPARE(view.v->SelectionRect, QRect(2, 0, 28, 10));
+        view.v->setFirstColumn(2);  // scrolling moves the frame with the cells
+        QCOMPARE(rb->location().left, 0);
+        view.v->FreeSelectionRubber();
+        QVERIFY(!view.v->Rubber);
+    }
 };
 
 QTEST_MAIN(TestChartView)

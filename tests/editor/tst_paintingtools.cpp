@@ -80,9 +80,9 @@ const std::vector<StrokeCase> &strokeCases()
 {
     static const std::vector<StrokeCase> all = {
         {"pen 1 line of cells", [](Bench &) {}, [](Bench &b) { b.stroke(modDraw, {C(1, 1), C(2, 1), C(3, 1), C(2, 1)}); },
-         [](Bench &b) { QCOMPARE(b.d.store.cols.at(b.red).colorCount, 3.0); }},
+         [](Bench &b) { QCOMPARE(b.d.store.dict.at(b.red).colorCount, 3.0); }},
         {"pen 2", [](Bench &b) { b.env.pensize = 2; }, [](Bench &b) { b.stroke(modDraw, {C(7, 7)}); },
-         [](Bench &b) { QCOMPARE(b.d.store.cols.at(b.red).colorCount, 1.0); }},  // the rest lies outside
+         [](Bench &b) { QCOMPARE(b.d.store.dict.at(b.red).colorCount, 1.0); }},  // the rest lies outside
         {"pen 3 over another colour",
          [](Bench &b) {
              b.env.pensize = 3;
@@ -90,24 +90,24 @@ const std::vector<StrokeCase> &strokeCases()
          },
          [](Bench &b) { b.stroke(modDraw, {C(3, 3), C(4, 3)}); },
          [](Bench &b) {
-             QCOMPARE(b.d.store.cols.at(b.red).colorCount, 8.0);
-             QCOMPARE(b.d.store.cols.at(b.blue).colorCount, 0.0);
+             QCOMPARE(b.d.store.dict.at(b.red).colorCount, 8.0);
+             QCOMPARE(b.d.store.dict.at(b.blue).colorCount, 0.0);
          }},
         {"pen 4", [](Bench &b) { b.env.pensize = 4; }, [](Bench &b) { b.stroke(modDraw, {C(3, 3)}); },
-         [](Bench &b) { QCOMPARE(b.d.store.cols.at(b.red).colorCount, 12.0); }},
+         [](Bench &b) { QCOMPARE(b.d.store.dict.at(b.red).colorCount, 12.0); }},
         {"draw over quarters empties them",
          [](Bench &b) {
              b.paintQ({2, 2}, b.blue);
              b.paintQ({3, 3}, b.blue);
          },
          [](Bench &b) { b.stroke(modDraw, {C(1, 1)}); },
-         [](Bench &b) { QCOMPARE(b.d.store.cols.at(b.blue).quarterStitchesCount, 0); }},
+         [](Bench &b) { QCOMPARE(b.d.store.dict.at(b.blue).quarterStitchesCount, 0); }},
         {"quarter stroke merges four quarters",
          [](Bench &) {}, [](Bench &b) { b.stroke(modQDraw, {Q(2, 2), Q(3, 2), Q(2, 3), Q(3, 3)}); },
          [](Bench &b) {
              QCOMPARE(b.cellKey({1, 1}), b.red);
-             QCOMPARE(b.d.store.cols.at(b.red).quarterStitchesCount, 0);
-             QCOMPARE(b.d.store.cols.at(b.red).colorCount, 1.0);
+             QCOMPARE(b.d.store.dict.at(b.red).quarterStitchesCount, 0);
+             QCOMPARE(b.d.store.dict.at(b.red).colorCount, 1.0);
          }},
         {"quarter completes quarters painted earlier",
          [](Bench &b) {
@@ -119,13 +119,13 @@ const std::vector<StrokeCase> &strokeCases()
          [](Bench &b) { b.stroke(modQDraw, {Q(3, 3)}); },
          [](Bench &b) {
              QCOMPARE(b.cellKey({1, 1}), b.red);
-             QCOMPARE(b.d.store.cols.at(b.red).quarterStitchesCount, 3);  // the pen's other quarters in cells 2
+             QCOMPARE(b.d.store.dict.at(b.red).quarterStitchesCount, 3);  // the pen's other quarters in cells 2
          }},
         {"quarter over a cross empties the cross",
          [](Bench &b) { b.paint({0, 0}, b.blue); }, [](Bench &b) { b.stroke(modQDraw, {Q(0, 0)}); },
          [](Bench &b) {
-             QCOMPARE(b.d.store.cols.at(b.blue).colorCount, 0.0);
-             QCOMPARE(b.d.store.cols.at(b.red).colorCount, 0.25);
+             QCOMPARE(b.d.store.dict.at(b.blue).colorCount, 0.0);
+             QCOMPARE(b.d.store.dict.at(b.red).colorCount, 0.25);
          }},
         {"draw-replace with tolerance",
          [](Bench &b) {
@@ -139,8 +139,8 @@ const std::vector<StrokeCase> &strokeCases()
          },
          [](Bench &b) { b.stroke(modDrawReplace, {C(2, 1)}); },
          [](Bench &b) {
-             QCOMPARE(b.d.store.cols.at(b.pink).colorCount, 0.0);
-             QCOMPARE(b.d.store.cols.at(b.blue).quarterStitchesCount, 1);
+             QCOMPARE(b.d.store.dict.at(b.pink).colorCount, 0.0);
+             QCOMPARE(b.d.store.dict.at(b.blue).quarterStitchesCount, 1);
          }},
         {"draw-replace with a series filter leaves other series",
          [](Bench &b) {
@@ -154,8 +154,8 @@ const std::vector<StrokeCase> &strokeCases()
          },
          [](Bench &b) { b.stroke(modDrawReplace, {C(2, 1)}); },
          [](Bench &b) {
-             QCOMPARE(b.d.store.cols.at(b.pink).colorCount, 1.0);
-             QCOMPARE(b.d.store.cols.at(b.red).colorCount, 0.0);
+             QCOMPARE(b.d.store.dict.at(b.pink).colorCount, 1.0);
+             QCOMPARE(b.d.store.dict.at(b.red).colorCount, 0.0);
          }},
         {"eraser over cells and quarters",
          [](Bench &b) {
@@ -262,7 +262,7 @@ private slots:
     {
         Bench b;
         ChartMouse mouse(b.tools);
-        b.d.store.chars.assign(1, 0);
+        b.d.store.flags = QList<int>(1, 0);
         QVERIFY(mouse.ImageMouseDown(modDraw, b.env, Bench::cellPx(0), Bench::cellPx(0)).isEmpty());
         QCOMPARE(mouse.ImageMouseMove(modDraw, b.env, Bench::cellPx(1), Bench::cellPx(2)), QStringLiteral("X: 2  Y: 3"));
         mouse.ImageMouseUp(modDraw, b.env, 0, 0);
@@ -273,19 +273,19 @@ private slots:
         QVERIFY(msg.startsWith(QStringLiteral("More colors can not be added to the design!")));
         QVERIFY(!b.tools.StrokeActive);
         mouse.ImageMouseMove(modDraw, b.env, Bench::cellPx(6), Bench::cellPx(5));  // no stroke: paints nothing
-        QCOMPARE(b.d.store.cols.at(b.blue).colorCount, 0.0);
+        QCOMPARE(b.d.store.dict.at(b.blue).colorCount, 0.0);
         // Back-stitch tool shows the half-cell point.
         QCOMPARE(mouse.ImageMouseMove(modBackStitch, b.env, 8, 8), QStringLiteral("X: 3  Y: 3"));
         // A move with no button held never paints.
         b.env.drawColor = b.red;
         mouse.ImageMouseMove(modDraw, b.env, Bench::cellPx(7), Bench::cellPx(7));
-        QCOMPARE(b.d.store.cols.at(b.red).colorCount, 2.0);  // the press and the move of the first stroke
+        QCOMPARE(b.d.store.dict.at(b.red).colorCount, 2.0);  // the press and the move of the first stroke
     }
 
     void symbolsRunOut()
     {
         Bench b;
-        b.d.store.chars.assign(1, 0);
+        b.d.store.flags = QList<int>(1, 0);
         b.stroke(modDraw, {C(0, 0)});  // red takes the only symbol
         const auto before = b.d.snapshot();
         b.env.drawColor = b.blue;
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(b.d.snapshot() == before);
         b.env.drawColor = b.red;
         b.tools.press(modDraw, b.env, Bench::cellPx(4), Bench::cellPx(4));
-        QCOMPARE(b.d.store.cols.at(b.red).colorCount, 2.0);
+        QCOMPARE(b.d.store.dict.at(b.red).colorCount, 2.0);
     }
 };
 

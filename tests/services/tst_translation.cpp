@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -288,6 +289,9 @@ private slots:
         auto *radio = new QRadioButton("Yes", group);
         auto *tabs = new QTabWidget;
         tabs->addTab(new QWidget, "Page");
+        auto *table = new QTableWidget(0, 2);
+        table->setHorizontalHeaderLabels({"Name :", "Width"});
+        lay->addWidget(table);
         lay->addWidget(label);
         lay->addWidget(group);
         lay->addWidget(tabs);
@@ -303,6 +307,8 @@ private slots:
         QCOMPARE(group->title(), QString("Optionen:"));
         QCOMPARE(radio->text(), QString("Ja"));
         QCOMPARE(tabs->tabText(0), QString("Seite"));
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), QString("Name:"));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QString("Breite"));
         QCOMPARE(file->title(), QString("&Datei"));
         QCOMPARE(open->text(), QString("&Oeffnen..."));
         QCOMPARE(edit->text(), QString("B&earbeiten"));

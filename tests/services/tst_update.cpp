@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
+#include "document/settingsstore.h"
 #include "httptestserver.h"
 #include "services/translationmanagervcl.h"
 #include "services/updatecheck.h"
@@ -184,6 +185,20 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, allowed);
         QCOMPARE(IsAllowedUrl(QUrl(url)), allowed);
+    }
+
+    void serverSetting()
+    {
+        QTemporaryDir dir;
+        settingsstore::setMachineStoreFile(dir.filePath("machine.ini"));
+        settingsstore::setUserStoreFile(dir.filePath("user.ini"));
+        QCOMPARE(ConfiguredServer(), DefaultServer());
+        writeFile(dir.filePath("machine.ini"), "[8]\nGeneral\\UpdateServer=https://machine.example/\n");
+        QCOMPARE(ConfiguredServer(), QString("https://machine.example/"));
+        writeFile(dir.filePath("user.ini"), "[8]\nGeneral\\updateserver=https://user.example/u/\n");
+        QCOMPARE(ConfiguredServer(), QString("https://user.example/u/"));
+        settingsstore::setMachineStoreFile(QString());
+        settingsstore::setUserStoreFile(QString());
     }
 
     void pageAddress()
