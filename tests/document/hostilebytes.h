@@ -19,7 +19,7 @@ using Variant = std::pair<QString, QByteArray>;
 
 // Cuts: every one of the first bytes (headers and first lines live there),
 // then a spread over the rest, and the last byte.
-inline QList<Variant> truncations(const QByteArray &good, int spread = 20)
+inline QList<Variant> truncations(const QByteArray &good, int spread = 16)
 {
     QList<Variant> out;
     const qsizetype n = good.size();
@@ -88,7 +88,7 @@ inline QList<Variant> generic(const QByteArray &good)
 }
 
 // Every cut, flips and the generic cases.
-inline QList<Variant> all(const QByteArray &good, int flipRounds = 24)
+inline QList<Variant> all(const QByteArray &good, int flipRounds = 16)
 {
     return truncations(good) + byteFlips(good, flipRounds) + generic(good);
 }

@@ -82,7 +82,12 @@ private slots:
 
     void languageFile_data()
     {
-        addRows(hostile::all(GoodLanguage, 40) +
+        const QByteArray shipped = hostile::readFile(QStringLiteral(VELMORA_SOURCE_DIR "/data/languages/de.json"));
+        QVERIFY(!shipped.isEmpty());
+        QList<Variant> fromShipped = hostile::truncations(shipped, 10) + hostile::byteFlips(shipped, 16, 11);
+        for (Variant &v : fromShipped)
+            v.first.prepend(QStringLiteral("de.json "));
+        addRows(hostile::all(GoodLanguage, 40) + fromShipped +
                 QList<Variant>{
                     {QStringLiteral("deep arrays"), "{\"a\": " + repeat("[", 200000) + repeat("]", 200000) + "}"},
                     {QStringLiteral("deep objects"), "{\"a\": " + repeat("{\"b\":", 100000) + "1" + repeat("}", 100000) + "}"},
