@@ -93,6 +93,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     m_actions->setUnavailable(UnbuiltCommands());
     bindCommands();
     bindToolControls();
+    SetUpProfileMenu();
 
     Timer1.setInterval(20);
     Timer2.setInterval(100);
@@ -611,6 +612,7 @@ void TFMain::UpdateGUI()
         w->setEnabled(true);
     if (m_undo)
         m_undo->UpdateButtons();
+    SwitchProfileSettings();
 }
 
 // --- design -------------------------------------------------------------------------
