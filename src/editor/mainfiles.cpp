@@ -127,7 +127,9 @@ void TFMain::OpenFile(const QString &fileName)
             StitchDoc->ghostPictureAvailable = 1;
         }
     }
-    if (StitchDoc->ghostPictureAvailable != 0 && !m_chart->GhostBitmap.isNull())
+    const bool hasGhost = StitchDoc->ghostPictureAvailable != 0 && !m_chart->GhostBitmap.isNull();
+    setGhostLoaded(hasGhost);
+    if (hasGhost)
         m_chart->setShowGhostLayer(true);
     if (m_model.height() >= 250)
         m_chart->setZoomIndex(1);

@@ -185,6 +185,7 @@ void TFMain::CreateNewTemplate(int X, int Y, double desGrid, bool shapeRound, co
     m_chart->setShowGhostLayer(false);
     m_chart->GhostBitmap = QImage();
     doc.ghostPictureAvailable = 0;
+    setGhostLoaded(false);
     m_model.DesignBackStitches.clear();
     m_model.DesignFrenchKnots.clear();
     m_model.DesignRhodes.clear();
