@@ -337,8 +337,8 @@ void ColorPanel::PaintSelectedColorPreview(const QString &Symbol, const QString 
                                            int SeriesMarker, TColor Color)
 {
     const QString textColor = qcolor(SymbolColor).name();
-    CurrentPxIdLabel->setStyleSheet(QStringLiteral("color: %1;").arg(textColor));
-    CurrentPxNameLabel->setStyleSheet(QStringLiteral("color: %1;").arg(textColor));
+    CurrentPxIdLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(textColor));
+    CurrentPxNameLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(textColor));
     QFont idFont = CurrentPxIdLabel->font();
     idFont.setPointSize(12);
     CurrentPxIdLabel->setFont(idFont);
