@@ -16,11 +16,14 @@
 
 #include "document/celldraw.h"
 #include "document/characters.h"
+#include "document/designmodel.h"
 #include "document/stitch.h"
 #include "document/utils.h"
 #include "editor/colorlist.h"
 #include "editor/designcolors.h"
+#include "services/messagedlgform.h"
 #include "services/translationmanagervcl.h"
+#include <QApplication>
 
 namespace {
 
@@ -408,4 +411,33 @@ void ColorPanel::RemoveColorSymbol(TColor32 key, bool Sort)
     if (Sort)
         arrColorsSort();
     GridColors->setRowCount(int(ColorSymbolList.size()));
+}
+
+void ColorPanel::AddAllPaletteColorsClick(DesignModel &model)
+{
+    const QString question =
+        translate(QStringLiteral("Draw all palette colors into design? Can not be undone. Save Design before."));
+    const int answer = askYesNoCancel ? askYesNoCancel(question) : MessageDlgYesNoCancel(question);
+    if (answer != 6)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int row = 0;
+    bool done = ColorSymbolList.isEmpty() || GridColors->rowCount() == 0;
+    for (int y = 0; y < model.height() && !done; ++y) {
+        for (int x = 0; x < model.width() && !done; ++x) {
+            GridColorsMouseDown(row);
+            try {
+                model.updatePixel(x, y, m_drawColor, true);
+            } catch (const std::exception &) {
+                done = true;  // no symbol left for the colour: stop where we are
+                break;
+            }
+            if (row >= GridColors->rowCount() - 1)
+                done = true;
+            else
+                ++row;
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    gridColorsRefresh();
 }

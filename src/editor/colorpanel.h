@@ -11,6 +11,7 @@
 #include "document/types.h"
 
 class DesignColors;
+class DesignModel;
 class QLabel;
 class QPainter;
 class QRadioButton;
@@ -63,6 +64,13 @@ public:
     void AddColorSymbol(TColor32 key);
     void AddColorSymbolForUsage(TColor32 key) { AddColorSymbol(key); }
     void RemoveColorSymbol(TColor32 key, bool Sort);
+
+    // "Draw all Palette Colors into Design": after a Yes, one full stitch of
+    // every listed colour in list order, cell by cell from the top-left, not
+    // recorded for undo. Ends when the list or the design runs out.
+    void AddAllPaletteColorsClick(DesignModel &model);
+    // The Yes/No/Cancel question; 6 is Yes. Replaceable for tests.
+    std::function<int(const QString &)> askYesNoCancel;
 
     TColor32 drawColor() const { return m_drawColor; }
     void setDrawColor(TColor32 key);

@@ -60,6 +60,28 @@ private slots:
         for (const TColorSymbols &e : p.ColorSymbolList)
             QVERIFY(!e.SymbolBitmap);
     }
+
+    // One stitch of every listed colour in list order from the top-left; a No changes nothing.
+    void drawAllPaletteColors()
+    {
+        MainFixture f;
+        ColorPanel &p = *f.w->colorPanel();
+        DesignModel &m = f.w->design();
+        int asked = 0;
+        int answer = 7;
+        p.askYesNoCancel = [&](const QString &) { return ++asked, answer; };
+        p.AddAllPaletteColorsClick(m);
+        QCOMPARE(asked, 1);
+        QCOMPARE(m.FinalBitmap.at(0, 0), StitchDoc->BackGroundColor.value);
+        answer = 6;
+        p.AddAllPaletteColorsClick(m);
+        QVERIFY(m.width() >= 6);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(m.FinalBitmap.at(i, 0), KeyToCell(p.ColorSymbolList[i].Color));
+        QCOMPARE(m.FinalBitmap.at(6, 0), StitchDoc->BackGroundColor.value);
+        QCOMPARE(StitchDoc->usedColors(), 6);
+        QVERIFY(!QApplication::overrideCursor());
+    }
 };
 
 QTEST_MAIN(TestColorPanel)
