@@ -6,6 +6,7 @@
 
 #include "document/stitch.h"
 #include "editor/mainform.h"
+#include "platform/processclock.h"
 #include "services/aboutbox.h"
 #include "services/appmodeform.h"
 #include "services/asyncinfoboxform.h"
@@ -45,6 +46,13 @@ int main(int argc, char **argv)
     FShowProgress = new TFShowProgress(&mainWindow);
 
     mainWindow.translate();
+    // The start-up time, logged in every build; VELMORA_QUIT_AFTER_SHOW ends
+    // the run there (the start-up benchmark uses it).
+    WhenFirstShown(&mainWindow, [](qint64 ms) {
+        qInfo("Main window shown %lld ms after process start", static_cast<long long>(ms));
+        if (qEnvironmentVariableIsSet("VELMORA_QUIT_AFTER_SHOW"))
+            QCoreApplication::quit();
+    });
     mainWindow.show();
     mainWindow.activateWindow();
     mainWindow.setFocus();

@@ -1,5 +1,7 @@
 #include "document/designmodel.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -45,8 +47,17 @@ int DesignModel::lineLength(QPoint from, QPoint to)
 {
     const double dx = double(qint64(from.x()) - to.x());
     const double dy = double(qint64(from.y()) - to.y());
-    return int(std::floor(std::sqrt(dx * dx + dy * dy)));
+    // A damaged file can hold points billions of units apart.
+    return int(std::min(std::floor(std::sqrt(dx * dx + dy * dy)), double(INT_MAX)));
 }
+
+namespace {
+// Back-stitch lengths summed per colour stop at the int range rather than overflow.
+int addLength(int count, qint64 length)
+{
+    return int(std::clamp<qint64>(qint64(count) + length, INT_MIN, INT_MAX));
+}
+}  // namespace
 
 bool DesignModel::cellColor(quint32 cell, TColor32 &key) const
 {
@@ -112,7 +123,7 @@ void DesignModel::release(TColor32 key, double amount, int quarters, int length,
     TColorInfo &info = m_store->colors().at(key);
     info.colorCount -= amount;
     info.quarterStitchesCount -= quarters;
-    info.backStitchesCount -= length;
+    info.backStitchesCount = addLength(info.backStitchesCount, -qint64(length));
     if (info.colorCount != 0.0)
         return;
     markSymbol(info.symbolIndex, 0);
@@ -131,7 +142,7 @@ void DesignModel::take(TColor32 key, double amount, int quarters, int length, bo
     if (info.colorCount != 0.0) {
         info.colorCount += amount;
         info.quarterStitchesCount += quarters;
-        info.backStitchesCount += length;
+        info.backStitchesCount = addLength(info.backStitchesCount, length);
         return;
     }
     if (m_store->charMapping() == cmDynamic && info.symbolIndex == -1)
@@ -139,7 +150,7 @@ void DesignModel::take(TColor32 key, double amount, int quarters, int length, bo
     markSymbol(info.symbolIndex, 1);
     info.colorCount += amount;
     info.quarterStitchesCount += quarters;
-    info.backStitchesCount += length;
+    info.backStitchesCount = addLength(info.backStitchesCount, length);
     if (m_observer)
         m_observer->AddColorSymbol(key);
     m_store->setUsedColors(m_store->usedColors() + 1);
@@ -353,7 +364,7 @@ void DesignModel::CalcColorUsage()
         if (TColorInfo *info = colors.find(ColorKey(c))) {
             const int len = lineLength(from, to);
             info->colorCount += len * 0.5;
-            info->backStitchesCount += len;
+            info->backStitchesCount = addLength(info->backStitchesCount, len);
         }
     };
     for (const TBackStitch &b : DesignBackStitches)

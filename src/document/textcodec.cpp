@@ -82,12 +82,18 @@ bool parseInt(const QString &text, int *value)
     const QString t = text.trimmed();
     bool ok = false;
     qint64 v = 0;
-    if (t.startsWith(QLatin1Char('$')))
+    if (t.startsWith(QLatin1Char('$'))) {
         v = t.mid(1).toLongLong(&ok, 16);
-    else if (t.startsWith(QLatin1String("-$")))
-        v = -t.mid(2).toLongLong(&ok, 16);
-    else
+    } else if (t.startsWith(QLatin1String("-$"))) {
+        // A second sign ("-$-8000000000000000") is no number, and negating it could overflow.
+        v = t.mid(2).toLongLong(&ok, 16);
+        if (ok && v >= 0)
+            v = -v;
+        else
+            ok = false;
+    } else {
         v = t.toLongLong(&ok, 10);
+    }
     // Hexadecimal values up to $FFFFFFFF are 32-bit patterns, as in the registry.
     if (!ok || v < -2147483648LL || v > 0xFFFFFFFFLL)
         return false;

@@ -296,11 +296,12 @@ void TFMain::UpdateMRUs()
         const QString file = RecentFiles[i];
         QAction *a = menu->addAction(QStringLiteral("%1 - %2").arg(i + 1).arg(file));
         a->setToolTip(file);
-        connect(a, &QAction::triggered, this, [this, file] {
-            if (!QFileInfo::exists(file) || (StitchDoc && !StitchDoc->Check()))
-                return;
-            if (OpenFileReporting(file))
-                MRUListInsert(file);
+        connect(a, &QAction::triggered, this, [this, a] {
+            try {
+                MenuMRUClick(a);
+            } catch (const std::exception &e) {
+                showError(QString::fromUtf8(e.what()));
+            }
         });
     }
 }

@@ -92,6 +92,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
             [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y, Layer *) { ImageMouseUp(x, y); });
     m_actions->setUnavailable(UnbuiltCommands());
     bindCommands();
+    SetUpProfileMenu();
 
     Timer1.setInterval(20);
     Timer2.setInterval(100);
@@ -648,6 +649,7 @@ void TFMain::UpdateGUI()
         w->setEnabled(true);
     if (m_undo)
         m_undo->UpdateButtons();
+    SwitchProfileSettings();
 }
 
 // --- design -------------------------------------------------------------------------

@@ -97,6 +97,12 @@ public:
     bool SaveAsDialog();
     void MRUListInsert(const QString &filename);
     void UpdateMRUs();
+    void MenuMRUClick(QObject *sender);
+    // The Profiles menu: item tags, the switch, ticks and captions.
+    void SetUpProfileMenu();
+    void MenuProfileStandardClick(QObject *sender);
+    void SwitchProfileSettings();
+    void UpdateProfileMenuCaptions();
     // The save dialog and the replace question; tests answer them.
     std::function<QString(const QString &fileName, const QString &folder)> askSaveFileName;
     std::function<bool(const QString &target)> confirmReplace;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QXmlStreamReader>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -104,8 +105,32 @@ bool readInt(const QDomElement &e, const char *name, qint32 *out)
     return ok;
 }
 
+// QDomDocument builds and frees its tree recursively, so a document nested a
+// few hundred thousand levels deep hangs it or overflows the stack. Our lists
+// nest three levels; anything far deeper is refused before the DOM sees it.
+constexpr int kMaxXmlDepth = 64;
+
+bool nestingTooDeep(const QByteArray &xml)
+{
+    QXmlStreamReader r(xml);
+    int depth = 0;
+    while (!r.atEnd()) {
+        const QXmlStreamReader::TokenType t = r.readNext();
+        if (t == QXmlStreamReader::StartElement && ++depth > kMaxXmlDepth)
+            return true;
+        if (t == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return false;  // syntax errors are reported by the DOM parser below
+}
+
 bool parseXml(const QByteArray &xml, QDomDocument *doc, QString *error)
 {
+    if (nestingTooDeep(xml)) {
+        if (error)
+            *error = QStringLiteral("the document nests elements more than %1 levels deep").arg(kMaxXmlDepth);
+        return false;
+    }
     QString msg;
     int line = 0, column = 0;
     if (!doc->setContent(xml, &msg, &line, &column)) {
