@@ -7,6 +7,7 @@
 
 #include "document/documentobserver.h"
 #include "editor/chartview.h"
+#include "editor/colorpanel.h"
 #include "editor/mainactions.h"
 #include "editor/mainform.h"
 #include "services/messagedlgform.h"
@@ -29,6 +30,16 @@ public:
     }
     void setStatusPanelText(int panel, const QString &text) override { m_w->setStatusPanel(panel, text); }
     bool isHighlightMode() const override { return m_w->mode() == modHighlight; }
+    void selectColorRow(TColor32 color) override
+    {
+        if (ColorPanel *p = m_w->colorPanel())
+            p->selectColorRow(color);
+    }
+    void createColorSymbols() override
+    {
+        if (ColorPanel *p = m_w->colorPanel())
+            p->CreateColorSymbols();
+    }
     void redrawGrid() override
     {
         if (m_w->chart().GridLayer)

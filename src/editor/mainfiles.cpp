@@ -74,7 +74,8 @@ void TFMain::showLoadedDesign()
     m_chart->ImageResize();
     if (m_chart->backStitchesVisible())
         m_chart->drawBackStitchLayer(false);
-    m_colorPanel->gridColorsRefresh();
+    m_colorPanel->LoadAvailableSeriesIntoCombo(true);
+    m_colorPanel->CreateColorSymbols();
     m_colorPanel->setDrawColor(StitchDoc->drawcolor());
     ShowSizeOnStatusBar();
 }

@@ -172,7 +172,6 @@ void TFMain::buildLayout()
     }
     setStatusBar(bar);
 
-    m_colorPanel->symbolOf = [this](const TColorInfo &info) { return m_colors->symbolOf(info); };
     m_colorPanel->onUsedColorsText = [this](const QString &t) { setStatusPanel(3, t); };
     connect(m_colorPanel, &ColorPanel::drawColorChanged, this, [this] {
         m_chart->source().drawColor = KeyColor(m_colorPanel->drawColor());
@@ -498,6 +497,9 @@ void TFMain::cellChanged(int, int, TColor32, bool, bool refresh)
 
 void TFMain::colorListChanged() { m_colorPanel->gridColorsRefresh(); }
 void TFMain::recountFinished() { m_colorPanel->gridColorsRefresh(); }
+void TFMain::AddColorSymbol(TColor32 key) { m_colorPanel->AddColorSymbol(key); }
+void TFMain::AddColorSymbolForUsage(TColor32 key) { m_colorPanel->AddColorSymbolForUsage(key); }
+void TFMain::RemoveColorSymbol(TColor32 key, bool resort) { m_colorPanel->RemoveColorSymbol(key, resort); }
 
 void TFMain::quarterChanged(int, int, TColor32, bool, bool refresh)
 {

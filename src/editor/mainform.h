@@ -44,6 +44,7 @@ public:
     // Role classes.
     MainActions &commands() const { return *m_actions; }
     ChartView &chart() const { return *m_chart; }
+    ColorPanel *colorPanel() const { return m_colorPanel; }
     DesignModel &design() { return m_model; }
     DesignColors &colors() { return *m_colors; }
 
@@ -187,6 +188,9 @@ public:
     void quarterChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) override;
     void colorListChanged() override;
     void recountFinished() override;
+    void AddColorSymbol(TColor32 key) override;
+    void AddColorSymbolForUsage(TColor32 key) override;
+    void RemoveColorSymbol(TColor32 key, bool resort) override;
 
     // Commands whose windows are not part of the program yet: present, disabled.
     static QStringList UnbuiltCommands();

@@ -242,7 +242,8 @@ void TFMain::CreateNewTemplate(int X, int Y, double desGrid, bool shapeRound, co
     m_chart->setBackStitchesVisible(true);
     m_actions->setChecked(QStringLiteral("ButtonBackStitch"), true);
 
-    m_colorPanel->gridColorsRefresh();
+    m_colorPanel->LoadAvailableSeriesIntoCombo(false);
+    m_colorPanel->CreateColorSymbols();
     if (!doc.Colors.isEmpty())
         m_colorPanel->setDrawColor(doc.drawcolor());
     m_colorPanel->UpdateColorPanels();

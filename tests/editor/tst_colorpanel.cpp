@@ -1,0 +1,88 @@
+// The colour list in the main window: rows follow colours into and out of
+// use, a press sets the draw colour, counts show rounded up.
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "editor/colorlist.h"
+#include "editor/colorpanel.h"
+#include "mainfixture.h"
+
+class TestColorPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsFollowUse()
+    {
+        MainFixture f;
+        ColorPanel &p = *f.w->colorPanel();
+        QCOMPARE(p.GridColors->rowCount(), 6);  // "All colors" at start
+        QCOMPARE(f.w->statusPanel(3), QStringLiteral("Used Colors: 0"));
+
+        // A press on a row makes its colour the draw colour; past the last row nothing changes.
+        p.GridColorsMouseDown(2);
+        QCOMPARE(StitchDoc->drawcolor(), MainFixture::key(2));
+        p.GridColorsMouseDown(6);
+        QCOMPARE(StitchDoc->drawcolor(), MainFixture::key(2));
+
+        p.RUsedColors->click();
+        QCOMPARE(p.GridColors->rowCount(), 0);
+        DesignModel &m = f.w->design();
+        m.updatePixel(0, 0, MainFixture::key(4), true);
+        m.updatePixel(1, 0, MainFixture::key(1), true);
+        m.updateQPixel(0, 2, MainFixture::key(1), true);
+        f.w->gridColorsRefresh();
+        QCOMPARE(p.ColorSymbolList.size(), 2);
+        QCOMPARE(p.ColorSymbolList[0].Color, MainFixture::key(1));  // sorted in by palette order
+        QVERIFY(p.ColorSymbolList[0].SymbolBitmap);
+        QCOMPARE(f.w->statusPanel(3), QStringLiteral("Used Colors: 2"));
+
+        // By usage: 1.25 stitches of colour 1 before 1 of colour 4.
+        p.ComboSort->setCurrentIndex(csUsage);
+        QCOMPARE(p.ColorSymbolList[0].Color, MainFixture::key(1));
+        QCOMPARE(p.ColorSymbolList[1].Color, MainFixture::key(4));
+
+        // The last stitch of a colour goes: its row goes at once.
+        m.updatePixel(0, 0, StitchDoc->BackGroundColor, true);
+        QCOMPARE(p.GridColors->rowCount(), 1);
+        QCOMPARE(p.ColorSymbolList[0].Color, MainFixture::key(1));
+
+        // All colours again: every row, the used one with its bitmap.
+        p.RAllColors->click();
+        QCOMPARE(p.GridColors->rowCount(), 6);
+        int withBitmap = 0;
+        for (const TColorSymbols &e : p.ColorSymbolList)
+            withBitmap += e.SymbolBitmap ? 1 : 0;
+        QCOMPARE(withBitmap, 1);
+        m.updatePixel(1, 0, StitchDoc->BackGroundColor, true);
+        m.updateQPixel(0, 2, StitchDoc->BackGroundColor, true);
+        QCOMPARE(p.GridColors->rowCount(), 6);
+        for (const TColorSymbols &e : p.ColorSymbolList)
+            QVERIFY(!e.SymbolBitmap);
+    }
+
+    // One stitch of every listed colour in list order from the top-left; a No changes nothing.
+    void drawAllPaletteColors()
+    {
+        MainFixture f;
+        ColorPanel &p = *f.w->colorPanel();
+        DesignModel &m = f.w->design();
+        int asked = 0;
+        int answer = 7;
+        p.askYesNoCancel = [&](const QString &) { return ++asked, answer; };
+        p.AddAllPaletteColorsClick(m);
+        QCOMPARE(asked, 1);
+        QCOMPARE(m.FinalBitmap.at(0, 0), StitchDoc->BackGroundColor.value);
+        answer = 6;
+        p.AddAllPaletteColorsClick(m);
+        QVERIFY(m.width() >= 6);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(m.FinalBitmap.at(i, 0), KeyToCell(p.ColorSymbolList[i].Color));
+        QCOMPARE(m.FinalBitmap.at(6, 0), StitchDoc->BackGroundColor.value);
+        QCOMPARE(StitchDoc->usedColors(), 6);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(TestColorPanel)
+#include "tst_colorpanel.moc"
