@@ -55,7 +55,7 @@ QStringList TFMain::UnbuiltCommands()
         "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
         "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
-        "ExportLegendXlsOnColor", "ExportLegend1", "AddAllPaletteColors", "MenuProfileEditNames", "MenuIndex",
+        "ExportLegendXlsOnColor", "ExportLegend1", "MenuProfileEditNames", "MenuIndex",
         "MenuHomepage", "MenuAddToLibrary",
         // selection and its transforms
         "MenuCut", "MenuCopy", "MenuPaste", "MenuMerge", "ButtonSelection", "ButtonRotateRight", "ButtonRotateLeft",
@@ -224,6 +224,7 @@ void TFMain::bindCommands()
         });
     };
     on("Undo1", [this] { Undo1Click(); });
+    on("AddAllPaletteColors", [this] { colorPanel()->AddAllPaletteColorsClick(design()); });
     on("Redo1", [this] { Redo1Click(); });
     on("MenuExit", [this] { close(); });
     on("MenuNew", [this] {
