@@ -1,5 +1,7 @@
 #include "services/translationtext.h"
 
+#include "document/jsontext.h"
+
 namespace translation {
 
 namespace {
@@ -11,224 +13,6 @@ QChar foldAscii(QChar c)
     const char16_t u = c.unicode();
     return (u >= u'a' && u <= u'z') ? QChar(char16_t(u - 32)) : c;
 }
-
-// Reads one JSON object whose members map texts to texts. Written by hand
-// because the manager needs the members in file order with duplicates kept,
-// which QJsonObject does not give.
-class FlatJsonReader {
-public:
-    explicit FlatJsonReader(const QString &text) : s(text) {}
-
-    bool read(Entries *out)
-    {
-        skipWs();
-        if (!expect(u'{'))
-            return fail(QStringLiteral("the file does not hold a JSON object"));
-        skipWs();
-        if (peek() == u'}') {
-            ++i;
-        } else {
-            for (;;) {
-                skipWs();
-                QString key;
-                if (!readString(&key))
-                    return false;
-                skipWs();
-                if (!expect(u':'))
-                    return fail(QStringLiteral("':' expected"));
-                skipWs();
-                QString value;
-                bool isText = false;
-                if (!readValue(0, &value, &isText))
-                    return false;
-                if (isText)
-                    out->emplace_back(key, value);
-                skipWs();
-                if (peek() == u',') {
-                    ++i;
-                    continue;
-                }
-                if (expect(u'}'))
-                    break;
-                return fail(QStringLiteral("',' or '}' expected"));
-            }
-        }
-        skipWs();
-        if (i != s.size())
-            return fail(QStringLiteral("text after the JSON object"));
-        return true;
-    }
-
-    QString error;
-
-private:
-    const QString &s;
-    qsizetype i = 0;
-
-    QChar peek() const { return i < s.size() ? s.at(i) : QChar(); }
-    bool expect(char16_t c)
-    {
-        if (peek() != QChar(c))
-            return false;
-        ++i;
-        return true;
-    }
-    bool fail(const QString &what)
-    {
-        if (error.isEmpty())
-            error = QStringLiteral("%1 at character %2").arg(what).arg(i);
-        return false;
-    }
-    void skipWs()
-    {
-        while (i < s.size()) {
-            const char16_t c = s.at(i).unicode();
-            if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
-                break;
-            ++i;
-        }
-    }
-
-    bool readString(QString *out)
-    {
-        if (!expect(u'"'))
-            return fail(QStringLiteral("text in quotes expected"));
-        out->clear();
-        while (i < s.size()) {
-            const QChar c = s.at(i++);
-            if (c == u'"')
-                return true;
-            if (c.unicode() < 0x20)
-                return fail(QStringLiteral("control character inside a text"));
-            if (c != u'\\') {
-                out->append(c);
-                continue;
-            }
-            if (i >= s.size())
-                break;
-            const char16_t e = s.at(i++).unicode();
-            switch (e) {
-            case u'"': out->append(u'"'); break;
-            case u'\\': out->append(u'\\'); break;
-            case u'/': out->append(u'/'); break;
-            case u'b': out->append(u'\b'); break;
-            case u'f': out->append(u'\f'); break;
-            case u'n': out->append(u'\n'); break;
-            case u'r': out->append(u'\r'); break;
-            case u't': out->append(u'\t'); break;
-            case u'u': {
-                if (s.size() - i < 4)
-                    return fail(QStringLiteral("incomplete \\u escape"));
-                bool ok = false;
-                const uint code = s.mid(i, 4).toUInt(&ok, 16);
-                if (!ok)
-                    return fail(QStringLiteral("bad \\u escape"));
-                out->append(QChar(char16_t(code)));
-                i += 4;
-                break;
-            }
-            default:
-                return fail(QStringLiteral("unknown escape"));
-            }
-        }
-        return fail(QStringLiteral("text not closed"));
-    }
-
-    bool readLiteral(const char *word)
-    {
-        const QLatin1StringView w(word);
-        if (QStringView(s).mid(i).startsWith(w)) {
-            i += w.size();
-            return true;
-        }
-        return fail(QStringLiteral("unknown value"));
-    }
-
-    bool readNumber(QString *out)
-    {
-        const qsizetype start = i;
-        auto digits = [&] {
-            const qsizetype b = i;
-            while (i < s.size() && s.at(i).unicode() >= u'0' && s.at(i).unicode() <= u'9')
-                ++i;
-            return i > b;
-        };
-        expect(u'-');
-        if (!digits())
-            return fail(QStringLiteral("bad number"));
-        if (expect(u'.') && !digits())
-            return fail(QStringLiteral("bad number"));
-        if (peek() == u'e' || peek() == u'E') {
-            ++i;
-            if (peek() == u'+' || peek() == u'-')
-                ++i;
-            if (!digits())
-                return fail(QStringLiteral("bad number"));
-        }
-        *out = s.mid(start, i - start);
-        return true;
-    }
-
-    // Nested values are checked but not kept; the depth is bounded so that a
-    // hostile file cannot exhaust the stack.
-    bool readValue(int depth, QString *out, bool *isText)
-    {
-        if (depth > 64)
-            return fail(QStringLiteral("values nested too deeply"));
-        *isText = false;
-        const QChar c = peek();
-        if (c == u'"') {
-            *isText = true;
-            return readString(out);
-        }
-        if (c == u't') {
-            *isText = true;
-            *out = QStringLiteral("true");
-            return readLiteral("true");
-        }
-        if (c == u'f') {
-            *isText = true;
-            *out = QStringLiteral("false");
-            return readLiteral("false");
-        }
-        if (c == u'n')
-            return readLiteral("null");
-        if (c == u'-' || (c >= u'0' && c <= u'9')) {
-            *isText = true;
-            return readNumber(out);
-        }
-        if (c == u'[' || c == u'{') {
-            const char16_t close = c == u'[' ? u']' : u'}';
-            ++i;
-            skipWs();
-            if (expect(close))
-                return true;
-            for (;;) {
-                skipWs();
-                QString dummy;
-                bool t = false;
-                if (close == u'}') {
-                    if (!readString(&dummy))
-                        return false;
-                    skipWs();
-                    if (!expect(u':'))
-                        return fail(QStringLiteral("':' expected"));
-                    skipWs();
-                }
-                if (!readValue(depth + 1, &dummy, &t))
-                    return false;
-                skipWs();
-                if (expect(u','))
-                    continue;
-                if (expect(close))
-                    return true;
-                return fail(QStringLiteral("unfinished list or object"));
-            }
-        }
-        return fail(QStringLiteral("value expected"));
-    }
-};
-
 }  // namespace
 
 QString NormalizeLangCode(const QString &code)
@@ -316,19 +100,31 @@ QString RestoreAccelerator(const QString &text, QChar accel)
 
 bool ParseLanguageFile(const QByteArray &bytes, Entries *entries, QString *error)
 {
+    // The shared JSON reader keeps members in file order with repeated names,
+    // so a later duplicate can win. Numbers and true/false count as their
+    // text; null, lists and objects are ignored.
     entries->clear();
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    const QString text = QString::fromUtf8(data);
-    FlatJsonReader reader(text);
-    Entries found;
-    if (!reader.read(&found)) {
+    const jsontext::ParseResult parsed = jsontext::parseUtf8(bytes, 64);
+    QString problem;
+    if (!parsed.ok)
+        problem = parsed.error;
+    else if (!parsed.value.isObject())
+        problem = QStringLiteral("the file does not hold a JSON object");
+    if (!problem.isEmpty()) {
         if (error)
-            *error = reader.error;
+            *error = problem;
         return false;
     }
-    *entries = std::move(found);
+    const jsontext::Value &root = parsed.value;
+    for (qsizetype i = 0; i < root.size(); ++i) {
+        const jsontext::Value &v = root.valueAt(i);
+        if (v.isString())
+            entries->emplace_back(root.keyAt(i), v.toString());
+        else if (v.isNumber())
+            entries->emplace_back(root.keyAt(i), jsontext::numberText(v.toDouble()));
+        else if (v.isBool())
+            entries->emplace_back(root.keyAt(i), v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+    }
     return true;
 }
 
