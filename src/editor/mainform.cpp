@@ -81,6 +81,16 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     setDocumentObserver(m_docObserver.get());
 
     m_mouse = std::make_unique<ChartMouse>(m_tools);
+    m_mouse->otherPress = [this](TMode mode, const PaintEnv &env, int x, int y) {
+        if (mode == modPipette) {
+            m_tools.StrokeActive = true;
+            pipetteAt(env, x, y);
+        }
+    };
+    m_mouse->otherMove = [this](TMode mode, const PaintEnv &env, int x, int y) {
+        if (mode == modPipette && m_tools.StrokeActive)
+            pipetteAt(env, x, y);
+    };
 
     m_actions = std::make_unique<MainActions>(this);
     buildLayout();
@@ -415,6 +425,30 @@ void TFMain::markUnsaved()
 void TFMain::gridColorsRefresh() { m_colorPanel->gridColorsRefresh(); }
 void TFMain::UpdateColorPanels() { m_colorPanel->UpdateColorPanels(); }
 
+// The pipette makes the colour under the pointer the drawing colour; an armed
+// colour-replace well takes it too. Empty cells and places outside the design
+// keep the colour.
+void TFMain::pipetteAt(const PaintEnv &env, int x, int y)
+{
+    const QPoint c = env.geometry.cellAt(x, y);
+    if (!m_model.FinalBitmap.contains(c.x(), c.y()))
+        return;
+    TColor32 key;
+    if (m_model.cellColor(m_model.FinalBitmap.at(c.x(), c.y()), key)) {
+        StitchDoc->setDrawcolor(key);
+        for (int side = 0; side < 2; ++side)
+            if (m_replaceArmed[size_t(side)]) {
+                m_replaceColor[size_t(side)] = key;
+                m_hasReplaceColor[side] = true;
+                if (QLabel *well = findChild<QLabel *>(side == 0 ? QStringLiteral("PanelColRepNew")
+                                                                  : QStringLiteral("PanelColRepOld")))
+                    well->setStyleSheet(QStringLiteral("background-color: %1;")
+                                            .arg(QColor::fromRgb(Color32(KeyColor(key)).rgb()).name()));
+            }
+    }
+    UpdateColorPanels();
+}
+
 PaintEnv TFMain::paintEnv()
 {
     PaintEnv env;
@@ -427,6 +461,9 @@ PaintEnv TFMain::paintEnv()
         env.drawColor = StitchDoc->drawcolor();
         env.tolerance = StitchDoc->colortolerance();
     }
+    // Without picked colours the draw-replace tool has nothing to replace.
+    env.replaceNew = m_hasReplaceColor[0] ? m_replaceColor[0] : env.drawColor;
+    env.replaceOld = m_hasReplaceColor[1] ? m_replaceColor[1] : TColor32(0xFFFFFFFFu);
     env.allowQuarterOverCross = AllowQuarterOverCross;
     return env;
 }

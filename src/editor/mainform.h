@@ -234,6 +234,10 @@ private:
     TFillMode fFillMode = fillNone;
     std::vector<quint32> m_highlight, m_qHighlight;  // HighlightBitmap, QHighlightBitmap
     std::array<bool, 2> m_replaceArmed{};
+    // Colours of the draw-replace tool: [0] the replacing colour, [1] the colour to replace.
+    std::array<TColor32, 2> m_replaceColor{};
+    bool m_hasReplaceColor[2] = {false, false};
+    void pipetteAt(const PaintEnv &env, int x, int y);
     std::array<QPixmap, 2> m_replaceSymbol;
     bool fGhostLoaded = false;
     bool FSized = false;

@@ -190,6 +190,34 @@ private slots:
         QVERIFY(!w.colorReplaceArmed(1));
     }
 
+    // The pipette picks the drawing colour and fills an armed well; draw-replace
+    // then replaces the picked old colour by the picked new one.
+    void pipetteFeedsDrawReplace()
+    {
+        MainFixture f;
+        TFMain &w = *f.w;
+        w.design().updatePixel(1, 1, MainFixture::key(0), false);
+        w.design().updatePixel(3, 1, MainFixture::key(2), false);
+        const int cw = w.chart().CellWidth, ch = w.chart().CellHeight;
+        auto click = [&](int cx, int cy) {
+            w.ImageMouseDown(cx * cw + 1, cy * ch + 1);
+            w.ImageMouseUp(cx * cw + 1, cy * ch + 1);
+        };
+        w.PanelColRepOldClick();
+        QCOMPARE(w.mode(), modPipette);
+        click(1, 1);
+        QCOMPARE(StitchDoc->drawcolor(), MainFixture::key(0));
+        w.PanelColRepNewClick();
+        click(3, 1);
+        click(6, 6);  // an empty cell keeps the colour
+        QCOMPARE(StitchDoc->drawcolor(), MainFixture::key(2));
+        QCOMPARE(w.paintEnv().replaceOld, MainFixture::key(0));
+        QCOMPARE(w.paintEnv().replaceNew, MainFixture::key(2));
+        w.setToolMode(modDrawReplace);
+        click(1, 1);
+        QCOMPARE(w.design().FinalBitmap.at(1, 1), KeyToCell(MainFixture::key(2)));
+    }
+
     // Back stitches cannot be hidden while they are drawn.
     void backStitchButtonHeldWhileDrawing()
     {
