@@ -195,13 +195,8 @@ void TSymbolListView::startDrag(Qt::DropActions)
 
 void TSymbolListView::dragEnterEvent(QDragEnterEvent *e)
 {
-    if (SymbolFileList && e->source() == this) {
-        e->acceptProposedAction();
-        Form->UpdateInsertMark(e->position().toPoint().x(), e->position().toPoint().y());
-    } else {
-        e->ignore();
-        Form->ClearInsertMark();
-    }
+    // Entering is the first move: the same acceptance and insert mark.
+    dragMoveEvent(e);
 }
 
 void TSymbolListView::dragMoveEvent(QDragMoveEvent *e)
