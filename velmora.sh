@@ -36,7 +36,7 @@ run)
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
     forget_moc_stamps build
     cmake --build build -j "$jobs" --target velmora
-    exec ./build/src/velmora "$@"
+    ./build/src/velmora "$@"
     ;;
 test)
     cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF >/dev/null
