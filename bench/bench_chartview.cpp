@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-#include "editor/chartview.h"
+#include "editor/ui/chartview.h"
 
 namespace {
 qint64 layerBytes(const ChartView &v)

@@ -19,7 +19,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "document/colorsearch.h"
+#include "document/color/colorsearch.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "document/characters.h"
-#include "document/designloader.h"
-#include "document/stitch.h"
+#include "document/symbols/characters.h"
+#include "document/files/designloader.h"
+#include "document/object/stitch.h"
 
 namespace {
 

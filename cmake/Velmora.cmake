@@ -1,21 +1,95 @@
-# One static library per subsystem folder; every .cpp in the folder belongs to it.
-function(velmora_subsystem name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+# Every subsystem folder is two static libraries:
+#   velmora_<name>     the model (data, file formats, algorithms, layout arithmetic):
+#                      every source outside ui/, built against Qt Core and Gui only;
+#   velmora_<name>_ui  the windows: every source under ui/, with Qt Widgets.
+# A widget header included by model code stops the build (see the guard below).
+
+set(VELMORA_MODEL_QT Qt6::Core Qt6::Gui Qt6::Network Qt6::Concurrent Qt6::Svg Qt6::Xml)
+set(VELMORA_UI_QT Qt6::Widgets Qt6::PrintSupport)
+
+# The guard: a folder searched before Qt's own, holding a header that fails with
+# a clear message under the name of every Qt Widgets and Print Support header,
+# both as <QWidget> and as <QtWidgets/QWidget>. Names that Qt Core or Gui also
+# provide are left out, so model code still finds those.
+function(velmora_make_widget_guard out)
+  set(keep)
+  foreach(mod Core Gui)
+    get_target_property(dirs Qt6::${mod} INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(d ${dirs})
+      if(d MATCHES "/Qt${mod}$" AND IS_DIRECTORY "${d}")
+        file(GLOB names RELATIVE "${d}" "${d}/*")
+        list(APPEND keep ${names})
+      endif()
+    endforeach()
+  endforeach()
+  set(message "#error \"Model code links Qt Core and Gui only: windows and widgets belong in a ui/ folder.\"\n")
+  foreach(mod Widgets PrintSupport)
+    get_target_property(dirs Qt6::${mod} INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(d ${dirs})
+      if(d MATCHES "/Qt${mod}$" AND IS_DIRECTORY "${d}")
+        file(GLOB names RELATIVE "${d}" "${d}/*")
+        foreach(n ${names})
+          if(IS_DIRECTORY "${d}/${n}")
+            continue()
+          endif()
+          file(WRITE "${out}/Qt${mod}/${n}" "${message}")
+          # <QtWidgets> itself fails anyway: the guard's folder of that name hides nothing.
+          list(FIND keep "${n}" found)
+          if(found EQUAL -1 AND NOT n STREQUAL "Qt${mod}")
+            file(WRITE "${out}/${n}" "${message}")
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+set(VELMORA_WIDGET_GUARD ${CMAKE_BINARY_DIR}/widget-guard)
+if(NOT EXISTS ${VELMORA_WIDGET_GUARD}/QtWidgets/QWidget)
+  velmora_make_widget_guard(${VELMORA_WIDGET_GUARD})
+endif()
+
+function(velmora_library target srcs)
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(velmora_${name} STATIC ${srcs})
-  target_include_directories(velmora_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(velmora_${name} PUBLIC ${ARG_LINKS}
-      Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Concurrent Qt6::Svg Qt6::Xml)
-  target_compile_definitions(velmora_${name} PUBLIC
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(${target} PUBLIC
       VELMORA_VERSION="${PROJECT_VERSION}"
       VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       VELMORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
 
+# LINKS: the lower subsystems (velmora_<name>) and outside libraries the model
+# needs; the windows link the windows of the same lower subsystems.
+function(velmora_subsystem name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+  set(model)
+  set(ui)
+  foreach(f ${all})
+    if(f MATCHES "^${dir}/ui/")
+      list(APPEND ui ${f})
+    else()
+      list(APPEND model ${f})
+    endif()
+  endforeach()
+
+  velmora_library(velmora_${name} "${model}")
+  target_link_libraries(velmora_${name} PUBLIC ${ARG_LINKS} ${VELMORA_MODEL_QT})
+  target_include_directories(velmora_${name} BEFORE PRIVATE ${VELMORA_WIDGET_GUARD})
+
+  set(lower_ui)
+  foreach(l ${ARG_LINKS})
+    if(l MATCHES "^velmora_")
+      list(APPEND lower_ui ${l}_ui)
+    endif()
+  endforeach()
+  velmora_library(velmora_${name}_ui "${ui}")
+  target_link_libraries(velmora_${name}_ui PUBLIC velmora_${name} ${lower_ui} ${VELMORA_MODEL_QT} ${VELMORA_UI_QT})
+endfunction()
 # Every tst_*.cpp under a tests/<subsystem>/ folder is one QtTest program run by CTest.
 function(velmora_tests subsystem)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)

@@ -4,17 +4,17 @@
 #include <QApplication>
 #include <clocale>
 
-#include "document/stitch.h"
-#include "editor/mainform.h"
-#include "platform/processclock.h"
-#include "services/aboutbox.h"
-#include "services/appmodeform.h"
-#include "services/asyncinfoboxform.h"
-#include "services/optionsform.h"
-#include "services/showprogressform.h"
-#include "services/translationmanagervcl.h"
+#include "document/object/stitch.h"
+#include "editor/ui/mainform.h"
+#include "platform/ui/processclock.h"
+#include "services/ui/aboutbox.h"
+#include "services/ui/appmodeform.h"
+#include "services/ui/asyncinfoboxform.h"
+#include "services/ui/optionsform.h"
+#include "services/ui/showprogressform.h"
+#include "services/ui/translationmanagervcl.h"
 #include "services/updatecheck.h"
-#include "services/updateform.h"
+#include "services/ui/updateform.h"
 
 int main(int argc, char **argv)
 {

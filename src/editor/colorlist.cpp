@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/numeric.h"
-#include "document/textcodec.h"
-#include "document/utils.h"
+#include "document/base/numeric.h"
+#include "document/base/textcodec.h"
+#include "document/base/utils.h"
 
 quint8 ColorSortMode = csPalette;
 

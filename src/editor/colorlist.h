@@ -5,9 +5,9 @@
 #include <QList>
 #include <functional>
 
-#include "document/characters.h"
-#include "document/ordereddict.h"
-#include "document/types.h"
+#include "document/symbols/characters.h"
+#include "document/base/ordereddict.h"
+#include "document/base/types.h"
 
 // The sort order of the colour list (index of the "Sorting:" choice).
 enum TColorSortMode : quint8 { csPalette = 0, csName = 1, csNumber = 2, csUsage = 3 };

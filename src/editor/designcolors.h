@@ -1,9 +1,9 @@
 #pragma once
 // The document's colour store with the two look-ups the window needs beside
 // it: the symbol set in use and a colour's symbol character.
-#include "document/characters.h"
-#include "document/designloader.h"
-#include "document/stitch.h"
+#include "document/symbols/characters.h"
+#include "document/files/designloader.h"
+#include "document/object/stitch.h"
 
 class DesignColors : public StitchColorStore {
 public:

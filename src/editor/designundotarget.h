@@ -1,7 +1,7 @@
 #pragma once
 // The undo actions working on the real design model, repainting through the
 // main window's hooks.
-#include "document/designmodel.h"
+#include "document/design/designmodel.h"
 #include "editor/undotarget.h"
 
 class DesignUndoTarget : public UndoTarget {

@@ -1,6 +1,6 @@
 #include "editor/paintingtools.h"
 
-#include "document/colorspace.h"
+#include "document/color/colorspace.h"
 #include "editor/shapegeometry.h"
 
 namespace {

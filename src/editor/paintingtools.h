@@ -4,7 +4,7 @@
 // stroke as one undo step. Widget-free; the main window feeds it positions.
 #include <optional>
 
-#include "document/designmodel.h"
+#include "document/design/designmodel.h"
 #include "editor/actions.h"
 #include "editor/chartinput.h"
 #include "editor/tooloptions.h"

@@ -3,7 +3,7 @@
 // the chart view and the colour list, and the three option drop-down buttons.
 #include <QString>
 
-#include "document/types.h"
+#include "document/base/types.h"
 #include "editor/shapegeometry.h"
 
 // Numbered cursors of the chart view.

@@ -4,8 +4,8 @@
 #include <QList>
 #include <QPoint>
 
-#include "document/ordereddict.h"
-#include "document/types.h"
+#include "document/base/ordereddict.h"
+#include "document/base/types.h"
 
 // Cell position -> the colour it had before an edit (or the colour to restore).
 using CellColors = OrderedDict<QPoint, TColor32>;

@@ -1,6 +1,6 @@
 #include "services/translationtext.h"
 
-#include "document/jsontext.h"
+#include "document/base/jsontext.h"
 
 namespace translation {
 

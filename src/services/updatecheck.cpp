@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include "document/settingsstore.h"
+#include "document/settings/settingsstore.h"
 
 QString TVersionInfo::VersionText() const
 {

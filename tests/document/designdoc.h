@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <memory>
 
-#include "document/characters.h"
-#include "document/designloader.h"
-#include "document/stitch.h"
+#include "document/symbols/characters.h"
+#include "document/files/designloader.h"
+#include "document/object/stitch.h"
 
 class RecordingHost : public DesignFileHost {
 public:

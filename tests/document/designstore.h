@@ -3,7 +3,7 @@
 // primitives, without the document object.
 #include <QStringList>
 
-#include "document/designmodel.h"
+#include "document/design/designmodel.h"
 
 class TestColorStore : public DesignColorStore {
 public:

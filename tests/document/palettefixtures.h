@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QString>
 
-#include "document/types.h"
+#include "document/base/types.h"
 
 inline void writeBytes(const QString &path, const QByteArray &bytes)
 {

@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
-#include "document/documentobserver.h"
-#include "document/settingsstore.h"
-#include "document/stitch.h"
+#include "document/object/documentobserver.h"
+#include "document/settings/settingsstore.h"
+#include "document/object/stitch.h"
 #include "platform/secretstore.h"
 
 class RecordingObserver : public DocumentObserver {

@@ -6,11 +6,11 @@
 #include <QMap>
 #include <QStringList>
 
-#include "document/charactersfile.h"
-#include "document/documentobserver.h"
-#include "document/stitch.h"
-#include "document/symbolsethost.h"
-#include "document/types.h"
+#include "document/symbols/charactersfile.h"
+#include "document/object/documentobserver.h"
+#include "document/object/stitch.h"
+#include "document/symbols/symbolsethost.h"
+#include "document/base/types.h"
 
 // Records what the symbol code reports upwards: status panels, colour-list
 // rebuilds (document observer) and info-box texts (symbol-set host).

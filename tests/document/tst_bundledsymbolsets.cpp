@@ -3,8 +3,8 @@
 #include <QtTest>
 #include <QTemporaryDir>
 
-#include "document/characterscatalogue.h"
-#include "document/palettecatalogue.h"
+#include "document/symbols/characterscatalogue.h"
+#include "document/palettes/palettecatalogue.h"
 
 namespace {
 const QString BundledFolder = QStringLiteral(VELMORA_SOURCE_DIR "/data/characters");

@@ -3,9 +3,9 @@
 #include <QtTest>
 #include <QPainter>
 
-#include "document/celldraw.h"
-#include "document/colorspace.h"
-#include "document/symbolfonts.h"
+#include "document/symbols/celldraw.h"
+#include "document/color/colorspace.h"
+#include "document/symbols/symbolfonts.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // symbol colours and the bitmap cache per font size.
 #include <QtTest>
 
-#include "document/characters.h"
-#include "document/symbolfonts.h"
+#include "document/symbols/characters.h"
+#include "document/symbols/symbolfonts.h"
 #include "symbolsetfixtures.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "document/charactersform.h"
+#include "document/ui/charactersform.h"
 #include "symbolsetfixtures.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <QtTest>
 #include <cfloat>
 
-#include "document/colorsearch.h"
-#include "document/types.h"
+#include "document/color/colorsearch.h"
+#include "document/base/types.h"
 
 Q_DECLARE_METATYPE(TColor)
 Q_DECLARE_METATYPE(TColorDistance)

@@ -1,8 +1,8 @@
 // Colour spaces, the two colour distances and the symbol colour decisions.
 #include <QtTest>
 
-#include "document/colorspace.h"
-#include "document/types.h"
+#include "document/color/colorspace.h"
+#include "document/base/types.h"
 
 Q_DECLARE_METATYPE(TColor)
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "document/designfile.h"
+#include "document/files/designfile.h"
 #include "vmcfixture.h"
 
 namespace {

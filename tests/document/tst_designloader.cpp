@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "designdoc.h"
-#include "document/kpximport.h"
+#include "document/files/kpximport.h"
 #include "vmcfixture.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "document/characters.h"
-#include "document/characterscatalogue.h"
-#include "document/designloader.h"
-#include "document/palettefile.h"
-#include "document/stitch.h"
+#include "document/symbols/characters.h"
+#include "document/symbols/characterscatalogue.h"
+#include "document/files/designloader.h"
+#include "document/palettes/palettefile.h"
+#include "document/object/stitch.h"
 
 namespace {
 

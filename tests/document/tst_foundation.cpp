@@ -2,10 +2,10 @@
 #include <QtTest>
 #include <clocale>
 
-#include "document/colortypes.h"
-#include "document/numeric.h"
-#include "document/ordereddict.h"
-#include "document/textcodec.h"
+#include "document/base/colortypes.h"
+#include "document/base/numeric.h"
+#include "document/base/ordereddict.h"
+#include "document/base/textcodec.h"
 
 class TestFoundation : public QObject {
     Q_OBJECT

@@ -4,16 +4,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "document/characterscatalogue.h"
-#include "document/charactersfile.h"
-#include "document/cmykfile.h"
-#include "document/designfile.h"
-#include "document/kpximport.h"
-#include "document/palettecatalogue.h"
-#include "document/palettecsv.h"
-#include "document/palettefile.h"
-#include "document/rhodescatalogue.h"
-#include "document/settingsstore.h"
+#include "document/symbols/characterscatalogue.h"
+#include "document/symbols/charactersfile.h"
+#include "document/settings/cmykfile.h"
+#include "document/files/designfile.h"
+#include "document/files/kpximport.h"
+#include "document/palettes/palettecatalogue.h"
+#include "document/palettes/palettecsv.h"
+#include "document/palettes/palettefile.h"
+#include "document/files/rhodescatalogue.h"
+#include "document/settings/settingsstore.h"
 #include "designdoc.h"
 #include "hostilebytes.h"
 

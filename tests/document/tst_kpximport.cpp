@@ -2,7 +2,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "document/kpximport.h"
+#include "document/files/kpximport.h"
 
 namespace {
 

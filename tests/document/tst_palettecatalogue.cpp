@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "document/palettecatalogue.h"
-#include "document/palettecolorrules.h"
-#include "document/textcodec.h"
+#include "document/palettes/palettecatalogue.h"
+#include "document/palettes/palettecolorrules.h"
+#include "document/base/textcodec.h"
 #include "palettefixtures.h"
 
 class TestPaletteCatalogue : public QObject {

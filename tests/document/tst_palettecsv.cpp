@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "document/palettecolorrules.h"
-#include "document/palettecsv.h"
+#include "document/palettes/palettecolorrules.h"
+#include "document/palettes/palettecsv.h"
 #include "palettefixtures.h"
 
 using jsontext::Value;

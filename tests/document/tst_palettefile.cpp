@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "document/palettecolorrules.h"
-#include "document/palettefile.h"
+#include "document/palettes/palettecolorrules.h"
+#include "document/palettes/palettefile.h"
 #include "palettefixtures.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "document/rhodescatalogue.h"
+#include "document/files/rhodescatalogue.h"
 #include "palettefixtures.h"
 
 namespace {

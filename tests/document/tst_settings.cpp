@@ -2,7 +2,7 @@
 #include <QLocale>
 #include <QTest>
 
-#include "document/printsettings.h"
+#include "document/settings/printsettings.h"
 #include "settingsfixture.h"
 
 class TestSettings : public QObject {

@@ -2,9 +2,9 @@
 #include <QImage>
 #include <QTest>
 
-#include "document/cmykfile.h"
-#include "document/colorspace.h"
-#include "document/printsettings.h"
+#include "document/settings/cmykfile.h"
+#include "document/color/colorspace.h"
+#include "document/settings/printsettings.h"
 #include "settingsfixture.h"
 
 class TestSettingsPrint : public QObject {

@@ -2,7 +2,7 @@
 // the save question, and the operations that change the whole design.
 #include <QTest>
 
-#include "document/characters.h"
+#include "document/symbols/characters.h"
 #include "settingsfixture.h"
 
 namespace {

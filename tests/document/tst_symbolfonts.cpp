@@ -8,8 +8,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "document/symbolfonts.h"
-#include "document/textcodec.h"
+#include "document/symbols/symbolfonts.h"
+#include "document/base/textcodec.h"
 #include "platform/fontfolders.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // check and completion of the sets, and bad files.
 #include <QtTest>
 
-#include "document/characterscatalogue.h"
-#include "document/charactersfile.h"
+#include "document/symbols/characterscatalogue.h"
+#include "document/symbols/charactersfile.h"
 #include "symbolsetfixtures.h"
 
 class TestSymbolSetFiles : public QObject {

@@ -1,7 +1,7 @@
 // The built-in tables and the small record operations every file format relies on.
 #include <QtTest>
 
-#include "document/types.h"
+#include "document/base/types.h"
 
 class TestTypes : public QObject {
     Q_OBJECT

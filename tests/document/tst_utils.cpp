@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
-#include "document/types.h"
-#include "document/utils.h"
+#include "document/base/types.h"
+#include "document/base/utils.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "document/designfile.h"
-#include "document/xmlexport.h"
+#include "document/files/designfile.h"
+#include "document/files/xmlexport.h"
 
 class TestXmlExport : public QObject {
     Q_OBJECT

@@ -5,8 +5,8 @@
 #include <QtEndian>
 #include <cstring>
 
-#include "document/designfile.h"
-#include "document/textcodec.h"
+#include "document/files/designfile.h"
+#include "document/base/textcodec.h"
 
 namespace fixture {
 

@@ -9,11 +9,11 @@
 #include <QTest>
 #include <memory>
 
-#include "document/documentobserver.h"
-#include "document/palettefile.h"
-#include "document/settingsstore.h"
-#include "document/stitch.h"
-#include "editor/mainform.h"
+#include "document/object/documentobserver.h"
+#include "document/palettes/palettefile.h"
+#include "document/settings/settingsstore.h"
+#include "document/object/stitch.h"
+#include "editor/ui/mainform.h"
 #include "platform/secretstore.h"
 
 class MainFixture {

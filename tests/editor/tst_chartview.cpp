@@ -5,8 +5,8 @@
 
 #include <QScrollBar>
 
-#include "document/numeric.h"
-#include "editor/chartview.h"
+#include "document/base/numeric.h"
+#include "editor/ui/chartview.h"
 
 namespace {
 constexpr quint32 Bg = 0xFFFFFFFFu;  // white background, as the rasters store it

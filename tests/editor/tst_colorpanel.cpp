@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "editor/colorlist.h"
-#include "editor/colorpanel.h"
+#include "editor/ui/colorpanel.h"
 #include "mainfixture.h"
 
 class TestColorPanel : public QObject {

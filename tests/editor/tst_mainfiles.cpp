@@ -5,11 +5,11 @@
 #include <QMenu>
 #include <QScrollBar>
 
-#include "document/characters.h"
+#include "document/symbols/characters.h"
 
-#include "document/designfile.h"
-#include "editor/chartview.h"
-#include "editor/mainactions.h"
+#include "document/files/designfile.h"
+#include "editor/ui/chartview.h"
+#include "editor/ui/mainactions.h"
 #include "mainfixture.h"
 
 namespace {

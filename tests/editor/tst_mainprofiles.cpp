@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "editor/mainactions.h"
+#include "editor/ui/mainactions.h"
 #include "mainfixture.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "editor/chartview.h"
-#include "editor/colorpanel.h"
-#include "editor/insertform.h"
-#include "editor/mainactions.h"
-#include "editor/toolcursors.h"
+#include "editor/ui/chartview.h"
+#include "editor/ui/colorpanel.h"
+#include "editor/ui/insertform.h"
+#include "editor/ui/mainactions.h"
+#include "editor/ui/toolcursors.h"
 #include "editor/tooloptions.h"
 #include "mainfixture.h"
 

@@ -8,9 +8,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "editor/chartview.h"
-#include "editor/mainactions.h"
-#include "editor/mainform.h"
+#include "editor/ui/chartview.h"
+#include "editor/ui/mainactions.h"
+#include "editor/ui/mainform.h"
 
 class TestMainWindow : public QObject {
     Q_OBJECT

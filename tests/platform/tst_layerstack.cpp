@@ -2,7 +2,7 @@
 // stretching and the rubber band's drag protocol.
 #include <QtTest>
 
-#include "platform/layeredview.h"
+#include "platform/ui/layeredview.h"
 #include "platform/layerstack.h"
 
 namespace {

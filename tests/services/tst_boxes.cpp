@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "services/asyncinfoboxform.h"
-#include "services/busyguard.h"
-#include "services/messagedlgform.h"
-#include "services/showprogressform.h"
-#include "services/translationmanagervcl.h"
+#include "services/ui/asyncinfoboxform.h"
+#include "services/ui/busyguard.h"
+#include "services/ui/messagedlgform.h"
+#include "services/ui/showprogressform.h"
+#include "services/ui/translationmanagervcl.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "services/aboutbox.h"
-#include "services/appmodeform.h"
-#include "services/translationmanagervcl.h"
+#include "services/ui/aboutbox.h"
+#include "services/ui/appmodeform.h"
+#include "services/ui/translationmanagervcl.h"
 
 class TestDialogs : public QObject {
     Q_OBJECT

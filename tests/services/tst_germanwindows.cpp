@@ -13,10 +13,10 @@
 
 #include "document/settingsfixture.h"
 #include "httptestserver.h"
-#include "services/optionsform.h"
-#include "services/translationmanagervcl.h"
+#include "services/ui/optionsform.h"
+#include "services/ui/translationmanagervcl.h"
 #include "services/translationtext.h"
-#include "services/updateform.h"
+#include "services/ui/updateform.h"
 
 namespace {
 

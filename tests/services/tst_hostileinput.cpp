@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "../document/hostilebytes.h"
-#include "services/translationmanagervcl.h"
+#include "services/ui/translationmanagervcl.h"
 #include "services/translationtext.h"
 #include "services/updatecheck.h"
 

@@ -8,11 +8,11 @@
 #include <QSpinBox>
 
 #include "document/settingsfixture.h"
-#include "document/stitch.h"
-#include "document/utils.h"
-#include "services/optionsform.h"
-#include "services/translationmanagervcl.h"
-#include "services/visualstyle.h"
+#include "document/object/stitch.h"
+#include "document/base/utils.h"
+#include "services/ui/optionsform.h"
+#include "services/ui/translationmanagervcl.h"
+#include "services/ui/visualstyle.h"
 
 namespace {
 

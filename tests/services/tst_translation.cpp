@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include "services/translationmanagervcl.h"
+#include "services/ui/translationmanagervcl.h"
 #include "services/translationtext.h"
 
 using namespace translation;

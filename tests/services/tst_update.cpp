@@ -5,11 +5,11 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
-#include "document/settingsstore.h"
+#include "document/settings/settingsstore.h"
 #include "httptestserver.h"
-#include "services/translationmanagervcl.h"
+#include "services/ui/translationmanagervcl.h"
 #include "services/updatecheck.h"
-#include "services/updateform.h"
+#include "services/ui/updateform.h"
 
 using namespace updatecheck;
 

@@ -11,10 +11,10 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "document/charactersfile.h"
-#include "document/palettecolorrules.h"
-#include "document/palettecsv.h"
-#include "document/palettefile.h"
+#include "document/symbols/charactersfile.h"
+#include "document/palettes/palettecolorrules.h"
+#include "document/palettes/palettecsv.h"
+#include "document/palettes/palettefile.h"
 
 namespace {
 

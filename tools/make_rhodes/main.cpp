@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "document/rhodescatalogue.h"
+#include "document/files/rhodescatalogue.h"
 
 namespace {
 

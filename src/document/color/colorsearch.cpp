@@ -1,0 +1,766 @@
+#include "document/color/colorsearch.h"
+
+#include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <new>
+
+#include "document/base/numeric.h"
+#include "document/base/types.h"
+
+namespace {
+
+constexpr double NoDistance = DBL_MAX;
+
+// Lower bound of CIEDE2000 from the a*b* difference: the chroma and hue
+// terms together are at least (da^2 + db^2) / SC^2 with SC <= 1 + 0.03375
+// (C1 + C2), and the rotation term removes at most sin 60 deg of them.
+// Both constants are rounded to the safe side.
+constexpr double ChromaBoundFactor = 0.1339;
+constexpr double ChromaBoundSC = 0.034;
+
+// Lower bound from the hue difference alone: dH'^2 >= (v1 x v2)^2 / (C1 C2)
+// for the a*b* vectors v (the a stretch of G cancels), SH <= 1 + 0.015 * 1.58
+// * 0.75 (C1 + C2), and c^2 + h^2 - |RT c h| >= (1 - RT^2 / 4) h^2 >= h^2 / 4.
+constexpr double HueBoundFactor = 0.2499;
+constexpr double HueBoundSH = 0.0178;
+
+inline TColor PixelAt(const uchar *p)
+{
+    return TColor(quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16));
+}
+
+inline void SetPixelAt(uchar *p, TColor c)
+{
+    p[0] = uchar(c.red());
+    p[1] = uchar(c.green());
+    p[2] = uchar(c.blue());
+}
+
+void To24Bit(QImage &image)
+{
+    if (!image.isNull() && image.format() != QImage::Format_RGB888)
+        image.convertTo(QImage::Format_RGB888);
+}
+
+// Runs body(begin, end) over [0, count) in chunks on the shared thread pool
+// and waits. The first exception of any chunk is rethrown after the loop.
+template <typename Body>
+void ParallelRanges(int count, int chunk, Body body)
+{
+    if (count <= 0)
+        return;
+    std::vector<std::pair<int, int>> ranges;
+    for (int b = 0; b < count; b += chunk)
+        ranges.emplace_back(b, std::min(count, b + chunk));
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    QtConcurrent::blockingMap(ranges, [&](const std::pair<int, int> &r) {
+        try {
+            body(r.first, r.second);
+        } catch (...) {
+            const std::lock_guard<std::mutex> guard(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+int ChunkSize(int count)
+{
+    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    return std::max(1, count / (threads * 16));
+}
+
+// Colour -> position in a list of distinct colours, open addressing.
+class ColorIndex {
+public:
+    explicit ColorIndex(const std::vector<quint32> &colors)
+    {
+        while ((size_t(1) << m_bits) < colors.size() * 2 + 16)
+            ++m_bits;
+        m_keys.assign(size_t(1) << m_bits, Empty);
+        m_values.resize(m_keys.size());
+        for (size_t i = 0; i < colors.size(); ++i) {
+            size_t s = slot(colors[i]);
+            while (m_keys[s] != Empty)
+                s = (s + 1) & (m_keys.size() - 1);
+            m_keys[s] = colors[i];
+            m_values[s] = int(i);
+        }
+    }
+    // Only colours of the list are ever asked for.
+    int at(quint32 color) const
+    {
+        size_t s = slot(color);
+        while (m_keys[s] != color)
+            s = (s + 1) & (m_keys.size() - 1);
+        return m_values[s];
+    }
+
+private:
+    static constexpr quint32 Empty = 0xFFFFFFFFu;  // no 24-bit colour
+    size_t slot(quint32 c) const { return size_t((c * 2654435761u) >> (32 - m_bits)); }
+    int m_bits = 4;
+    std::vector<quint32> m_keys;
+    std::vector<int> m_values;
+};
+
+// The distinct colours of a 24-bit picture in scan order.
+std::vector<quint32> DistinctPixels(const QImage &img)
+{
+    std::vector<quint64> seen(size_t(1) << 18);  // one bit per 24-bit colour
+    std::vector<quint32> distinct;
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar *p = img.constScanLine(y);
+        for (int x = 0; x < img.width(); ++x, p += 3) {
+            const quint32 c = PixelAt(p).value;
+            quint64 &word = seen[c >> 6];
+            const quint64 bit = quint64(1) << (c & 63);
+            if (!(word & bit)) {
+                word |= bit;
+                distinct.push_back(c);
+            }
+        }
+    }
+    return distinct;
+}
+
+// Each distinct colour of the picture is searched once, on the pool; then
+// every row is written from those answers.
+double RecolorParallel(QImage &input, QImage &output, const TColorList &palette, TColorDistance kind)
+{
+    To24Bit(input);
+    const int w = input.width(), h = input.height();
+    if (input.isNull() || w <= 0 || h <= 0) {
+        output = QImage();
+        return 0;
+    }
+    const TNearestColorFinder finder(palette, kind);
+    const std::vector<quint32> distinct = DistinctPixels(input);
+    const int n = int(distinct.size());
+    std::vector<TColor> nearest(distinct.size());
+    std::vector<double> distance(distinct.size());
+    ParallelRanges(n, ChunkSize(n), [&](int b, int e) {
+        int hint = -1;  // neighbouring colours in scan order tend to share an answer
+        for (int i = b; i < e; ++i) {
+            const int idx = finder.nearestIndex(TColor(distinct[size_t(i)]), &distance[size_t(i)], hint);
+            if (idx >= 0)
+                hint = idx;
+            nearest[size_t(i)] = idx >= 0 ? palette[idx] : TColor(0);
+        }
+    });
+
+    const ColorIndex index(distinct);
+    QImage out(w, h, QImage::Format_RGB888);
+    if (out.isNull())
+        throw std::bad_alloc();
+    uchar *outBits = out.bits();
+    const qsizetype outStride = out.bytesPerLine();
+    const uchar *inBits = input.constBits();
+    const qsizetype inStride = input.bytesPerLine();
+    ParallelRanges(h, ChunkSize(h), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const uchar *src = inBits + y * inStride;
+            uchar *dst = outBits + y * outStride;
+            for (int x = 0; x < w; ++x)
+                SetPixelAt(dst + 3 * x, nearest[size_t(index.at(PixelAt(src + 3 * x).value))]);
+        }
+    });
+    output = out;
+    return *std::max_element(distance.begin(), distance.end());
+}
+
+void MapParallel(const TColorList &colors, const TColorList &palette, TColorMap &mapped, TColorDistance kind)
+{
+    mapped.clear();
+    // Each distinct colour is searched once.
+    TColorList distinct;
+    QSet<TColor> seen;
+    for (const TColor &c : colors)
+        if (!seen.contains(c)) {
+            seen.insert(c);
+            distinct.append(c);
+        }
+    const TNearestColorFinder finder(palette, kind);
+    std::vector<TColor> nearest(size_t(distinct.size()));
+    ParallelRanges(int(distinct.size()), ChunkSize(int(distinct.size())), [&](int b, int e) {
+        int hint = -1;
+        for (int i = b; i < e; ++i) {
+            const int idx = finder.nearestIndex(distinct[i], nullptr, hint);
+            if (idx >= 0)
+                hint = idx;
+            nearest[size_t(i)] = idx >= 0 ? palette[idx] : TColor(0);
+        }
+    });
+    for (qsizetype i = 0; i < distinct.size(); ++i)
+        mapped.add(distinct[i], nearest[size_t(i)]);
+}
+
+void MapList(const TColorList &colors, const TColorList &palette, TColorList &result, TColorDistance kind)
+{
+    result.clear();
+    const TNearestColorFinder finder(palette, kind);
+    QSet<TColor> present;
+    for (const TColor &c : colors) {
+        const TColor n = finder.nearest(c);
+        if (!present.contains(n)) {
+            present.insert(n);
+            result.append(n);
+        }
+    }
+}
+
+void NearestSorted(TColor color, const TColorList &palette, QList<TColorCandidate> &result, TColorDistance kind)
+{
+    const TColorLAB lab = ColorToLab(color);
+    QList<TColorCandidate> all;
+    all.reserve(palette.size());
+    for (const TColor &p : palette)
+        all.append({p, kind == TColorDistance::DE20 ? DeltaE2000(lab, ColorToLab(p)) : ColorDistanceFast(color, p)});
+    std::stable_sort(all.begin(), all.end(), [](const TColorCandidate &a, const TColorCandidate &b) { return a.second < b.second; });
+    result.clear();
+    constexpr int Wanted = 50;
+    for (qsizetype i = 0; i < std::min<qsizetype>(all.size(), Wanted); ++i)
+        result.append(all[i]);
+    while (result.size() < Wanted)
+        result.append({color, 0.0});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TNearestColorFinder::TNearestColorFinder(const TColorList &Palette, TColorDistance Distance)
+    : m_palette(Palette), m_distance(Distance)
+{
+    m_sorted.reserve(size_t(Palette.size()));
+    if (Distance == TColorDistance::DE20)
+        m_lab.reserve(size_t(Palette.size()));
+    for (int i = 0; i < Palette.size(); ++i) {
+        Entry e{};
+        e.index = i;
+        if (Distance == TColorDistance::DE20) {
+            const TColorLAB lab = ColorToLab(Palette[i]);
+            m_lab.push_back(lab);
+            e.L = lab.L;
+            e.A = lab.A;
+            e.B = lab.B;
+            e.C = std::sqrt(lab.A * lab.A + lab.B * lab.B);
+            e.key = lab.L;
+            SetHueArc(e);
+        } else {
+            e.key = Palette[i].green();
+        }
+        m_sorted.push_back(e);
+    }
+    std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
+}
+
+int TNearestColorFinder::nearestIndex(TColor Color, double *Distance, int Hint) const
+{
+    if (m_palette.isEmpty()) {
+        if (Distance)
+            *Distance = NoDistance;
+        return -1;
+    }
+    if (Hint < 0 || Hint >= m_palette.size())
+        Hint = -1;
+    return m_distance == TColorDistance::DE20 ? nearestDE20(Color, Distance, Hint) : nearestFast(Color, Distance, Hint);
+}
+
+TColor TNearestColorFinder::nearest(TColor Color, double *Distance) const
+{
+    const int i = nearestIndex(Color, Distance);
+    return i >= 0 ? m_palette[i] : TColor(0);
+}
+
+double TNearestColorFinder::distance(TColor Color, int Index) const
+{
+    if (m_distance == TColorDistance::DE20)
+        return DeltaE2000(ColorToLab(Color), m_lab[size_t(Index)]);
+    return ColorDistanceFast(Color, m_palette[Index]);
+}
+
+// ---- CIEDE2000 lower bounds --------------------------------------------------
+//
+// With l, c, h the weighted lightness, chroma and hue differences, CIEDE2000
+// is sqrt(l^2 + c^2 + h^2 + RT c h). The search computes the pair's SL, SC,
+// chroma and the size of the hue difference exactly (no angles needed:
+// dH'^2 = |(da', db)|^2 - dC'^2), bounds SH by the range of T, and bounds |RT|
+// by RC sin(2 dTheta) at the mean hue nearest to 275 deg that the two
+// colours' hue arcs allow. The smallest value of c^2 + h^2 - |RT| |c h| over
+// the allowed h then gives a lower bound of the distance.
+
+namespace {
+
+constexpr double TMin = 0.36, TMax = 1.58;  // T lies in 0.362 .. 1.573 for every hue
+constexpr double BoundSafety = 1 - 1e-6;    // covers rounding between the bound and the distance
+constexpr double Deg = 3.14159265358979323846 / 180;
+
+double HueOf(double a, double b)
+{
+    if (a == 0 && b == 0)
+        return 0;
+    double h = std::atan2(b, a) / Deg;
+    return h < 0 ? h + 360 : h;
+}
+
+double Pow7(double x)
+{
+    const double x2 = x * x, x3 = x2 * x;
+    return x3 * x3 * x;
+}
+
+constexpr double Pow25To7 = 6103515625.0;
+
+// The largest |RT| / RC the pair's mean hue allows: sin(2 dTheta) grows with
+// dTheta, which peaks at 275 deg.
+constexpr double WorstRotation = 0.86602540378443871;  // sin 60 deg: dTheta is at most 30 deg
+
+double RotationLimit(const double s1, const double w1, double s2, const double w2)
+{
+    // Bring the second arc within half a turn of the first.
+    const double mid = (s2 + w2 / 2) - (s1 + w1 / 2);
+    s2 -= 360 * std::floor((mid + 180) / 360);
+    const double dLo = s2 - (s1 + w1), dHi = s2 + w2 - s1;
+    if (dLo <= -179 || dHi >= 179)
+        return WorstRotation;  // the mean hue could flip by half a turn
+    const double lo = (s1 + s2) / 2, hi = (s1 + w1 + s2 + w2) / 2;
+    double dist = 1e9;
+    for (int k = -2; k <= 2; ++k) {
+        const double centre = 275 + 360.0 * k;
+        dist = std::min(dist, centre < lo ? lo - centre : (centre > hi ? centre - hi : 0.0));
+    }
+    const double x = dist / 25;
+    const double dTheta = 30 * std::exp(-(x * x));
+    return std::min(WorstRotation, std::sin(2 * dTheta * Deg) * (1 + 1e-9));
+}
+
+}  // namespace
+
+void TNearestColorFinder::SetHueArc(Entry &e)
+{
+    // a' = (1 + G) a with G in 0 .. 0.5 for every pair.
+    const double h0 = HueOf(e.A, e.B), h1 = HueOf(1.5 * e.A, e.B);
+    double d = h1 - h0;
+    if (d > 180)
+        d -= 360;
+    else if (d < -180)
+        d += 360;
+    e.hueStart = d < 0 ? h0 + d : h0;
+    e.hueWidth = std::abs(d) + 1e-6;
+    e.hueStart -= 0.5e-6;
+}
+
+bool TNearestColorFinder::MayBeat(const Entry &q, const Entry &e, double bestSq)
+{
+    const double Cm7 = Pow7((q.C + e.C) / 2);
+    const double G = 0.5 * (1 - std::sqrt(Cm7 / (Cm7 + Pow25To7)));
+    const double a1 = (1 + G) * q.A, a2 = (1 + G) * e.A;
+    const double Cp1 = std::sqrt(a1 * a1 + q.B * q.B), Cp2 = std::sqrt(a2 * a2 + e.B * e.B);
+    const double dC = Cp2 - Cp1, da = a2 - a1, db = e.B - q.B;
+    const double dH = std::sqrt(std::max(0.0, da * da + db * db - dC * dC));
+    const double Cpm = (Cp1 + Cp2) / 2;
+    const double Lm50 = ((q.L + e.L) / 2 - 50) * ((q.L + e.L) / 2 - 50);
+    const double SL = 1 + 0.015 * Lm50 / std::sqrt(20 + Lm50);
+    const double l = (e.L - q.L) / SL;
+    const double c = std::abs(dC) / (1 + 0.045 * Cpm);
+    const double hLo = dH / (1 + 0.015 * Cpm * TMax), hHi = dH / (1 + 0.015 * Cpm * TMin);
+    if (c == 0 || dH == 0)
+        return (l * l + c * c + hLo * hLo) * BoundSafety <= bestSq;
+    const auto bound = [&](double R) {
+        const double h = std::clamp(R * c / 2, hLo, hHi);
+        return (l * l + c * c + h * h - R * c * h) * BoundSafety;
+    };
+    // First with the largest rotation any pair can have, which needs no hue.
+    if (bound(2 * WorstRotation) > bestSq)
+        return false;
+    const double Cpm7 = Pow7(Cpm);
+    const double RC = 2 * std::sqrt(Cpm7 / (Cpm7 + Pow25To7));
+    return bound(RC * RotationLimit(q.hueStart, q.hueWidth, e.hueStart, e.hueWidth)) <= bestSq;
+}
+
+// Both searches visit the palette outward from the colour's key, taking the
+// closer side next. An entry at exactly the best distance is still measured,
+// so the earliest palette entry wins ties.
+int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint) const
+{
+    const TColorLAB lab = ColorToLab(Color);
+    Entry q{};
+    q.L = lab.L;
+    q.A = lab.A;
+    q.B = lab.B;
+    q.C = std::sqrt(lab.A * lab.A + lab.B * lab.B);
+    SetHueArc(q);
+    int best = -1;
+    double bestD = NoDistance;
+    const auto consider = [&](int idx) {
+        const double d = DeltaE2000(lab, m_lab[size_t(idx)]);
+        if (d < bestD || (d == bestD && idx < best)) {
+            bestD = d;
+            best = idx;
+        }
+    };
+    if (Hint >= 0)
+        consider(Hint);
+
+    // SL grows with the distance of the pair's mean lightness from 50, so on
+    // each side its largest value lies at one end of the means still possible.
+    const auto weightSL = [](double Lm) {
+        const double x2 = (Lm - 50) * (Lm - 50);
+        return 1 + 0.015 * x2 / std::sqrt(20 + x2);
+    };
+    const double upSL = std::max(weightSL(q.L), weightSL((q.L + 100) / 2)) * (1 + 1e-9);
+    const double downSL = std::max(weightSL(q.L), weightSL(q.L / 2)) * (1 + 1e-9);
+    const qsizetype n = qsizetype(m_sorted.size());
+    qsizetype hi = std::lower_bound(m_sorted.begin(), m_sorted.end(), q.L,
+                                    [](const Entry &e, double v) { return e.key < v; })
+                   - m_sorted.begin();
+    qsizetype lo = hi - 1;
+    // Each side stops at its first entry whose lightness difference alone
+    // exceeds the best distance: the later ones differ more.
+    while (lo >= 0 || hi < n) {
+        const bool takeHi = lo < 0 || (hi < n && m_sorted[size_t(hi)].key - q.L <= q.L - m_sorted[size_t(lo)].key);
+        const Entry &e = takeHi ? m_sorted[size_t(hi)] : m_sorted[size_t(lo)];
+        const double dl = std::abs(e.L - q.L) / std::min(colorspace::MaxSL, takeHi ? upSL : downSL);
+        const double bestSq = bestD * bestD;
+        if (dl * dl > bestSq) {
+            if (takeHi)
+                hi = n;
+            else
+                lo = -1;
+            continue;
+        }
+        if (takeHi)
+            ++hi;
+        else
+            --lo;
+        if (e.index == Hint)
+            continue;
+        const double da = e.A - q.A, db = e.B - q.B;
+        const double sc = 1 + ChromaBoundSC * (q.C + e.C);
+        if (dl * dl + ChromaBoundFactor * (da * da + db * db) / (sc * sc) > bestSq)
+            continue;
+        const double cross = q.A * e.B - q.B * e.A, cc = q.C * e.C;
+        if (cc > 0) {
+            const double sh = 1 + HueBoundSH * (q.C + e.C);
+            if (dl * dl + HueBoundFactor * cross * cross / (cc * sh * sh) > bestSq)
+                continue;
+        }
+        if (!MayBeat(q, e, bestSq))
+            continue;
+        consider(e.index);
+    }
+    if (Distance)
+        *Distance = bestD;
+    return best;
+}
+
+int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint) const
+{
+    int best = -1;
+    double bestD = NoDistance;
+    const auto consider = [&](int idx) {
+        const double d = ColorDistanceFast(Color, m_palette[idx]);
+        if (d < bestD || (d == bestD && idx < best)) {
+            bestD = d;
+            best = idx;
+        }
+    };
+    if (Hint >= 0)
+        consider(Hint);
+
+    const double g = Color.green();
+    const qsizetype n = qsizetype(m_sorted.size());
+    qsizetype hi = std::lower_bound(m_sorted.begin(), m_sorted.end(), g,
+                                    [](const Entry &e, double v) { return e.key < v; })
+                   - m_sorted.begin();
+    qsizetype lo = hi - 1;
+    while (lo >= 0 || hi < n) {
+        const bool takeHi = lo < 0 || (hi < n && m_sorted[size_t(hi)].key - g <= g - m_sorted[size_t(lo)].key);
+        const Entry &e = takeHi ? m_sorted[size_t(hi++)] : m_sorted[size_t(lo--)];
+        // The green term alone, computed as the distance computes it: the
+        // full sum is never smaller, and rounding is monotone.
+        const double dg = e.key - g;
+        if (std::sqrt(4 * dg * dg) / 10 > bestD)
+            break;
+        if (e.index != Hint)
+            consider(e.index);
+    }
+    if (Distance)
+        *Distance = bestD;
+    return best;
+}
+
+// ---------------------------------------------------------------------------
+
+TColor FindNearestColorDE20(TColor Color, const TColorList &Palette)
+{
+    return TNearestColorFinder(Palette, TColorDistance::DE20).nearest(Color);
+}
+
+TColor FindNearestColorFast(TColor Color, const TColorList &Palette)
+{
+    return TNearestColorFinder(Palette, TColorDistance::Fast).nearest(Color);
+}
+
+void MapColorListToPaletteDE20(const TColorList &Colors, const TColorList &Palette, TColorList &Result)
+{
+    MapList(Colors, Palette, Result, TColorDistance::DE20);
+}
+
+void MapColorListToPaletteFast(const TColorList &Colors, const TColorList &Palette, TColorList &Result)
+{
+    MapList(Colors, Palette, Result, TColorDistance::Fast);
+}
+
+void MapColorsToPaletteColorsMTdE20(const TColorList &ColorList, const TColorList &FullPalette, TColorMap &MappedColors)
+{
+    MapParallel(ColorList, FullPalette, MappedColors, TColorDistance::DE20);
+}
+
+void MapColorsToPaletteColorsMTfast(const TColorList &ColorList, const TColorList &FullPalette, TColorMap &MappedColors)
+{
+    MapParallel(ColorList, FullPalette, MappedColors, TColorDistance::Fast);
+}
+
+void FindNearestColorsSortedDE20(TColor Color, const TColorList &Palette, QList<TColorCandidate> &Result)
+{
+    NearestSorted(Color, Palette, Result, TColorDistance::DE20);
+}
+
+void FindNearestColorsSortedFast(TColor Color, const TColorList &Palette, QList<TColorCandidate> &Result)
+{
+    NearestSorted(Color, Palette, Result, TColorDistance::Fast);
+}
+
+double ReplaceBitmapColorsColorPaletteListScanLineMTdE20out(QImage &BitmapInput, QImage &BitmapOutput, const TColorList &Palette)
+{
+    return RecolorParallel(BitmapInput, BitmapOutput, Palette, TColorDistance::DE20);
+}
+
+double ReplaceBitmapColorsColorPaletteListScanLineMTfastOut(QImage &BitmapInput, QImage &BitmapOutput, const TColorList &Palette)
+{
+    return RecolorParallel(BitmapInput, BitmapOutput, Palette, TColorDistance::Fast);
+}
+
+TColor32 FindNearestPaletteColor(TColor32 Color, const OrderedDict<TColor32, TColorInfo> &Palette, int SeriesMarker,
+                                 std::vector<double> *Deltas)
+{
+    const TColor c(Color.value & 0x00FFFFFFu);
+    bool found = false;
+    TColor32 best;
+    double bestD = NoDistance;
+    for (const auto &[key, info] : Palette) {
+        if (SeriesMarker != -1 && info.colorSeriesMarker != -1 && info.colorSeriesMarker != SeriesMarker)
+            continue;
+        const double d = ColorDistanceFast(c, TColor(key.value & 0x00FFFFFFu));
+        if (d == 0)
+            return key;
+        if (d < bestD) {
+            bestD = d;
+            best = key;
+            found = true;
+        }
+    }
+    if (!found)
+        return TColor32(0xFF000000u);
+    if (Deltas)
+        Deltas->push_back(bestD);
+    return best;
+}
+
+void SortColorsByFrequency(const TColorCounts &Counts, QList<TColorCount> &Result, bool FromLowToHigh)
+{
+    QList<TColorCount> pairs;
+    pairs.reserve(Counts.size());
+    for (const auto &item : Counts)
+        pairs.append(item);
+    std::stable_sort(pairs.begin(), pairs.end(), [FromLowToHigh](const TColorCount &a, const TColorCount &b) {
+        return FromLowToHigh ? a.second < b.second : a.second > b.second;
+    });
+    Result = pairs;
+}
+
+void GetMostImportantColors(const TColorCounts &Counts, int PixelCount, TColorList &ImportantColors,
+                            TColorList &TopColors, int MaxColors)
+{
+    ImportantColors.clear();
+    TopColors.clear();
+    QList<TColorCount> byCount;
+    SortColorsByFrequency(Counts, byCount, false);
+
+    const qsizetype n = MaxColors >= 1 ? MaxColors : Counts.size();
+    for (qsizetype i = 0; i < std::min(n, byCount.size()); ++i)
+        TopColors.append(byCount[i].first);
+
+    const qint64 minCount = num::Round(PixelCount / 500.0);
+    QList<std::pair<TColor, qint64>> qualifying;
+    for (const TColorCount &cc : byCount)
+        if (cc.second >= minCount) {
+            const TColor c = cc.first;
+            qualifying.append({c, num::Round((299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000.0)});
+        }
+    std::stable_sort(qualifying.begin(), qualifying.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    const qsizetype k = num::Round(0.05 * double(n));
+    const qsizetype m = std::min(k, qualifying.size());
+    for (qsizetype i = qualifying.size() - m; i < qualifying.size(); ++i)
+        ImportantColors.append(qualifying[i].first);
+    for (qsizetype i = 0; i < m; ++i)
+        ImportantColors.append(qualifying[i].first);
+}
+
+void AddMissingColors(TColorList &Target, const TColorList &Source)
+{
+    QSet<TColor> present(Target.cbegin(), Target.cend());
+    for (const TColor &c : Source)
+        if (!present.contains(c)) {
+            present.insert(c);
+            Target.append(c);
+        }
+}
+
+void AddColorsUpToMax(TColorList &Target, const TColorList &Source, int Max)
+{
+    QSet<TColor> present(Target.cbegin(), Target.cend());
+    for (const TColor &c : Source) {
+        if (Target.size() >= Max)
+            break;
+        if (!present.contains(c)) {
+            present.insert(c);
+            Target.append(c);
+        }
+    }
+}
+
+bool AllColorsInPalette(const TColorCounts &Counts, const TColorList &Palette)
+{
+    const QSet<TColor> palette(Palette.cbegin(), Palette.cend());
+    for (const auto &item : Counts)
+        if (!palette.contains(item.first))
+            return false;
+    return true;
+}
+
+bool AllColorsInPalette(const TColorList &Colors, const TColorList &Palette)
+{
+    const QSet<TColor> palette(Palette.cbegin(), Palette.cend());
+    for (const TColor &c : Colors)
+        if (!palette.contains(c))
+            return false;
+    return true;
+}
+
+bool RecolorBitmapByColorMap(QImage &Bitmap, const TColorMap &ColorMap, TColorCounts &Counts)
+{
+    To24Bit(Bitmap);
+    bool complete = true;
+    for (int y = 0; y < Bitmap.height(); ++y) {
+        uchar *row = Bitmap.scanLine(y);
+        for (int x = 0; x < Bitmap.width(); ++x) {
+            uchar *p = row + 3 * x;
+            const TColor *image = ColorMap.find(PixelAt(p));
+            if (!image) {
+                complete = false;
+                continue;
+            }
+            SetPixelAt(p, *image);
+            if (int *count = Counts.find(*image))
+                ++*count;
+            else
+                Counts.add(*image, 1);
+        }
+    }
+    return complete;
+}
+
+void CountBitmapColors(QImage &Bitmap, TColorCounts &Counts)
+{
+    To24Bit(Bitmap);
+    Counts.clear();
+    for (int y = 0; y < Bitmap.height(); ++y) {
+        const uchar *row = Bitmap.constScanLine(y);
+        for (int x = 0; x < Bitmap.width(); ++x) {
+            const TColor c = PixelAt(row + 3 * x);
+            if (int *count = Counts.find(c))
+                ++*count;
+            else
+                Counts.add(c, 1);
+        }
+    }
+}
+
+void GetBitmapUniqueColors(QImage &Bitmap, TColorList &Colors)
+{
+    To24Bit(Bitmap);
+    QSet<TColor> present(Colors.cbegin(), Colors.cend());
+    for (int y = 0; y < Bitmap.height(); ++y) {
+        const uchar *row = Bitmap.constScanLine(y);
+        for (int x = 0; x < Bitmap.width(); ++x) {
+            const TColor c = PixelAt(row + 3 * x);
+            if (!present.contains(c)) {
+                present.insert(c);
+                Colors.append(c);
+            }
+        }
+    }
+}
+
+void SetBitmap32Alpha(QImage &Bitmap, quint8 Alpha)
+{
+    if (Bitmap.isNull())
+        return;
+    if (Bitmap.format() != QImage::Format_ARGB32)
+        Bitmap.convertTo(QImage::Format_ARGB32);
+    for (int y = 0; y < Bitmap.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(Bitmap.scanLine(y));
+        for (int x = 0; x < Bitmap.width(); ++x)
+            row[x] = (row[x] & 0x00FFFFFFu) | (quint32(Alpha) << 24);
+    }
+}
+
+void Bitmap32ToBitmap(const QImage &Source, QImage &Dest)
+{
+    if (Source.isNull()) {
+        Dest = QImage();
+        return;
+    }
+    const QImage src = Source.format() == QImage::Format_ARGB32 ? Source : Source.convertToFormat(QImage::Format_ARGB32);
+    QImage out(src.width(), src.height(), QImage::Format_RGB888);
+    for (int y = 0; y < src.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+        uchar *o = out.scanLine(y);
+        for (int x = 0; x < src.width(); ++x) {
+            o[3 * x] = uchar(qRed(in[x]));
+            o[3 * x + 1] = uchar(qGreen(in[x]));
+            o[3 * x + 2] = uchar(qBlue(in[x]));
+        }
+    }
+    Dest = out;
+}
+
+void BitmapToBitmap32(const QImage &Source, QImage &Dest)
+{
+    if (Source.isNull()) {
+        Dest = QImage();
+        return;
+    }
+    const QImage src = Source.format() == QImage::Format_RGB888 ? Source : Source.convertToFormat(QImage::Format_RGB888);
+    QImage out(src.width(), src.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < src.height(); ++y) {
+        const uchar *in = src.constScanLine(y);
+        auto *o = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < src.width(); ++x)
+            o[x] = qRgba(in[3 * x], in[3 * x + 1], in[3 * x + 2], 255);
+    }
+    Dest = out;
+}

@@ -1,0 +1,309 @@
+// The main window's design files: loading a read design file into the open
+// design, writing the open design, Open, Save, Save As and the recent files.
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "document/symbols/characters.h"
+#include "document/files/designfile.h"
+#include "document/files/designloader.h"
+#include "document/object/stitch.h"
+#include "editor/ui/chartview.h"
+#include "editor/ui/colorpanel.h"
+#include "editor/designcolors.h"
+#include "editor/ui/mainactions.h"
+#include "editor/ui/mainform.h"
+#include "services/ui/appmodeform.h"
+#include "services/ui/messagedlgform.h"
+#include "services/ui/translationmanagervcl.h"
+
+namespace {
+QString tr_(const QString &t) { return TTranslationManagerVcl::Instance()->TranslateText(t); }
+
+}  // namespace
+
+const QString TFMain::DesignExtension = QStringLiteral(".vmd");
+
+namespace {
+// What the design-file routines need of the main window.
+class MainFileHost : public DesignFileHost {
+public:
+    MainFileHost(TFMain *w, ChartView *chart) : m_w(w), m_chart(chart) {}
+    QImage GhostBitmap() const override { return m_chart->GhostBitmap; }
+    void setGhostBitmap(const QImage &picture) override { m_chart->GhostBitmap = picture; }
+    bool GhostLoaded() const override { return !m_chart->GhostBitmap.isNull() && m_chart->showGhostLayer(); }
+    void ResetGUI() override { m_w->ResetGUI(); }
+    std::optional<TColor32> firstUsedColor() const override
+    {
+        for (const auto &[key, info] : StitchDoc->Colors)
+            if (info.colorCount > 0)
+                return key;
+        return std::nullopt;
+    }
+    void designLoaded() override { m_w->showLoadedDesign(); }
+
+private:
+    TFMain *m_w;
+    ChartView *m_chart;
+};
+}  // namespace
+
+void TFMain::LoadVMC(const QString &filename)
+{
+    MainFileHost host(this, m_chart);
+    QString error;
+    if (!::LoadVMC(*StitchDoc, m_model, host, filename, &error))
+        throw std::runtime_error(error.toStdString());
+}
+
+// The chart view for a design that was just loaded.
+void TFMain::showLoadedDesign()
+{
+    refreshChartSource();
+    m_chart->setDesignSize(m_model.width(), m_model.height());
+    m_chart->CreateGridLayer();
+    m_chart->drawGrid();
+    m_chart->CreateQStitchesLayer();
+    m_chart->ImageResize();
+    if (m_chart->backStitchesVisible())
+        m_chart->drawBackStitchLayer(false);
+    m_colorPanel->LoadAvailableSeriesIntoCombo(true);
+    m_colorPanel->CreateColorSymbols();
+    m_colorPanel->setDrawColor(StitchDoc->drawcolor());
+    ShowSizeOnStatusBar();
+}
+
+// Opens `fileName` as the new design; errors reach the caller.
+void TFMain::OpenFile(const QString &fileName)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    if (StitchDoc)
+        StitchDoc->WriteGeneralSettings();
+    FormCreate(false);
+    // Open As chose the chart kind before the set-up reset it.
+    if (m_openCellShape >= 0) {
+        CellShape = m_openCellShape;
+        m_chart->SetCellWidthAndHeight(m_chart->zoom());
+    }
+    openedPicture = false;
+    const QFileInfo info(fileName);
+    const QString ext = QLatin1Char('.') + info.suffix().toUpper();
+    static const QStringList designExts = {".VMC", ".VMCP", ".VMD", ".KDR"};
+    if (ext == QLatin1String(".KPX")) {
+        MainFileHost host(this, m_chart);
+        QString error;
+        if (!::ReadKPX(*StitchDoc, m_model, host, fileName, &error))
+            throw std::runtime_error(error.toStdString());
+        StitchDoc->setFilename(QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".KPX")));
+    } else if (designExts.contains(ext)) {
+        LoadVMC(fileName);
+        StitchDoc->setFilename(QDir(info.path()).filePath(info.completeBaseName() + DesignExtension));
+    } else {
+        throw std::runtime_error(tr_(QStringLiteral("Unknown file type: ")).toStdString() + ext.toStdString());
+    }
+    StitchDoc->setFileSaved(true);
+    StitchDoc->fileMode = fmOpen;
+    StitchDoc->FileNameAssigned = true;
+    if (!m_model.DesignBackStitches.isEmpty() || !m_model.DesignRhodes.isEmpty()) {
+        m_chart->setBackStitchesVisible(true);
+        m_actions->setChecked(QStringLiteral("ButtonBackStitch"), true);
+    }
+    UpdateGUI();
+    // The ghost picture: stored in the file, else a PNG of the same name beside it.
+    if (StitchDoc->ghostPictureAvailable == 0) {
+        const QString png = QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".png"));
+        QImage ghost;
+        if (QFileInfo::exists(png) && ghost.load(png)) {
+            m_chart->GhostBitmap = ghost.convertToFormat(QImage::Format_ARGB32);
+            StitchDoc->ghostPictureAvailable = 1;
+        }
+    }
+    const bool hasGhost = StitchDoc->ghostPictureAvailable != 0 && !m_chart->GhostBitmap.isNull();
+    setGhostLoaded(hasGhost);
+    if (hasGhost)
+        m_chart->setShowGhostLayer(true);
+    if (m_model.height() >= 250)
+        m_chart->setZoomIndex(1);
+    else if (m_model.height() >= 150)
+        m_chart->setZoomIndex(2);
+    setVisibility(false, false);
+    setFormCaption();
+}
+
+bool TFMain::OpenFileReporting(const QString &fileName)
+{
+    try {
+        OpenFile(fileName);
+        return true;
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void TFMain::MenuTemplateClick()
+{
+    if (StitchDoc && !StitchDoc->Check())
+        return;
+    const QString folder = RecentFiles.isEmpty() ? (StitchDoc ? StitchDoc->PatternsPath : QString())
+                                                 : QFileInfo(RecentFiles.first()).path();
+    const QString name = QFileDialog::getOpenFileName(
+        this, tr_(QStringLiteral("Open Template")), folder,
+        QStringLiteral("All design files (*.vmd *.vmc *.kdr *.vmcp);;Velmora (*.vmd *.vmc);;Kandrel (*.kdr *.vmcp);;All files (*)"));
+    if (name.isEmpty())
+        return;
+    if (!OpenFileReporting(name))
+        return;
+    StitchDoc->PatternsPath = folder;
+    MRUListInsert(name);
+}
+
+void TFMain::MenuTemplateExamplesClick()
+{
+    if (StitchDoc && !StitchDoc->Check())
+        return;
+    const QString folder = QDir(StitchDoc->PathData).filePath(QStringLiteral("Examples/DMC"));
+    const QString name = QFileDialog::getOpenFileName(this, tr_(QStringLiteral("Open Example Template")), folder,
+                                                      QStringLiteral("All design files (*.vmd *.vmc *.kdr *.vmcp)"));
+    if (!name.isEmpty())
+        OpenFileReporting(name);
+}
+
+// Open As: the chosen chart kind applies to the opened design.
+void TFMain::OpenTemplateAs1Click()
+{
+    if (StitchDoc && !StitchDoc->Check())
+        return;
+    const QString folder = RecentFiles.isEmpty() ? StitchDoc->PatternsPath : QFileInfo(RecentFiles.first()).path();
+    const QString name = QFileDialog::getOpenFileName(
+        this, tr_(QStringLiteral("Open Template As")), folder,
+        QStringLiteral("All design files (*.vmd *.vmc *.kdr *.kpx *.vmcp);;All files (*)"));
+    if (name.isEmpty() || !FAppMode || FAppMode->exec() != QDialog::Accepted)
+        return;
+    const int shape = FAppMode->RStitches->isChecked() ? 0 : 1;
+    m_openCellShape = shape;
+    const bool ok = OpenFileReporting(name);
+    m_openCellShape = -1;
+    if (!ok)
+        return;
+    StitchDoc->PatternsPath = folder;
+    MRUListInsert(name);
+}
+
+// The target of Save As: ".vmd" appended unless the name already ends so.
+QString TFMain::SaveTargetName(const QString &chosen)
+{
+    return chosen.toLower().endsWith(DesignExtension) ? chosen : chosen + DesignExtension;
+}
+
+bool TFMain::SaveAsDialog()
+{
+    const QString folder = RecentFiles.isEmpty() ? StitchDoc->SavePath : QFileInfo(RecentFiles.first()).path();
+    const QString chosen = askSaveFileName ? askSaveFileName(StitchDoc->filename(), folder)
+                                           : QFileDialog::getSaveFileName(this, tr_(QStringLiteral("Save as")),
+                                                                          QDir(folder).filePath(QFileInfo(StitchDoc->filename()).fileName()),
+                                                                          QStringLiteral("Design file (*.vmd *.vmc)"));
+    if (chosen.isEmpty())
+        return false;
+    StitchDoc->SavePath = folder;
+    const QString target = SaveTargetName(chosen);
+    if (QFileInfo::exists(target)) {
+        const bool yes = confirmReplace ? confirmReplace(target)
+                                        : MessageDlgYesNoCancel(tr_(QStringLiteral("File already exists, do you want to replace it?"))) == 6;
+        if (!yes)
+            return false;
+    }
+    StitchDoc->setFilename(target);
+    writeDesign();
+    return true;
+}
+
+void TFMain::writeDesign()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    SaveVMC(StitchDoc->filename());
+    StitchDoc->setFileSaved(true);
+    StitchDoc->FileNameAssigned = true;
+    MRUListInsert(StitchDoc->filename());
+}
+
+void TFMain::MenuSaveAsClick()
+{
+    try {
+        SaveAsDialog();
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFMain::MenuSaveClick()
+{
+    try {
+        if (StitchDoc->FileNameAssigned && !SaveNeedsDesignFileName(StitchDoc->filename())) {
+            if (!StitchDoc->fileSaved())
+                writeDesign();
+        } else {
+            SaveAsDialog();
+        }
+    } catch (const std::exception &e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+// The whole design as a version-12 design file.
+void TFMain::SaveVMC(const QString &filename)
+{
+    MainFileHost host(this, m_chart);
+    QString error;
+    if (!::SaveVMC(*StitchDoc, m_model, host, filename, QRect(), nullptr, &error))
+        throw std::runtime_error(error.toStdString());
+}
+
+void TFMain::MRUListInsert(const QString &filename)
+{
+    while (RecentFiles.size() > 10)
+        RecentFiles.removeLast();
+    if (!RecentFiles.isEmpty() && RecentFiles.first().compare(filename, Qt::CaseInsensitive) == 0)
+        return;
+    QString stored = filename;
+    for (qsizetype i = 0; i < RecentFiles.size(); ++i)
+        if (RecentFiles[i].compare(filename, Qt::CaseInsensitive) == 0) {
+            stored = RecentFiles.takeAt(i);
+            break;
+        }
+    RecentFiles.prepend(stored);
+    UpdateMRUs();
+}
+
+void TFMain::UpdateMRUs()
+{
+    QMenu *menu = m_actions->menu(QStringLiteral("MenuReopen"));
+    if (!menu)
+        return;
+    menu->clear();
+    for (qsizetype i = 0; i < RecentFiles.size(); ++i) {
+        const QString file = RecentFiles[i];
+        QAction *a = menu->addAction(QStringLiteral("%1 - %2").arg(i + 1).arg(file));
+        a->setToolTip(file);
+        connect(a, &QAction::triggered, this, [this, a] {
+            try {
+                MenuMRUClick(a);
+            } catch (const std::exception &e) {
+                showError(QString::fromUtf8(e.what()));
+            }
+        });
+    }
+}

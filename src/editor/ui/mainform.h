@@ -1,0 +1,259 @@
+#pragma once
+// The main window: a facade that carries the names the rest of the program
+// calls and forwards the work to its role classes (commands and tool bar,
+// chart view, colour panel, design set-up).
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "document/design/designmodel.h"
+#include "document/object/documentobserver.h"
+#include "document/base/types.h"
+#include "editor/actions.h"
+#include "editor/chartmouse.h"
+#include "editor/paintingtools.h"
+#include "editor/shapegeometry.h"
+#include "editor/undotarget.h"
+
+class ChartView;
+class ColorPanel;
+class MainActions;
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class DesignColors;
+class DocumentObserver;
+
+// Start-up resources of the editor library (icons); call once after the
+// application object exists.
+void InitEditorResources();
+
+class TFMain : public QMainWindow, public UndoTarget, public DesignModelObserver {
+    Q_OBJECT
+public:
+    explicit TFMain(QWidget *parent = nullptr);
+    ~TFMain() override;
+
+    // Role classes.
+    MainActions &commands() const { return *m_actions; }
+    ChartView &chart() const { return *m_chart; }
+    ColorPanel *colorPanel() const { return m_colorPanel; }
+    DesignModel &design() { return m_model; }
+    DesignColors &colors() { return *m_colors; }
+
+    // The creation set-up; fromCreation opens the command-line design. An
+    // error ends the set-up at its step and is shown.
+    void FormCreate(bool fromCreation);
+    // Opens the design named on the command line; false when there is none or it failed.
+    std::function<bool()> openCommandLineFile;
+    void TM_LanguageChanged(const QString &code);
+    void UpdateProfileMenu();
+    void setFormCaption();
+    void ShowSizeOnStatusBar();
+    QString HelpFile;
+    bool openedPicture = false;
+
+    // Shell.
+    void translate();
+    void setStatusPanel(int index, const QString &text);
+    QString statusPanel(int index) const;
+    static const std::array<int, 8> StatusPanelWidths;
+
+    // Tools and interface state.
+    TMode mode() const { return fMode; }
+    void setToolMode(TMode value);
+    void ResetGUI();
+    void UpdateGUI();
+    void setVisibility(bool grid, bool symbols);
+    // Tool-bar controls of the tools (maintools.cpp).
+    TFillMode fillMode() const { return fFillMode; }
+    void setFillMode(TFillMode mode);
+    void ButtonRectangleClick();
+    void ButtonFilledRectangleClick();
+    void ButtonCircleClick();
+    void ButtonFilledCircleClick();
+    void MenuCornerRoundClick();
+    void MenuCornerSharpClick();
+    void setPenSize(int value);        // StitchDoc.pensize and the pen button's picture
+    void setColorTolerance(int value); // StitchDoc.colortolerance and its button's picture
+    void ButtonHighlightClick(bool pressed);
+    void Highlight();
+    void ButtonInsertClick();
+    // The insert dialog's answer; tests answer it, otherwise the dialog asks.
+    std::function<bool()> askInsert;
+    void PanelColRepNewClick();
+    void PanelColRepOldClick();
+    // Side 0 new colour, 1 old colour: its pipette picture is shown.
+    bool colorReplaceArmed(int side) const { return m_replaceArmed[size_t(side & 1)]; }
+    bool ghostLoaded() const { return fGhostLoaded; }
+    void setGhostLoaded(bool v);
+    void N02Click();
+    void N101Click(int tag);
+    void ButtonShadowClick();
+    void ButtonViewClick();
+
+    // Undo and redo commands.
+    TActions *UndoActions() const { return m_undo.get(); }
+    void Undo1Click();
+    void Redo1Click();
+
+    // A new empty design; the chart shows it at once.
+    void CreateNewTemplate(int X, int Y, double desGrid, bool shapeRound, const QString &palette,
+                           const QString &symbolSet);
+    // The same with the document's defaults.
+    void CreateNewTemplate(int width, int height);
+
+    // Design files.
+    static const QString DesignExtension;
+    static QString SaveTargetName(const QString &chosen);
+    void LoadVMC(const QString &filename);
+    void showLoadedDesign();
+    void SaveVMC(const QString &filename);
+    void OpenFile(const QString &fileName);
+    bool OpenFileReporting(const QString &fileName);
+    void MenuTemplateClick();
+    void MenuTemplateExamplesClick();
+    void OpenTemplateAs1Click();
+    void MenuSaveClick();
+    void MenuSaveAsClick();
+    bool SaveAsDialog();
+    void MRUListInsert(const QString &filename);
+    void UpdateMRUs();
+    void MenuMRUClick(QObject *sender);
+    // The Profiles menu: item tags, the switch, ticks and captions.
+    void SetUpProfileMenu();
+    void MenuProfileStandardClick(QObject *sender);
+    void SwitchProfileSettings();
+    void UpdateProfileMenuCaptions();
+    // The save dialog and the replace question; tests answer them.
+    std::function<QString(const QString &fileName, const QString &folder)> askSaveFileName;
+    std::function<bool(const QString &target)> confirmReplace;
+    std::function<YesNoCancel(const QString &text)> answerQuestion;
+    // Error messages of commands; a message box unless a test records them.
+    std::function<void(const QString &)> errorHook;
+    void showError(const QString &message);
+
+    // Languages button and timers.
+    void ButtonLanguagesClick();
+    QTimer Timer1;
+    QTimer Timer2;
+    QTimer TimerShadowButton;
+    QTimer TimerCheckForUpdates;
+    void Timer2Timer();
+    void TimerCheckForUpdatesTimer();
+    // The update window of the services; until it exists, no check runs.
+    std::function<bool()> updateWindowVisible;
+    std::function<void()> startUpdateDownload;
+
+    // UndoTarget: the undo actions reach the design through these.
+    void markUnsaved() override;
+
+    // Pointer events on the chart, handed to the tools.
+    void ImageMouseDown(int x, int y);
+    void ImageMouseMove(int x, int y);
+    void ImageMouseUp(int x, int y);
+    PaintEnv paintEnv();
+    TColor32 backgroundColor() const override;
+    void updatePixel(int x, int y, TColor32 newColor, bool refresh) override;
+    void updateQPixel(int x, int y, TColor32 newColor, bool refresh) override;
+    quint32 finalPixel(int x, int y) const override;
+    quint32 quarterPixel(int x, int y) const override;
+    QList<TBackStitch> &designBackStitches() override { return m_model.DesignBackStitches; }
+    void backStitchesAdd(const TBackStitch &b, bool refresh) override { m_model.backStitchesAdd(b, refresh); }
+    void backStitchesInsert(int index, const TBackStitch &b, bool refresh) override { m_model.backStitchesInsert(index, b, refresh); }
+    void backStitchesDelete(int index, bool refresh) override { m_model.backStitchesDelete(index, refresh); }
+    void RhodeAdd(const TRhodePtr &r, bool refresh) override { m_model.RhodeAdd(r, refresh); }
+    void RhodeInsert(int index, const TRhodePtr &r, bool refresh) override { m_model.RhodeInsert(index, r, refresh); }
+    void RhodeDelete(int index, bool refresh) override { m_model.RhodeDelete(index, refresh); }
+    void frenchKnotAdd(const TFrenchKnot &k, bool refresh) override { m_model.frenchKnotAdd(k, refresh); }
+    void frenchKnotInsert(int index, const TFrenchKnot &k, bool refresh) override { m_model.frenchKnotInsert(index, k, refresh); }
+    void frenchKnotDelete(int index, bool refresh) override { m_model.frenchKnotDelete(index, refresh); }
+    bool backStitchesVisible() const override;
+    void drawBitmapOnImage() override;
+    void drawBackStitchLayer(bool redraw) override;
+    void drawBackStitches(bool redraw) override;
+    void updateUndoButtons(bool undoEnabled, bool redoEnabled) override;
+    void gridColorsRefresh() override;
+    void UpdateColorPanels() override;
+
+    // DesignModelObserver: repaint what the primitives changed.
+    void cellChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) override;
+    void quarterChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) override;
+    void colorListChanged() override;
+    void recountFinished() override;
+    void AddColorSymbol(TColor32 key) override;
+    void AddColorSymbolForUsage(TColor32 key) override;
+    void RemoveColorSymbol(TColor32 key, bool resort) override;
+
+    // Commands whose windows are not part of the program yet: present, disabled.
+    static QStringList UnbuiltCommands();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    void runSetUp(bool fromCreation);
+    void writeDesign();
+    void chooseHelpFile(const QString &language);
+    void buildLayout();
+    void bindCommands();
+    void refreshChartSource();
+    QList<QWidget *> designControls() const;
+    void onZoomCaption(const QString &caption, int index);
+    void bindToolControls();
+    void applyToolOptions(TMode value);
+    void resetFillFactorButton();
+    void shapeClick(TMode tool, TFillMode fill, const char *hint);
+    void cornerClick(bool sharp);
+    void showColorReplaceSide(int side, bool pipette);
+    void disarmColorReplace();
+    void colorReplaceClick(int side);
+    void updateShadowButton();
+    quint32 WinColorValue() const;
+
+    std::unique_ptr<MainActions> m_actions;
+    ChartView *m_chart = nullptr;
+    ColorPanel *m_colorPanel = nullptr;
+    QSplitter *m_splitter = nullptr;
+    std::array<QLabel *, 8> m_status{};
+    std::unique_ptr<DesignColors> m_colors;
+    DesignModel m_model;
+    std::unique_ptr<TActions> m_undo;
+    PaintingTools m_tools;
+    std::unique_ptr<ChartMouse> m_mouse;
+    TMode fMode = modNone;
+    TFillMode fFillMode = fillNone;
+    std::vector<quint32> m_highlight, m_qHighlight;  // HighlightBitmap, QHighlightBitmap
+    std::array<bool, 2> m_replaceArmed{};
+    // Colours of the draw-replace tool: [0] the replacing colour, [1] the colour to replace.
+    std::array<TColor32, 2> m_replaceColor{};
+    bool m_hasReplaceColor[2] = {false, false};
+    void pipetteAt(const PaintEnv &env, int x, int y);
+    std::array<QPixmap, 2> m_replaceSymbol;
+    bool fGhostLoaded = false;
+    bool FSized = false;
+    bool StyleAppliedAlready = false;
+    int m_openCellShape = -1;
+    std::unique_ptr<DocumentObserver> m_docObserver;
+    QList<QAction *> m_zoomItems;
+};
+
+extern QPointer<TFMain> FMain;
+extern bool UpdateCheckDone;
+extern int GhostWindowMode;
+extern QList<TRhodePtr> RhodesCatalogue;
+extern TRhodePtr CurrentRhode;
+extern bool NewBackStitch;
+extern bool NewShape;
+extern bool BorderCornersSharp;
+extern TMode PreviousMode;
+extern bool GhostViewerShown;

@@ -1,0 +1,53 @@
+#include "services/ui/visualstyle.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+
+static void initStyleResources() { Q_INIT_RESOURCE(styles); }
+
+namespace visualstyle {
+
+namespace {
+QString g_active = QStringLiteral("Windows");
+std::function<void(const QString &)> g_reporter;
+}  // namespace
+
+QStringList StyleNames()
+{
+    return {QStringLiteral("Windows"), QStringLiteral("Windows10 Blue"), QStringLiteral("Windows10 SlateGray"),
+            QStringLiteral("Iceberg Classico")};
+}
+
+QString ActiveStyleName() { return g_active; }
+
+bool SetActiveStyle(const QString &name)
+{
+    initStyleResources();
+    QString sheet;
+    bool ok = true;
+    if (name.compare(QStringLiteral("Windows"), Qt::CaseInsensitive) != 0) {
+        QFile f(QStringLiteral(":/styles/%1.qss").arg(name));
+        ok = f.open(QIODevice::ReadOnly);
+        if (ok)
+            sheet = QString::fromUtf8(f.readAll());
+    }
+    if (!ok) {
+        const QString msg = QStringLiteral("Style '%1' not found.").arg(name);
+        if (g_reporter)
+            g_reporter(msg);
+        else
+            QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(), msg);
+        return false;
+    }
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        app->setStyleSheet(sheet);
+    for (const QString &known : StyleNames())
+        if (known.compare(name, Qt::CaseInsensitive) == 0)
+            g_active = known;
+    return true;
+}
+
+void SetErrorReporter(std::function<void(const QString &)> reporter) { g_reporter = std::move(reporter); }
+
+}  // namespace visualstyle
