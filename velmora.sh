@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
-          libxlsxwriter-dev qtkeychain-qt6-dev python3-fonttools fonts-dejavu-core)
+          libxlsxwriter-dev qtkeychain-qt6-dev qt6-translations-l10n python3-fonttools fonts-dejavu-core)
 
 install_missing() {
     local missing=()

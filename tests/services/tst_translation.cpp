@@ -373,6 +373,15 @@ private slots:
         QCOMPARE(langs->actions().at(1)->text(), QString("English"));
         QCOMPARE(tm->MenuItemLanguage(langs->actions().at(0)), QString("de"));
     }
+
+    // Qt's own dialogs follow the chosen language and go back to English.
+    void qtDialogsFollowTheLanguage()
+    {
+        useGerman();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
+        tm->SetLanguageCode("en");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
+    }
 };
 
 QTEST_MAIN(TestTranslation)

@@ -11,6 +11,7 @@
 
 #include "document/color/colorspace.h"
 #include "document/base/textcodec.h"
+#include "document/object/documentobserver.h"
 
 namespace {
 
@@ -73,9 +74,9 @@ public:
             const qint64 n = qMin(Step, count - first);
             qint32 *out = m_scratch.data();
             if (!source(out, first, n))
-                throw VmcWriteError{QCoreApplication::translate(
-                    "DesignFile", "A stitch has a colour that is not one of the design's colours; "
-                                  "the design was not saved.")};
+                throw VmcWriteError{documentObserver()->TranslateText(QStringLiteral(
+                    "A stitch has a colour that is not one of the design's colours; "
+                    "the design was not saved."))};
             if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
                 for (qint64 i = 0; i < n; ++i)
                     out[i] = qToLittleEndian(out[i]);
@@ -803,10 +804,10 @@ bool DecodeVmc(QIODevice &device, vmcFile &file, QString *error)
         return true;
     } catch (const VmcError &e) {
         if (error)
-            *error = QCoreApplication::translate("DesignFile", "The design file is damaged. %1").arg(e.message);
+            *error = documentObserver()->TranslateText(QStringLiteral("The design file is damaged. %1")).arg(e.message);
     } catch (const std::bad_alloc &) {
         if (error)
-            *error = QCoreApplication::translate("DesignFile", "The design file is too large to be read.");
+            *error = documentObserver()->TranslateText(QStringLiteral("The design file is too large to be read."));
     }
     return false;
 }

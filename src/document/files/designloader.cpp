@@ -14,6 +14,7 @@
 #include "document/files/kpximport.h"
 #include "document/object/stitch.h"
 #include "document/base/textcodec.h"
+#include "document/object/documentobserver.h"
 
 // ---------------------------------------------------------------- colour store
 
@@ -33,7 +34,7 @@ void StitchColorStore::clearCharsUsed()
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("DesignFile", text); }
+QString tr(const char *text) { return documentObserver()->TranslateText(QString::fromUtf8(text)); }
 
 // Window colour in a file to the opaque background value of the rasters.
 TColor32 backgroundFromFile(int bg) { return Color32(TColor(quint32(bg))); }

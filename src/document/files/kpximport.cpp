@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "document/base/textcodec.h"
+#include "document/object/documentobserver.h"
 
 namespace {
 
@@ -156,10 +157,10 @@ bool ParseKPX(const QByteArray &bytes, TKPXFile &file, QString *error, QStringLi
         return true;
     } catch (const KpxError &e) {
         if (error)
-            *error = QCoreApplication::translate("ChartFile", "The chart file is damaged. %1").arg(e.message);
+            *error = documentObserver()->TranslateText(QStringLiteral("The chart file is damaged. %1")).arg(e.message);
     } catch (const std::bad_alloc &) {
         if (error)
-            *error = QCoreApplication::translate("ChartFile", "The chart file is too large to be read.");
+            *error = documentObserver()->TranslateText(QStringLiteral("The chart file is too large to be read."));
     }
     return false;
 }

@@ -150,6 +150,12 @@ void TFMain::TM_LanguageChanged(const QString &code)
         return;
     StitchDoc->DefaultLanguage = code;
     chooseHelpFile(code);
+    // The status texts were built in the old language.
+    StitchDoc->setColorsname(StitchDoc->colorsname());
+    if (StitchDoc->chars)
+        StitchDoc->chars->setCharsName(StitchDoc->chars->CharsName());
+    m_colorPanel->UpdateColorPanels();
+    ShowSizeOnStatusBar();
 }
 
 void TFMain::UpdateProfileMenu()
@@ -281,6 +287,6 @@ void TFMain::ShowSizeOnStatusBar()
     const qint64 wmm = num::Ceil(double(W) * double(g) / 100.0);
     const qint64 hmm = num::Ceil(double(H) * double(g) / 100.0);
     setStatusPanel(6, tr_(QStringLiteral("Size")) + QStringLiteral(": %1x%2px/%3x%4mm, ").arg(W).arg(H).arg(wmm).arg(hmm) +
-                          tr_(QStringLiteral("Gitter")) + QStringLiteral(": ") +
+                          tr_(QStringLiteral("Grid")) + QStringLiteral(": ") +
                           textcodec::formatFloat(num::RoundToDecimals(grid, 2)) + QStringLiteral("mm"));
 }

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVariant>
@@ -81,8 +83,32 @@ void TTranslationManagerVcl::SetLanguageCode(const QString &langCode)
         return;
     LoadLanguageFile(GetLanguageFileName(code));
     FCurrentLang = code;
+    InstallQtTranslations(code);
     if (FOnLanguageChanged)
         FOnLanguageChanged(this, code);
+}
+
+// Qt's own dialogs (file dialogs, standard buttons) speak the same language
+// through Qt's catalogues; English needs none.
+void TTranslationManagerVcl::InstallQtTranslations(const QString &code)
+{
+    if (!QCoreApplication::instance())
+        return;
+    static QTranslator *installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (code == QLatin1String("en"))
+        return;
+    auto *qt = new QTranslator;
+    if (qt->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt);
+        installed = qt;
+    } else {
+        delete qt;
+    }
 }
 
 void TTranslationManagerVcl::LoadLanguageFile(const QString &fileName)

@@ -67,6 +67,7 @@ public:
     void SetOnLanguageChanged(TLanguageChangedEvent handler) { FOnLanguageChanged = std::move(handler); }
 
 private:
+    static void InstallQtTranslations(const QString &code);
     TTranslationManagerVcl() = default;
     void RebuildReverseDictionary();
     QString TranslateProperty(QObject *obj, const QByteArray &key, const QString &current, bool menu, bool backwards);

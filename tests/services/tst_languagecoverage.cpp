@@ -1,0 +1,189 @@
+// Every text the program hands to the translation manager must have a German
+// entry: a missing one shows English in the middle of a German window. The
+// texts are read from the sources themselves, so a new message cannot slip by.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+#include "services/translationtext.h"
+
+namespace {
+
+struct Found {
+    QString text;
+    QString where;
+};
+
+// Names and units that read the same in every language.
+const QSet<QString> &sameInEveryLanguage()
+{
+    static const QSet<QString> names = {
+        QStringLiteral("Velmora"), QStringLiteral("Kandrel"), QStringLiteral("OK"),
+        QStringLiteral("DMC"),     QStringLiteral("XML"),     QStringLiteral("CSV"),
+        QStringLiteral("HTML"),    QStringLiteral("RGB"),     QStringLiteral("CMYK"),
+        QStringLiteral("BrandelArtSymbols"),
+    };
+    return names;
+}
+
+QString unescape(const QString &s)
+{
+    QString out;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
+            const QChar c = s[++i];
+            out += c == QLatin1Char('n') ? QLatin1Char('\n') : c == QLatin1Char('t') ? QLatin1Char('\t') : c;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// Adjacent literals ("a" "b") are one text, as the compiler joins them.
+QString joinLiterals(const QString &group)
+{
+    static const QRegularExpression one(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    QString text;
+    for (auto it = one.globalMatch(group); it.hasNext();)
+        text += unescape(it.next().captured(1));
+    return text;
+}
+
+int lineOf(const QString &source, qsizetype offset) { return int(source.left(offset).count(QLatin1Char('\n'))) + 1; }
+
+// The routes into the translation manager: its own calls, the wrappers that
+// forward to it, and the window texts that its window translation walks.
+QList<Found> textsOf(const QString &path, const QString &source)
+{
+    static const QRegularExpression call(QStringLiteral(
+        "\\b(?:TranslateText|TranslateWithPunctuation|TranslateMenuCaption|Tr|tr|tr_|setText|setWindowTitle"
+        "|setToolTip|setTitle|setPlaceholderText|setStatusTip"
+        "|new\\s+Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|Action|ToolButton))\\(\\s*"
+        "(?:(?:QStringLiteral|QString::fromUtf8|QString|QLatin1String|tr_|Tr|tr)\\(\\s*)*"
+        "((?:\"(?:[^\"\\\\\\n]|\\\\.)*\"\\s*)+)"));
+    // Rows of the main window's command table: name, caption, shortcut, icon, hint.
+    static const QRegularExpression command(QStringLiteral(
+        "\\{\"\\w+\", \"([^\"\\n]*)\", \"[^\"\\n]*\", \"[^\"\\n]*\", \"([^\"\\n]*)\""));
+    QList<Found> found;
+    const QString file = QFileInfo(path).fileName();
+    for (auto it = call.globalMatch(source); it.hasNext();) {
+        const auto m = it.next();
+        found.append({joinLiterals(m.captured(1)), file + QLatin1Char(':') + QString::number(lineOf(source, m.capturedStart()))});
+    }
+    if (file == QLatin1String("mainactions.cpp")) {
+        // Only the command table has rows of five texts; the menu table below it
+        // names commands, and its own texts are the menu titles.
+        const qsizetype menus = source.indexOf(QLatin1String("MainMenuTable"));
+        const QString commands = source.left(menus);
+        for (auto it = command.globalMatch(commands); it.hasNext();) {
+            const auto m = it.next();
+            const QString where = file + QLatin1Char(':') + QString::number(lineOf(source, m.capturedStart()));
+            found.append({m.captured(1), where});
+            found.append({m.captured(2), where});
+        }
+        static const QRegularExpression menu(QStringLiteral("\\{\"Menu\\w+\", \"([^\"\\n]+)\",\\s*\\{"));
+        for (auto it = menu.globalMatch(source, menus); it.hasNext();) {
+            const auto m = it.next();
+            found.append({m.captured(1), file + QLatin1Char(':') + QString::number(lineOf(source, m.capturedStart()))});
+        }
+    }
+    return found;
+}
+
+bool needsTranslation(const QString &text)
+{
+    int letters = 0;
+    for (const QChar c : text)
+        letters += c.isLetter() ? 1 : 0;
+    // A number with a unit ("2 px") reads the same in every language.
+    static const QRegularExpression measure(QStringLiteral("^\\s*\\d+\\s*(px|mm|ct|%)\\s*$"));
+    return letters >= 2 && !sameInEveryLanguage().contains(text.trimmed()) && !measure.match(text).hasMatch();
+}
+
+// What the manager looks up for a window text: no accelerator, no trailing
+// punctuation.
+QString coreOf(const QString &text)
+{
+    QChar accel;
+    const QString plain = translation::StripAccelerator(text, &accel);
+    QString core, suffix;
+    translation::SplitTrailingPunctuation(plain, &core, &suffix);
+    return core.trimmed();
+}
+
+QStringList sourceFiles()
+{
+    QStringList files;
+    QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+QString readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+class TestLanguageCoverage : public QObject {
+    Q_OBJECT
+private slots:
+    void germanHasEveryText()
+    {
+        translation::Entries entries;
+        QString error;
+        QVERIFY2(translation::ParseLanguageFile(readAll(QStringLiteral(VELMORA_SOURCE_DIR "/data/languages/de.json")).toUtf8(),
+                                                &entries, &error),
+                 qPrintable(error));
+        QSet<QString> german;
+        for (const auto &e : entries)
+            german.insert(e.first);
+
+        QStringList missing;
+        int seen = 0;
+        for (const QString &path : sourceFiles()) {
+            for (const Found &f : textsOf(path, readAll(path))) {
+                if (!needsTranslation(f.text))
+                    continue;
+                ++seen;
+                if (!german.contains(f.text) && !german.contains(coreOf(f.text)))
+                    missing.append(QStringLiteral("%1: \"%2\"").arg(f.where, f.text));
+            }
+        }
+        missing.removeDuplicates();
+        // The scan itself must keep finding the program's texts.
+        QVERIFY2(seen > 200, qPrintable(QStringLiteral("only %1 texts found").arg(seen)));
+        for (const QString &m : missing)
+            qWarning().noquote() << "no German for" << m;
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 texts have no German entry").arg(missing.size())));
+    }
+
+    // Qt's own translation functions have no translator installed: a text
+    // sent there can never be German.
+    void oneTranslationRoute()
+    {
+        static const QRegularExpression qtRoute(QStringLiteral("QCoreApplication::translate|QObject::tr\\(|\\bQT_TR_NOOP"));
+        QStringList offenders;
+        for (const QString &path : sourceFiles()) {
+            const QString source = readAll(path);
+            for (auto it = qtRoute.globalMatch(source); it.hasNext();)
+                offenders.append(QFileInfo(path).fileName() + QLatin1Char(':') +
+                                 QString::number(lineOf(source, it.next().capturedStart())));
+        }
+        QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLanguageCoverage)
+#include "tst_languagecoverage.moc"
