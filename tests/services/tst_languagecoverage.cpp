@@ -61,7 +61,7 @@ QList<Found> textsOf(const QString &path, const QString &source)
 {
     static const QRegularExpression call(QStringLiteral(
         "\\b(?:TranslateText|TranslateWithPunctuation|TranslateMenuCaption|Tr|tr|tr_|setText|setWindowTitle"
-        "|setToolTip|setTitle|setPlaceholderText|setStatusTip"
+        "|setToolTip|setTitle|setPlaceholderText|setStatusTip|addItem"
         "|new\\s+Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|Action|ToolButton))\\(\\s*"
         "(?:(?:QStringLiteral|QString::fromUtf8|QString|QLatin1String|tr_|Tr|tr)\\(\\s*)*"
         "((?:\"(?:[^\"\\\\\\n]|\\\\.)*\"\\s*)+)"));
@@ -73,6 +73,15 @@ QList<Found> textsOf(const QString &path, const QString &source)
     for (auto it = call.globalMatch(source); it.hasNext();) {
         const auto m = it.next();
         found.append({joinLiterals(m.captured(1)), file + QLatin1Char(':') + QString::number(lineOf(source, m.capturedStart()))});
+    }
+    // Lists of fixed choices: every item is a text of its own.
+    static const QRegularExpression items(QStringLiteral("addItems\\(\\s*\\{([^}]*)\\}"));
+    static const QRegularExpression one(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    for (auto it = items.globalMatch(source); it.hasNext();) {
+        const auto m = it.next();
+        const QString where = file + QLatin1Char(':') + QString::number(lineOf(source, m.capturedStart()));
+        for (auto lit = one.globalMatch(m.captured(1)); lit.hasNext();)
+            found.append({unescape(lit.next().captured(1)), where});
     }
     if (file == QLatin1String("mainactions.cpp")) {
         // Only the command table has rows of five texts; the menu table below it
@@ -100,7 +109,7 @@ bool needsTranslation(const QString &text)
     for (const QChar c : text)
         letters += c.isLetter() ? 1 : 0;
     // A number with a unit ("2 px") reads the same in every language.
-    static const QRegularExpression measure(QStringLiteral("^\\s*\\d+\\s*(px|mm|ct|%)\\s*$"));
+    static const QRegularExpression measure(QStringLiteral("^\\s*(\\d+|%\\d)?\\s*(px|mm|ct|%)\\s*$"));
     return letters >= 2 && !sameInEveryLanguage().contains(text.trimmed()) && !measure.match(text).hasMatch();
 }
 

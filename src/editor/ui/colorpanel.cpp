@@ -66,6 +66,7 @@ ColorPanel::ColorPanel(QWidget *parent, DesignColors *colors) : QObject(parent),
     auto *form = new QFormLayout;
     ComboSort = new QComboBox(m_panel);
     ComboSort->setObjectName(QStringLiteral("ComboSort"));
+    ComboSort->setProperty(TranslateItemsProperty, true);
     ComboSort->addItems({QStringLiteral("by palette"), QStringLiteral("by name"), QStringLiteral("by number"),
                          QStringLiteral("by usage")});
     form->addRow(QStringLiteral("Sorting:"), ComboSort);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -296,6 +297,12 @@ void TTranslationManagerVcl::TranslateWidget(QWidget *w, bool backwards)
     } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
         for (int i = 0; i < tabs->count(); ++i)
             tabs->setTabText(i, tr(tabs->widget(i), "tabText", tabs->tabText(i)));
+    } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        // Only lists of the program's own choices: names of palettes, symbol
+        // sets or styles are read back from the list and must stay as they are.
+        if (combo->property(TranslateItemsProperty).toBool())
+            for (int i = 0; i < combo->count(); ++i)
+                combo->setItemText(i, tr(combo, "item" + QByteArray::number(i), combo->itemText(i)));
     } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         if (!edit->placeholderText().isEmpty())
             edit->setPlaceholderText(tr(edit, "placeholder", edit->placeholderText()));

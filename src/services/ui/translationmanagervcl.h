@@ -16,6 +16,10 @@ class QMenu;
 class QObject;
 class QWidget;
 
+// A list box whose items are the program's own texts carries this property
+// set to true; its items are translated with the window.
+inline constexpr const char *TranslateItemsProperty = "velmoraTranslateItems";
+
 class TTranslationManagerVcl {
 public:
     struct TLanguageInfo {
