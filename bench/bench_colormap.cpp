@@ -23,7 +23,8 @@
 
 namespace {
 
-const char *const DefaultPalette = "/work/shared/data/threads/dmc-stranded-cotton.csv";
+// The thread table kept in the source tree, found from the source folder the build names.
+const char *const DefaultPalette = VELMORA_SOURCE_DIR "/tools/data/dmc-stranded-cotton.csv";
 
 bool ReadPalette(const QString &path, TColorList &palette, QString &error)
 {

@@ -242,10 +242,19 @@ void TReplaceColorAction::apply(TColor32 c)
 {
     for (QPoint p : fArr)
         target.updatePixel(p.x(), p.y(), c, false);
-    QList<TBackStitch> &list = target.designBackStitches();
-    for (const TBackStitch &b : fArrBack)
-        if (b.Index >= 0 && b.Index < list.size())
-            list[b.Index].Color = KeyColor(c);
+    // A back stitch changes colour through the element primitives, so its
+    // length moves from the old colour's counts to the new colour's.
+    const QList<TBackStitch> &list = target.designBackStitches();
+    for (const TBackStitch &b : fArrBack) {
+        if (b.Index < 0 || b.Index >= list.size())
+            continue;
+        TBackStitch recoloured = list.at(b.Index);
+        if (recoloured.Color == KeyColor(c))
+            continue;
+        recoloured.Color = KeyColor(c);
+        target.backStitchesDelete(b.Index, false);
+        target.backStitchesInsert(b.Index, recoloured, false);
+    }
     redrawChart();
     if (target.backStitchesVisible())
         target.drawBackStitchLayer(true);

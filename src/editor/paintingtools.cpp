@@ -178,7 +178,7 @@ void PaintingTools::drawReplaceAt(const PaintEnv &env, QPoint c, bool isMove)
     DesignModel &m = *env.model;
     const TColor32 bg = env.background();
     auto matches = [&](const StitchRaster &r, QPoint p) {
-        if (isEmpty(r, p, bg))
+        if (!env.replaceChosen || isEmpty(r, p, bg))
             return false;
         const TColor32 col = CellToKey(r.at(p.x(), p.y()));
         if (ColorDistanceFast(KeyColor(col), KeyColor(env.replaceOld)) > env.tolerance)

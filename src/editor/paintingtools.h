@@ -22,6 +22,8 @@ struct PaintEnv {
     // the series filter (-1 for none).
     TColor32 replaceOld;
     TColor32 replaceNew;
+    // False while no colour to replace was chosen: the tool then replaces nothing.
+    bool replaceChosen = true;
     int tolerance = 0;
     int seriesFilter = -1;
 

@@ -9,15 +9,21 @@ namespace help {
 namespace {
 QString g_folder;
 QString g_language = QStringLiteral("en");
+std::function<bool(const QString &)> g_viewer;
 std::function<bool(const QUrl &)> g_opener;
 
-QString existing(const QString &lang, const QString &name)
+const QString English = QStringLiteral("en");
+const QString Index = QStringLiteral("index.html");
+
+QString existingIn(const QString &folder, const QString &lang, const QString &name)
 {
-    if (g_folder.isEmpty() || lang.isEmpty())
+    if (folder.isEmpty() || lang.isEmpty())
         return {};
-    const QString path = QDir(QDir(g_folder).filePath(lang)).filePath(name);
-    return QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
+    const QFileInfo fi(QDir(QDir(folder).filePath(lang)).filePath(name));
+    return fi.isFile() ? fi.absoluteFilePath() : QString();
 }
+
+QString existing(const QString &lang, const QString &name) { return existingIn(g_folder, lang, name); }
 
 // A language code names a folder; anything that could leave the help folder is refused.
 QString safeCode(const QString &code)
@@ -28,6 +34,8 @@ QString safeCode(const QString &code)
             return {};
     return c;
 }
+
+bool show(const QString &page) { return !page.isEmpty() && g_viewer && g_viewer(page); }
 }  // namespace
 
 void SetHelpFolder(const QString &folder) { g_folder = folder; }
@@ -35,24 +43,41 @@ QString HelpFolder() { return g_folder; }
 void SetHelpLanguage(const QString &langCode) { g_language = safeCode(langCode); }
 QString HelpLanguage() { return g_language; }
 
+QString ResolveLanguage(const QString &folder, const QString &langCode)
+{
+    const QString code = safeCode(langCode);
+    if (!existingIn(folder, code, Index).isEmpty())
+        return code;
+    if (!existingIn(folder, English, Index).isEmpty())
+        return English;
+    return {};
+}
+
 QString PageForContext(int context)
 {
     const QString page = QString::number(context) + QStringLiteral(".html");
-    const QString index = QStringLiteral("index.html");
-    const QString en = QStringLiteral("en");
-    for (const QString &candidate : {existing(g_language, page), existing(en, page), existing(g_language, index),
-                                     existing(en, index)})
+    for (const QString &candidate :
+         {existing(g_language, page), existing(English, page), existing(g_language, Index), existing(English, Index)})
         if (!candidate.isEmpty())
             return candidate;
     return {};
 }
 
-bool ShowHelpContext(int context)
+QString IndexPage()
 {
-    const QString page = PageForContext(context);
-    if (page.isEmpty())
-        return false;
-    const QUrl url = QUrl::fromLocalFile(page);
+    const QString own = existing(g_language, Index);
+    return own.isEmpty() ? existing(English, Index) : own;
+}
+
+bool ShowHelpContext(int context) { return show(PageForContext(context)); }
+bool ShowHelpIndex() { return show(IndexPage()); }
+void SetPageViewer(std::function<bool(const QString &)> viewer) { g_viewer = std::move(viewer); }
+
+QUrl HomePageUrl() { return QUrl(QStringLiteral("https://www.brandel-media.de/")); }
+
+bool OpenHomePage()
+{
+    const QUrl url = HomePageUrl();
     return g_opener ? g_opener(url) : QDesktopServices::openUrl(url);
 }
 

@@ -24,7 +24,7 @@ private slots:
         QVERIFY(f.w->statusPanel(3).startsWith(QStringLiteral("Verwendete Farben: ")));
         QVERIFY(f.w->statusPanel(5).contains(QStringLiteral("je Variante")));
         QVERIFY(f.w->statusPanel(6).startsWith(QStringLiteral("Größe: ")));
-        QVERIFY(f.w->statusPanel(6).contains(QStringLiteral("Raster: ")));
+        QVERIFY(f.w->statusPanel(6).contains(QStringLiteral("Gitter: ")));
 
         tm->TranslateUI(f.w.get(), true);
         tm->SetLanguageCode("en");
@@ -32,6 +32,7 @@ private slots:
         QCOMPARE(sort->itemText(0), QStringLiteral("by palette"));
         QVERIFY(f.w->statusPanel(3).startsWith(QStringLiteral("Used Colors: ")));
         QVERIFY(f.w->statusPanel(6).startsWith(QStringLiteral("Size: ")));
+        QVERIFY(f.w->statusPanel(6).contains(QStringLiteral("Grid: ")));
         QVERIFY(f.errors.isEmpty());
     }
 };

@@ -47,20 +47,57 @@ private slots:
         QCOMPARE(help::PageForContext(context), QFileInfo(dir.filePath(expected)).absoluteFilePath());
     }
 
-    void opensFileUrl()
+    void showsPagesInViewer()
     {
-        QUrl opened;
-        help::SetUrlOpener([&](const QUrl &u) {
-            opened = u;
+        QString shown;
+        help::SetPageViewer([&](const QString &page) {
+            shown = page;
             return true;
         });
         help::SetHelpLanguage("de");
         QVERIFY(help::ShowHelpContext(3700));
-        QVERIFY(opened.isLocalFile());
-        QVERIFY(opened.toLocalFile().endsWith("de/3700.html"));
+        QVERIFY(shown.endsWith("de/3700.html"));
+        QVERIFY(help::ShowHelpIndex());
+        QVERIFY(shown.endsWith("de/index.html"));
+        help::SetHelpLanguage("fr");
+        QVERIFY(help::ShowHelpIndex());
+        QVERIFY(shown.endsWith("en/index.html"));
         help::SetHelpFolder(dir.filePath("missing"));
+        shown.clear();
         QVERIFY(!help::ShowHelpContext(3700));
+        QVERIFY(!help::ShowHelpIndex());
+        QVERIFY(shown.isEmpty());
         help::SetHelpFolder(dir.path());
+        help::SetPageViewer({});
+        QVERIFY(!help::ShowHelpContext(3700));  // no viewer, no desktop file opener either
+    }
+
+    void resolveLanguage_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("own pages") << "" << "DE" << "de";
+        QTest::newRow("English fallback") << "" << "fr" << "en";
+        QTest::newRow("no pages at all") << "missing" << "de" << "";
+    }
+    void resolveLanguage()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, lang);
+        QFETCH(QString, expected);
+        QCOMPARE(help::ResolveLanguage(dir.filePath(folder), lang), expected);
+    }
+
+    void homePageGoesToBrowser()
+    {
+        QUrl opened;
+        help::SetUrlOpener([&](const QUrl &u) {
+            opened = u;
+            return false;
+        });
+        QVERIFY(!help::OpenHomePage());
+        QCOMPARE(opened.scheme(), QStringLiteral("https"));
         help::SetUrlOpener({});
     }
 

@@ -60,7 +60,7 @@ int lineOf(const QString &source, qsizetype offset) { return int(source.left(off
 QList<Found> textsOf(const QString &path, const QString &source)
 {
     static const QRegularExpression call(QStringLiteral(
-        "\\b(?:TranslateText|TranslateWithPunctuation|TranslateMenuCaption|Tr|tr|tr_|setText|setWindowTitle"
+        "\\b(?:TranslateText|TranslateWithPunctuation|TranslateMenuCaption|translate|Tr|tr|tr_|setText|setWindowTitle"
         "|setToolTip|setTitle|setPlaceholderText|setStatusTip|addItem"
         "|new\\s+Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|Action|ToolButton))\\(\\s*"
         "(?:(?:QStringLiteral|QString::fromUtf8|QString|QLatin1String|tr_|Tr|tr)\\(\\s*)*"

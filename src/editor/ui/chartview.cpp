@@ -74,6 +74,7 @@ ChartView::ChartView(QWidget *parent) : QObject(parent)
     SetCellWidthAndHeight(Zoom->value());
     CreateQStitchesLayer();
 
+    ImageMain->installEventFilter(this);
     connect(ImageMain, &LayeredImageView::resized, this, &ChartView::ImageResize);
     connect(Zoom, &QScrollBar::valueChanged, this, &ChartView::ZoomChange);
     connect(HScroll, &QScrollBar::valueChanged, this, &ChartView::HScrollChange);
@@ -434,96 +435,7 @@ void ChartView::FreeAndNilSymbolsLayer()
     symbols = nullptr;
 }
 
-void ChartView::drawSymbolsLayer()
-{
-    const int z = Zoom->value();
-    if (!fSymbolsVisible || z <= 7 || m_src.FinalBitmap.isNull()) {
-        FreeAndNilSymbolsLayer();
-        ImageMain->changed();
-        return;
-    }
-    if (!symbols) {
-        symbols = ImageMain->layers().add();
-        symbols->setMouseEvents(false);
-        symbols->setCombine(CombineRule::CopyNonZero);
-    }
-    // Only the visible cells are drawn; the layer is redrawn on scrolling.
-    const int n = visibleColumns(), m = visibleRows();
-    const int w = std::min(n * CellWidth + 1, ImageMain->bitmap().width());
-    const int h = std::min(m * CellHeight + 1, ImageMain->bitmap().height());
-    symbols->setSize(w, h, 0u);
-    symbols->setLocation({0, 0, w, h});
-    if (m_symbolCacheCell != QSize(CellWidth, CellHeight)) {
-        m_symbolCache.clear();
-        m_symbolCacheCell = QSize(CellWidth, CellHeight);
-    }
-    if (!m_src.drawSymbol) {
-        ImageMain->changed();
-        return;
-    }
-    QImage &target = symbols->bitmap();
-    const int tw = target.width(), th = target.height();
-    auto *bits = reinterpret_cast<quint32 *>(target.bits());
-    const qsizetype stride = target.bytesPerLine() / 4;
-    // A symbol is kept as its drawn pixels only, so a cell costs what its symbol covers.
-    auto blit = [&](const SparseSymbol &sym, int x0, int y0) {
-        const bool inside = x0 >= 0 && y0 >= 0 && x0 + sym.width <= tw && y0 + sym.height <= th;
-        for (const SparsePixel &p : sym.pixels) {
-            const int tx = x0 + p.x, ty = y0 + p.y;
-            if (inside || (tx >= 0 && ty >= 0 && tx < tw && ty < th))
-                bits[ty * stride + tx] = p.value;
-        }
-    };
-    auto symbolFor = [&](quint32 cell, int cw, int ch, QHash<quint32, SparseSymbol> &cache) -> const SparseSymbol * {
-        auto it = cache.find(cell);
-        if (it == cache.end()) {
-            QImage img(cw, ch, QImage::Format_ARGB32);
-            img.fill(0u);
-            SparseSymbol sym;
-            sym.width = cw;
-            sym.height = ch;
-            if (m_src.drawSymbol(cell, img)) {
-                sym.drawn = true;
-                for (int y = 0; y < ch; ++y) {
-                    const auto *row = reinterpret_cast<const quint32 *>(img.constScanLine(y));
-                    for (int x = 0; x < cw; ++x)
-                        if (row[x] != 0)
-                            sym.pixels.push_back({x, y, row[x]});
-                }
-            }
-            it = cache.insert(cell, std::move(sym));
-        }
-        return it->drawn ? &*it : nullptr;
-    };
-    const quint32 empty = backgroundValue();
-    const RasterView &cells = m_src.FinalBitmap;
-    const int h0 = firstColumn(), v0 = firstRow();
-    for (int y = 0; y < m; ++y)
-        for (int x = 0; x < n; ++x) {
-            const quint32 c = cells.at(h0 + x, v0 + y);
-            if (c == empty)
-                continue;
-            if (const SparseSymbol *sym = symbolFor(c, CellWidth, CellHeight, m_symbolCache))
-                blit(*sym, x * CellWidth, y * CellHeight);
-        }
-    const RasterView &q = m_src.QBitmap;
-    if (z >= 16 && !q.isNull()) {
-        const int qw = CellWidth / 2, qh = CellHeight / 2;
-        if (m_quarterCacheCell != QSize(qw, qh) || m_symbolCache.isEmpty()) {
-            m_quarterCache.clear();
-            m_quarterCacheCell = QSize(qw, qh);
-        }
-        for (int qy = 2 * v0; qy < std::min(2 * (v0 + m), q.height); ++qy)
-            for (int qx = 2 * h0; qx < std::min(2 * (h0 + n), q.width); ++qx) {
-                const quint32 c = q.at(qx, qy);
-                if (c == empty)
-                    continue;
-                if (const SparseSymbol *sym = symbolFor(c, qw, qh, m_quarterCache))
-                    blit(*sym, (qx * CellWidth) / 2 - CellWidth * h0, (qy * CellHeight) / 2 - CellHeight * v0);
-            }
-    }
-    ImageMain->changed();
-}
+// drawSymbolsLayer and the per-cell symbol repaint live in chartsymbols.cpp.
 
 // --- visibility -----------------------------------------------------------------------
 

@@ -105,6 +105,9 @@ public:
     void drawBackStitchLayer(bool redraw);
     void drawBackStitches(bool redraw);
     void drawSymbolsLayer();
+    // Repaints the symbols of one design cell (its full stitch and, from zoom
+    // 16 on, its quarter stitches) in the symbols layer, when that layer exists.
+    void drawSymbolCell(int x, int y);
     void FreeAndNilSymbolsLayer();
     void CreateQStitchesLayer();
     void invalidateSymbolCache()
@@ -157,6 +160,11 @@ public:
     BitmapLayer *TempLayer = nullptr;
     BitmapLayer *GhostLayer = nullptr;
 
+    // The mouse wheel over the chart scrolls it, three rows a notch; with
+    // Shift (or a sideways wheel) it scrolls columns (chartwheel.cpp).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelScroll(QPoint angleDelta, bool sideways);
+
 signals:
     void zoomCaptionChanged(const QString &caption, int index);
     void scrolled();
@@ -181,8 +189,13 @@ private:
         bool drawn = false;
         std::vector<SparsePixel> pixels;
     };
+    const SparseSymbol *symbolFor(quint32 cell, int cw, int ch, QHash<quint32, SparseSymbol> &cache);
+    void blitSymbol(const SparseSymbol &sym, int x0, int y0);
+    // The symbols of design cell (x, y) at its place in the symbols layer.
+    void paintCellSymbols(int x, int y);
     QHash<quint32, SparseSymbol> m_symbolCache;
     QSize m_symbolCacheCell;
     QHash<quint32, SparseSymbol> m_quarterCache;
     QSize m_quarterCacheCell;
+    QPoint m_wheelRest;  // eighths of a degree not yet scrolled (fine-grained wheels)
 };

@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "document/symbols/celldraw.h"
@@ -152,9 +153,13 @@ QChar ColorPanel::symbolChar(int symbolIndex) const
     return chars ? chars->SafeGetChar(symbolIndex + 1) : QChar();
 }
 
+TColor32 ColorPanel::drawColor() const { return StitchDoc ? StitchDoc->drawcolor() : m_drawColor; }
+
 void ColorPanel::setDrawColor(TColor32 key)
 {
     m_drawColor = key;
+    if (StitchDoc && StitchDoc->drawcolor() != key)
+        StitchDoc->setDrawcolor(key);
     selectColorRow(key);
     UpdateColorPanels();
     emit drawColorChanged(key);
@@ -245,7 +250,7 @@ void ColorPanel::arrColorsSort()
     if (m_colors)
         SortColorSymbols(ColorSymbolList, ColorSortMode, m_colors->colors(),
                          StitchDoc ? StitchDoc->ColorNameLanguage : 0);
-    selectColorRow(m_drawColor);
+    selectColorRow(drawColor());
     GridColors->viewport()->update();
 }
 
@@ -308,7 +313,7 @@ void ColorPanel::UpdateColorPanels()
         // A style sheet, so that a visual style cannot paint over the colour.
         w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; }").arg(w->objectName(), c.name()));
     };
-    const TColor32 draw = m_drawColor;
+    const TColor32 draw = drawColor();
     if (draw == background) {
         fillPanel(pnlSelectedColorPreview, qcolor(background));
         PaintSelectedColorPreview(QString(), QString(), QString(), TColor(0), TColor(0), QString(), 1, 0, 0,
@@ -333,6 +338,29 @@ void ColorPanel::UpdateColorPanels()
     if (onUsedColorsText)
         onUsedColorsText(translate(QStringLiteral("Used Colors")) + QStringLiteral(": ") +
                          QString::number(m_colors->usedColors()));
+    if (onPanelsUpdated)
+        onPanelsUpdated();
+}
+
+QPixmap ColorPanel::PaintSymbolImage(TColor32 key, QSize size) const
+{
+    QImage pic(size, QImage::Format_ARGB32);
+    pic.fill(qcolor(key));
+    const TColorInfo *info = m_colors ? m_colors->colors().find(key) : nullptr;
+    const QString symbol = info && info->symbolIndex >= 0 ? QString(symbolChar(info->symbolIndex)) : QString();
+    if (!symbol.isEmpty() && symbol != QStringLiteral(" ") && symbol != QString(QChar(0))) {
+        const int side = std::max(2, std::min(size.width(), size.height()) - 4);
+        QImage square(side, side, QImage::Format_ARGB32);
+        square.fill(qcolor(key));
+        {
+            QPainter p(&square);
+            DrawCellText(0, 0, side, side, KeyColor(key), info->symbolFont, info->symbolWeight, symbol,
+                         KeyColor(info->symbolColor), KeyColor(info->symbolVariantColor), p, info->symbolVariant, 0, 0);
+        }
+        QPainter p(&pic);
+        p.drawImage((size.width() - side) / 2, (size.height() - side) / 2, square);
+    }
+    return QPixmap::fromImage(pic);
 }
 
 void ColorPanel::PaintSelectedColorPreview(const QString &Symbol, const QString &ColorID, const QString &Name,
@@ -428,7 +456,7 @@ void ColorPanel::AddAllPaletteColorsClick(DesignModel &model)
         for (int x = 0; x < model.width() && !done; ++x) {
             GridColorsMouseDown(row);
             try {
-                model.updatePixel(x, y, m_drawColor, true);
+                model.updatePixel(x, y, drawColor(), true);
             } catch (const std::exception &) {
                 done = true;  // no symbol left for the colour: stop where we are
                 break;

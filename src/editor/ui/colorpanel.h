@@ -4,6 +4,7 @@
 // the selected drawing colour and the background colour.
 #include <QColor>
 #include <QObject>
+#include <QPixmap>
 #include <QStringList>
 #include <functional>
 
@@ -72,10 +73,16 @@ public:
     // The Yes/No/Cancel question; 6 is Yes. Replaceable for tests.
     std::function<int(const QString &)> askYesNoCancel;
 
-    TColor32 drawColor() const { return m_drawColor; }
+    // The document's drawing colour: whoever sets it (the list, the pipette),
+    // the panels show it.
+    TColor32 drawColor() const;
     void setDrawColor(TColor32 key);
+    // A picture of a colour with its symbol centred on it (the colour-replace wells).
+    QPixmap PaintSymbolImage(TColor32 key, QSize size) const;
 
     std::function<void(const QString &)> onUsedColorsText;
+    // Runs at the end of every refresh of the colour panels.
+    std::function<void()> onPanelsUpdated;
 
 signals:
     void drawColorChanged(TColor32 key);

@@ -30,6 +30,7 @@ public:
     }
     void setStatusPanelText(int panel, const QString &text) override { m_w->setStatusPanel(panel, text); }
     bool isHighlightMode() const override { return m_w->mode() == modHighlight; }
+    void highlight() override { m_w->Highlight(); }
     void selectColorRow(TColor32 color) override
     {
         if (ColorPanel *p = m_w->colorPanel())

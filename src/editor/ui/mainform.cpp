@@ -55,8 +55,7 @@ QStringList TFMain::UnbuiltCommands()
         "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
         "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
-        "ExportLegendXlsOnColor", "ExportLegend1", "MenuProfileEditNames", "MenuIndex",
-        "MenuHomepage", "MenuAddToLibrary",
+        "ExportLegendXlsOnColor", "ExportLegend1", "MenuProfileEditNames", "MenuAddToLibrary",
         // selection and its transforms
         "MenuCut", "MenuCopy", "MenuPaste", "MenuMerge", "ButtonSelection", "ButtonRotateRight", "ButtonRotateLeft",
         "ButtonMirrorHorz", "ButtonMirrorVert",
@@ -103,6 +102,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     m_actions->setUnavailable(UnbuiltCommands());
     bindCommands();
     bindToolControls();
+    bindHelpCommands();
     SetUpProfileMenu();
 
     Timer1.setInterval(20);
@@ -183,12 +183,12 @@ void TFMain::buildLayout()
     setStatusBar(bar);
 
     m_colorPanel->onUsedColorsText = [this](const QString &t) { setStatusPanel(3, t); };
+    m_colorPanel->onPanelsUpdated = [this] { colorPanelsUpdated(); };
+    // The document's setter redraws the highlighting in the highlight tool.
     connect(m_colorPanel, &ColorPanel::drawColorChanged, this, [this] {
         m_chart->source().drawColor = KeyColor(m_colorPanel->drawColor());
         if (StitchDoc && StitchDoc->drawcolor() != m_colorPanel->drawColor())
             StitchDoc->setDrawcolor(m_colorPanel->drawColor());
-        if (fMode == modHighlight)
-            Highlight();
     });
 
     // Zoom steps of the zoom button's menu; the item's position is its tag.
@@ -359,11 +359,6 @@ void TFMain::showError(const QString &message)
         QMessageBox::warning(this, QStringLiteral("Velmora"), message);
 }
 
-void TFMain::keyPressEvent(QKeyEvent *e)
-{
-    QMainWindow::keyPressEvent(e);
-}
-
 // The saved visual style is applied at the first activation only.
 void TFMain::changeEvent(QEvent *e)
 {
@@ -426,7 +421,7 @@ void TFMain::gridColorsRefresh() { m_colorPanel->gridColorsRefresh(); }
 void TFMain::UpdateColorPanels() { m_colorPanel->UpdateColorPanels(); }
 
 // The pipette makes the colour under the pointer the drawing colour; an armed
-// colour-replace well takes it too. Empty cells and places outside the design
+// colour-replace well takes it with the panels' refresh. Empty cells and places outside the design
 // keep the colour.
 void TFMain::pipetteAt(const PaintEnv &env, int x, int y)
 {
@@ -434,18 +429,8 @@ void TFMain::pipetteAt(const PaintEnv &env, int x, int y)
     if (!m_model.FinalBitmap.contains(c.x(), c.y()))
         return;
     TColor32 key;
-    if (m_model.cellColor(m_model.FinalBitmap.at(c.x(), c.y()), key)) {
-        StitchDoc->setDrawcolor(key);
-        for (int side = 0; side < 2; ++side)
-            if (m_replaceArmed[size_t(side)]) {
-                m_replaceColor[size_t(side)] = key;
-                m_hasReplaceColor[side] = true;
-                if (QLabel *well = findChild<QLabel *>(side == 0 ? QStringLiteral("PanelColRepNew")
-                                                                  : QStringLiteral("PanelColRepOld")))
-                    well->setStyleSheet(QStringLiteral("background-color: %1;")
-                                            .arg(QColor::fromRgb(Color32(KeyColor(key)).rgb()).name()));
-            }
-    }
+    if (m_model.cellColor(m_model.FinalBitmap.at(c.x(), c.y()), key))
+        StitchDoc->setDrawcolor(key);  // the panels' refresh fills an armed well
     UpdateColorPanels();
 }
 
@@ -461,9 +446,11 @@ PaintEnv TFMain::paintEnv()
         env.drawColor = StitchDoc->drawcolor();
         env.tolerance = StitchDoc->colortolerance();
     }
-    // Without picked colours the draw-replace tool has nothing to replace.
+    // Without a picked colour to replace, the draw-replace tool has nothing to replace.
     env.replaceNew = m_hasReplaceColor[0] ? m_replaceColor[0] : env.drawColor;
-    env.replaceOld = m_hasReplaceColor[1] ? m_replaceColor[1] : TColor32(0xFFFFFFFFu);
+    env.replaceOld = m_replaceColor[1];
+    env.replaceChosen = m_hasReplaceColor[1];
+    env.seriesFilter = m_colorPanel->GetSelectedSeriesMarker();
     env.allowQuarterOverCross = AllowQuarterOverCross;
     return env;
 }
@@ -525,24 +512,38 @@ void TFMain::drawBitmapOnImage() { m_chart->drawBitmapOnImage(); }
 void TFMain::drawBackStitchLayer(bool redraw) { m_chart->drawBackStitchLayer(redraw); }
 void TFMain::drawBackStitches(bool redraw) { m_chart->drawBackStitches(redraw); }
 
-void TFMain::cellChanged(int, int, TColor32, bool, bool refresh)
+void TFMain::cellChanged(int x, int y, TColor32, bool, bool refresh)
 {
     if (refresh)
         m_chart->drawBitmapOnImage();
-    if (m_chart->symbols)
-        m_chart->drawSymbolsLayer();
+    m_chart->drawSymbolCell(x, y);
 }
 
 void TFMain::colorListChanged() { m_colorPanel->gridColorsRefresh(); }
 void TFMain::recountFinished() { m_colorPanel->gridColorsRefresh(); }
-void TFMain::AddColorSymbol(TColor32 key) { m_colorPanel->AddColorSymbol(key); }
-void TFMain::AddColorSymbolForUsage(TColor32 key) { m_colorPanel->AddColorSymbolForUsage(key); }
-void TFMain::RemoveColorSymbol(TColor32 key, bool resort) { m_colorPanel->RemoveColorSymbol(key, resort); }
+// A colour that comes into or goes out of use may change its symbol (dynamic
+// mapping hands freed symbols on): the chart's drawn symbols are stale then.
+void TFMain::AddColorSymbol(TColor32 key)
+{
+    m_chart->invalidateSymbolCache();
+    m_colorPanel->AddColorSymbol(key);
+}
+void TFMain::AddColorSymbolForUsage(TColor32 key)
+{
+    m_chart->invalidateSymbolCache();
+    m_colorPanel->AddColorSymbolForUsage(key);
+}
+void TFMain::RemoveColorSymbol(TColor32 key, bool resort)
+{
+    m_chart->invalidateSymbolCache();
+    m_colorPanel->RemoveColorSymbol(key, resort);
+}
 
-void TFMain::quarterChanged(int, int, TColor32, bool, bool refresh)
+void TFMain::quarterChanged(int x, int y, TColor32, bool, bool refresh)
 {
     if (refresh)
         m_chart->drawBitmapOnImage();
+    m_chart->drawSymbolCell(x / 2, y / 2);
 }
 
 // --- tools and interface state ---------------------------------------------------

@@ -57,7 +57,14 @@ public:
     void UpdateProfileMenu();
     void setFormCaption();
     void ShowSizeOnStatusBar();
-    QString HelpFile;
+    // Size lines of the open design (mainsizes.cpp); printing uses them too.
+    void BuildDesignSizeLine_FromGrid(double GridMm, QString &ALine) const;
+    void BuildDesignSizeLine_FromGrid_NoPx(double GridMm, QString &ALine) const;
+    void BuildDesignSizeLine_FromCt_NoPx(int CtValue, QString &ALine) const;
+    void GetDesignSizesInfo(QString &Line0, QString &Line1, QString &Line2, QString &Line3) const;
+    QString HelpFile;  // the contents page of the chosen help language
+    void MenuIndexClick();
+    void MenuHomepageClick();
     bool openedPicture = false;
 
     // Shell.
@@ -72,6 +79,10 @@ public:
     void ResetGUI();
     void UpdateGUI();
     void setVisibility(bool grid, bool symbols);
+    // Esc ends the back-stitch chain or line being drawn; Enter merges while
+    // merging is possible (mainkeys.cpp).
+    void FormKeyDown(int key);
+    void FormShow();
     // Tool-bar controls of the tools (maintools.cpp).
     TFillMode fillMode() const { return fFillMode; }
     void setFillMode(TFillMode mode);
@@ -197,6 +208,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
 
@@ -204,6 +216,7 @@ private:
     void runSetUp(bool fromCreation);
     void writeDesign();
     void chooseHelpFile(const QString &language);
+    void bindHelpCommands();
     void buildLayout();
     void bindCommands();
     void refreshChartSource();
@@ -215,6 +228,7 @@ private:
     void shapeClick(TMode tool, TFillMode fill, const char *hint);
     void cornerClick(bool sharp);
     void showColorReplaceSide(int side, bool pipette);
+    void colorPanelsUpdated();
     void disarmColorReplace();
     void colorReplaceClick(int side);
     void updateShadowButton();

@@ -132,18 +132,6 @@ void TFMain::runSetUp(bool fromCreation)
         TimerCheckForUpdates.start();
 }
 
-void TFMain::chooseHelpFile(const QString &language)
-{
-    const QDir help(StitchDoc ? StitchDoc->HelpPath : QString());
-    for (const QString &name : {language + QStringLiteral(".chm"), QStringLiteral("en.chm")}) {
-        const QString f = help.filePath(name);
-        if (!StitchDoc->HelpPath.isEmpty() && QFileInfo::exists(f)) {
-            HelpFile = f;
-            return;
-        }
-    }
-}
-
 void TFMain::TM_LanguageChanged(const QString &code)
 {
     if (!StitchDoc || StitchDoc->DefaultLanguage.compare(code, Qt::CaseInsensitive) == 0)
@@ -277,16 +265,4 @@ void TFMain::setFormCaption()
             caption += QStringLiteral(" - ") + StitchDoc->Title;
     }
     setWindowTitle(caption);
-}
-
-void TFMain::ShowSizeOnStatusBar()
-{
-    const int W = m_model.width(), H = m_model.height();
-    const double grid = StitchDoc ? StitchDoc->designGrid : 0.0;
-    const qint64 g = num::Ceil(grid * 100);
-    const qint64 wmm = num::Ceil(double(W) * double(g) / 100.0);
-    const qint64 hmm = num::Ceil(double(H) * double(g) / 100.0);
-    setStatusPanel(6, tr_(QStringLiteral("Size")) + QStringLiteral(": %1x%2px/%3x%4mm, ").arg(W).arg(H).arg(wmm).arg(hmm) +
-                          tr_(QStringLiteral("Grid")) + QStringLiteral(": ") +
-                          textcodec::formatFloat(num::RoundToDecimals(grid, 2)) + QStringLiteral("mm"));
 }

@@ -335,6 +335,7 @@ void TFMain::Highlight()
     build(m_model.FinalBitmap, m_highlight);
     build(m_model.QBitmap, m_qHighlight);
     ChartSource &s = m_chart->source();
+    s.drawColor = KeyColor(draw);
     s.HighlightBitmap = {m_model.FinalBitmap.width, m_model.FinalBitmap.height, m_highlight.data()};
     s.QHighlightBitmap = {m_model.QBitmap.width, m_model.QBitmap.height, m_qHighlight.data()};
     s.highlight = !m_highlight.empty();
@@ -374,6 +375,32 @@ void TFMain::showColorReplaceSide(int side, bool pipette)
         well->setPixmap(QIcon(QStringLiteral(":/icons/pipette.svg")).pixmap(20, 20));
     else
         well->setPixmap(m_replaceSymbol[size_t(side)]);
+}
+
+// An armed well takes the drawing colour at every refresh of the colour
+// panels, so a pick on the chart or a click in the colour list fills it. The
+// chart's highlight follows the drawing colour as well.
+void TFMain::colorPanelsUpdated()
+{
+    if (!StitchDoc)
+        return;
+    const TColor32 draw = StitchDoc->drawcolor();
+    m_chart->source().drawColor = KeyColor(draw);
+    if (draw == backgroundColor())
+        return;
+    for (int side = 0; side < 2; ++side) {
+        if (!m_replaceArmed[size_t(side)])
+            continue;
+        m_replaceColor[size_t(side)] = draw;
+        m_hasReplaceColor[side] = true;
+        QLabel *well = findChild<QLabel *>(side == 0 ? QStringLiteral("PanelColRepNew") : QStringLiteral("PanelColRepOld"));
+        if (!well)
+            continue;
+        well->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor::fromRgb(Color32(KeyColor(draw)).rgb()).name()));
+        m_replaceSymbol[size_t(side)] = m_colorPanel->PaintSymbolImage(draw, QSize(20, 20));
+        const QString name = !m_colorPanel->CurrentPxNameLabel->isHidden() ? m_colorPanel->CurrentPxNameLabel->text() : QString();
+        well->setToolTip((m_colorPanel->CurrentPxIdLabel->text() + QLatin1Char(' ') + name).trimmed());
+    }
 }
 
 void TFMain::disarmColorReplace()

@@ -1,0 +1,233 @@
+// The Help menu, the help buttons of the settings and update windows, the
+// window's keys and first showing, and the design-size texts, all on the real
+// main window.
+#include <QtTest>
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextBrowser>
+
+#include "document/base/utils.h"
+#include "editor/ui/chartview.h"
+#include "editor/ui/colorpanel.h"
+#include "editor/ui/mainactions.h"
+#include "mainfixture.h"
+#include "platform/help.h"
+#include "services/ui/helpform.h"
+#include "services/ui/optionsform.h"
+#include "services/ui/translationmanagervcl.h"
+#include "services/ui/updateform.h"
+
+namespace {
+QAction *act(TFMain &w, const char *name) { return w.commands().action(QString::fromLatin1(name)); }
+
+// The fixture's machine settings with the shipped help pages (and language
+// files when asked), read again by a set-up run.
+void useShippedData(MainFixture &f, bool languages)
+{
+    QFile m(f.path(QStringLiteral("machine.ini")));
+    QVERIFY(m.open(QIODevice::Append));
+    m.write("General\\HelpPath=" VELMORA_SOURCE_DIR "/data/help/\n");
+    m.close();
+    if (languages)
+        for (const char *name : {"en.json", "de.json"})
+            QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/data/languages/") + QLatin1String(name),
+                        f.path(QStringLiteral("data/languages/")) + QLatin1String(name));
+    f.w->FormCreate(false);
+}
+
+QString shownPage()
+{
+    THelpForm *h = THelpForm::instance();
+    return h && h->isVisible() ? h->currentPage() : QString();
+}
+}  // namespace
+
+class TestMainHelp : public QObject {
+    Q_OBJECT
+private slots:
+    void helpIndexByLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("English") << "en" << "en/index.html";
+        QTest::newRow("German") << "de" << "de/index.html";
+        QTest::newRow("no pages: English") << "fr" << "en/index.html";
+    }
+    // "Index ..." (F1) is enabled and shows the contents page of the
+    // language in the program's own window, English where the language has none.
+    void helpIndexByLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, page);
+        MainFixture f;
+        useShippedData(f, false);
+        TFMain &w = *f.w;
+        QVERIFY(act(w, "MenuIndex")->isEnabled());
+        QCOMPARE(act(w, "MenuIndex")->shortcut(), QKeySequence(Qt::Key_F1));
+        StitchDoc->DefaultLanguage = QStringLiteral("xx");
+        w.TM_LanguageChanged(language);
+        act(w, "MenuIndex")->trigger();
+        QVERIFY2(shownPage().endsWith(page), qPrintable(shownPage()));
+        QVERIFY(f.errors.isEmpty());
+        QVERIFY(w.HelpFile.endsWith(page));
+        THelpForm::instance()->close();
+    }
+
+    // Without help pages the command says so instead of doing nothing.
+    void helpIndexWithoutPages()
+    {
+        MainFixture f;
+        help::SetHelpFolder(f.path(QStringLiteral("nothing")));
+        act(*f.w, "MenuIndex")->trigger();
+        QCOMPARE(f.errors.size(), 1);
+        QVERIFY(f.errors.first().contains(QStringLiteral("help pages")));
+    }
+
+    // The help buttons of the settings and update windows show their pages in
+    // the help window, above a settings dialog that is open modally.
+    void dialogHelpButtons()
+    {
+        MainFixture f;
+        useShippedData(f, false);
+        TFOptions options(f.w.get());
+        QWidget *owner = nullptr;
+        QString page;
+        QTimer::singleShot(0, &options, [&] {
+            options.BHelp->click();
+            page = shownPage();
+            owner = THelpForm::instance() ? THelpForm::instance()->parentWidget() : nullptr;
+            options.reject();
+        });
+        options.exec();
+        QVERIFY2(page.endsWith(QStringLiteral("en/3710.html"))  /* the first page of the dialog */, qPrintable(page));
+        QCOMPARE(owner, static_cast<QWidget *>(&options));
+
+        TFUpdate update(f.w.get());
+        update.BHelp->click();
+        QVERIFY2(shownPage().endsWith(QStringLiteral("en/295.html")), qPrintable(shownPage()));
+        THelpForm::instance()->close();
+    }
+
+    // "Home page" hands the maker's address to the browser and says so when
+    // no browser opens.
+    void homePage_data()
+    {
+        QTest::addColumn<bool>("browserOpens");
+        QTest::newRow("browser opens") << true;
+        QTest::newRow("no browser") << false;
+    }
+    void homePage()
+    {
+        QFETCH(bool, browserOpens);
+        MainFixture f;
+        QUrl opened;
+        help::SetUrlOpener([&](const QUrl &u) {
+            opened = u;
+            return browserOpens;
+        });
+        QVERIFY(act(*f.w, "MenuHomepage")->isEnabled());
+        act(*f.w, "MenuHomepage")->trigger();
+        help::SetUrlOpener({});
+        QCOMPARE(opened, help::HomePageUrl());
+        QCOMPARE(f.errors.size(), browserOpens ? 0 : 1);
+        if (!browserOpens)
+            QVERIFY(f.errors.first().contains(help::HomePageUrl().toString()));
+    }
+
+    // Esc in the line and back-stitch tools drops the line being drawn: the
+    // temporary layer is cleared and the next click starts anew. Other tools
+    // and other keys leave it.
+    void escapeStartsNewLine_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("line, Esc") << int(modLine) << int(Qt::Key_Escape) << true;
+        QTest::newRow("back stitch, Esc") << int(modBackStitch) << int(Qt::Key_Escape) << true;
+        QTest::newRow("line, other key") << int(modLine) << int(Qt::Key_A) << false;
+        QTest::newRow("rectangle, Esc") << int(modRectangle) << int(Qt::Key_Escape) << false;
+    }
+    void escapeStartsNewLine()
+    {
+        QFETCH(int, tool);
+        QFETCH(int, key);
+        QFETCH(bool, cleared);
+        MainFixture f;
+        TFMain &w = *f.w;
+        w.setToolMode(TMode(tool));
+        QVERIFY(w.chart().TempLayer);
+        w.chart().TempLayer->clear(0xFF123456u);
+        NewShape = false;
+        NewBackStitch = false;
+        // The key goes to a control of the window, as the user's key would.
+        QTest::keyClick(w.colorPanel()->GridColors, Qt::Key(key));
+        QCOMPARE(w.chart().TempLayer->bitmap().pixel(1, 1) != 0xFF123456u, cleared);
+        QCOMPARE(tool == modLine ? NewShape : tool == modBackStitch ? NewBackStitch : false,
+                 cleared);
+    }
+
+    // Showing the window makes the first row of the colour list the drawing colour.
+    void showSelectsFirstColour()
+    {
+        MainFixture f;
+        TFMain &w = *f.w;
+        ColorPanel &p = *w.colorPanel();
+        QVERIFY(p.ColorSymbolList.size() > 2);
+        p.GridColorsMouseDown(2);
+        QCOMPARE(StitchDoc->drawcolor(), p.ColorSymbolList[2].Color);
+        w.show();
+        QCOMPARE(StitchDoc->drawcolor(), p.ColorSymbolList[0].Color);
+        QCOMPARE(p.GridColors->currentRow(), 0);
+    }
+
+    void statusSize_data()
+    {
+        QTest::addColumn<double>("grid");
+        QTest::addColumn<bool>("languageFiles");
+        QTest::addColumn<QString>("text");
+        // 50 x 50 cells, the fixture's new design.
+        QTest::newRow("millimetres") << 1.5 << false << "Size: 50x50px/75x75mm, Gitter: 1.5mm";
+        QTest::newRow("English words") << 1.5 << true << "Size: 50x50px/75x75mm, Grid: 1.5mm";
+        QTest::newRow("fabric count") << GetGridOfFabricCount(14, false) << true
+                                      << "Size: 50x50px/91x91mm, Grid: 1.81mm (14ct)";
+    }
+    // The size panel of the status bar, in the user's language, with the
+    // fabric count of a counted grid.
+    void statusSize()
+    {
+        QFETCH(double, grid);
+        QFETCH(bool, languageFiles);
+        QFETCH(QString, text);
+        MainFixture f;
+        if (languageFiles)
+            useShippedData(f, true);
+        StitchDoc->designGrid = grid;
+        f.w->ShowSizeOnStatusBar();
+        QCOMPARE(f.w->statusPanel(6), text);
+    }
+
+    // The size lines printing asks the window for.
+    void sizeLines()
+    {
+        MainFixture f;
+        TFMain &w = *f.w;
+        w.CreateNewTemplate(10, 10);
+        StitchDoc->designGrid = 2.54;
+        QString line, l1, l2, l3;
+        w.BuildDesignSizeLine_FromGrid(2.54, line);
+        QCOMPARE(line, QStringLiteral("2.54mm (2.54x2.54cm/1x1inch) 10x10px"));
+        w.BuildDesignSizeLine_FromGrid_NoPx(2.54, line);
+        QCOMPARE(line, QStringLiteral("2.54mm (2.54x2.54cm/1x1inch)"));
+        w.BuildDesignSizeLine_FromCt_NoPx(10, line);
+        QVERIFY2(line.startsWith(QStringLiteral("10ct (2.54x2.54cm/1x1inch)")), qPrintable(line));
+        w.GetDesignSizesInfo(line, l1, l2, l3);
+        QCOMPARE(line, QStringLiteral("2.54mm (2.54x2.54cm/1x1inch) 10x10px"));
+        QVERIFY(l1.startsWith(QStringLiteral("12ct")) && l2.startsWith(QStringLiteral("14ct")) &&
+                l3.startsWith(QStringLiteral("16ct")));
+    }
+};
+
+QTEST_MAIN(TestMainHelp)
+#include "tst_mainhelp.moc"
