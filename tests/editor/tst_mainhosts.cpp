@@ -64,9 +64,9 @@ private slots:
         QVERIFY(text.contains("Tools->General Settings..."));
     }
 
-    // A palette that cannot be read is named in the box after the set-up;
-    // the others load.
-    void skippedPalettesShown()
+    // Palettes and symbol sets that cannot be read are named in one box after
+    // the set-up; the others load.
+    void skippedFilesShown()
     {
         MainFixture f;
         f.w->show();
@@ -74,12 +74,20 @@ private slots:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("[1, 2, 3]");
         broken.close();
+        QFile binary(f.path("data/characters/Binary.chr"));
+        QVERIFY(binary.open(QIODevice::WriteOnly));
+        binary.write(QByteArray("Title\r\n\0\0\0", 10));
+        binary.close();
         f.w->commands().action("MenuNew")->trigger();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
         QVERIFY(StitchDoc->ColorPalettes.contains("Test Cotton v1.0"));
+        QVERIFY(StitchDoc->characters().contains("Standard Art Symbols"));
         const QList<TFAsyncInfoBox *> boxes = visibleInfoBoxes(f.w.get());
         QCOMPARE(boxes.size(), 1);
         const QString text = boxes.first()->lbInfoText->text();
-        QVERIFY2(text.startsWith("These palettes were not loaded:"), qPrintable(text));
+        QVERIFY2(text.startsWith("These symbol sets were not loaded:"), qPrintable(text));
+        QVERIFY(text.contains("Binary.chr"));
+        QVERIFY(text.contains("These palettes were not loaded:"));
         QVERIFY(text.contains("Broken.json"));
     }
 
