@@ -234,6 +234,12 @@ private slots:
         MainFixture f;
         QMenu *reopen = f.w->commands().menu("MenuReopen");
         QCOMPARE(reopen->menuAction()->shortcut(), QKeySequence("Ctrl+R"));
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        f.w->MRUListInsert(f.path("Rose.vmd"));
+        reopen->menuAction()->trigger();
+        QTRY_VERIFY(reopen->isVisible());
+        reopen->hide();
         QStringList folders, filters;
         f.w->askOpenFileName = [&](const QString &folder, const QString &filter) {
             folders << folder;

@@ -145,6 +145,29 @@ private slots:
         QVERIFY(!StitchDoc->fileSaved());
     }
 
+    // The name chosen for the design names an existing file: the question is
+    // about that file, and No keeps it and the program open.
+    void existingDesignFileIsAskedFor()
+    {
+        MainFixture f;
+        const QString chart = f.path("Rose.kpx");
+        writeBytes(chart, chartBytes());
+        writeBytes(f.path("Rose.vmd"), "mine");
+        QVERIFY(f.w->OpenFileReporting(chart));
+        paintWithMouse(*f.w, 0, 0);
+        f.w->answerQuestion = [](const QString &) { return YesNoCancel::Yes; };
+        f.w->askSaveFileName = [&](const QString &, const QString &) { return f.path("Rose"); };
+        QStringList asked;
+        f.w->confirmReplace = [&](const QString &t) {
+            asked << t;
+            return false;
+        };
+        QVERIFY(!f.w->close());
+        QCOMPARE(asked, QStringList{f.path("Rose.vmd")});
+        QCOMPARE(fileBytes(f.path("Rose.vmd")), QByteArray("mine"));
+        QCOMPARE(fileBytes(chart), chartBytes());
+    }
+
     // A design file given the chart extension, or any other file, is no chart.
     void notAChartIsRefused_data()
     {

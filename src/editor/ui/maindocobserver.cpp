@@ -90,13 +90,24 @@ public:
     std::optional<QString> saveDialog(const QString &fileName, const QString &initialFolder) override
     {
         const QString folder = m_w->proposedSaveFolder(initialFolder);
+        // The dialog's own overwrite question would be about the name typed,
+        // not the design file written: ask about the target instead.
         const QString chosen = m_w->askSaveFileName
                                    ? m_w->askSaveFileName(fileName, folder)
                                    : QFileDialog::getSaveFileName(m_w, QString(), QDir(folder).filePath(QFileInfo(fileName).fileName()),
-                                                                  TFMain::SaveDialogFilter());
+                                                                  TFMain::SaveDialogFilter(), nullptr,
+                                                                  QFileDialog::DontConfirmOverwrite);
         if (chosen.isEmpty())
             return std::nullopt;
-        return TFMain::SaveTargetName(chosen);
+        const QString target = TFMain::SaveTargetName(chosen);
+        if (QFileInfo::exists(target)) {
+            const bool yes = m_w->confirmReplace
+                                 ? m_w->confirmReplace(target)
+                                 : MessageDlgYesNoCancel(TranslateText(QStringLiteral("File already exists, do you want to replace it?"))) == 6;
+            if (!yes)
+                return std::nullopt;
+        }
+        return target;
     }
     void saveDesign(const QString &fileName) override { m_w->SaveVMC(fileName); }
     void updateMRUs() override { m_w->UpdateMRUs(); }

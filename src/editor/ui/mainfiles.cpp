@@ -254,7 +254,8 @@ bool TFMain::SaveAsDialog()
     const QString chosen = askSaveFileName ? askSaveFileName(StitchDoc->filename(), folder)
                                            : QFileDialog::getSaveFileName(this, tr_(QStringLiteral("Save as")),
                                                                           QDir(folder).filePath(QFileInfo(StitchDoc->filename()).fileName()),
-                                                                          SaveDialogFilter());
+                                                                          SaveDialogFilter(), nullptr,
+                                                                          QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return false;
     StitchDoc->SavePath = folder;
