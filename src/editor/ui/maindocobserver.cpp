@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -129,7 +133,7 @@ public:
         if (m_w->endApplication)
             m_w->endApplication();
         else
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+            endWhenIdle();
     }
     void secretKeptForSessionOnly() override
     {
@@ -138,6 +142,21 @@ public:
     }
 
 private:
+    // A message box or a wait for the keyring runs a loop of its own, and the
+    // program's main loop forgets an exit asked for before it started: so wait
+    // until the main window is up, no modal window is open and only the main
+    // loop runs.
+    void endWhenIdle()
+    {
+        QPointer<TFMain> w = m_w;
+        QTimer::singleShot(50, QCoreApplication::instance(), [this, w] {
+            if (!w || (w->isVisible() && !QApplication::activeModalWidget() && QThread::currentThread()->loopLevel() == 1))
+                QCoreApplication::exit(1);
+            else
+                endWhenIdle();
+        });
+    }
+
     TFMain *m_w;
 };
 
