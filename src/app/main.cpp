@@ -42,7 +42,9 @@ int main(int argc, char **argv)
     FUpdate->SaveCheckForUpdatesDate = [](int days) { TStitch::SaveCheckForUpdatesDateToReg(days); };
     FAppMode = new TFAppMode(&mainWindow);
     AboutBox = new TAboutBox(&mainWindow);
-    FAsyncInfoBox = new TFAsyncInfoBox(&mainWindow);
+    // The set-up may already have needed the box for a notice.
+    if (!FAsyncInfoBox)
+        FAsyncInfoBox = new TFAsyncInfoBox(&mainWindow);
     FShowProgress = new TFShowProgress(&mainWindow);
 
     mainWindow.translate();

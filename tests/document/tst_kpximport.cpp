@@ -60,6 +60,8 @@ private slots:
     void endsWithoutEndMarker();
     void damagedCharts_data();
     void damagedCharts();
+    void refusesWhatIsNoChart_data();
+    void refusesWhatIsNoChart();
     void everyTruncationIsSafe();
     void byteFlipsNeverCrash();
 };
@@ -126,6 +128,34 @@ void TestKpxImport::damagedCharts()
     QString error;
     QVERIFY(!ParseKPX(bytes, f, &error));
     QVERIFY2(error.contains(QStringLiteral("ends inside")), qPrintable(error));
+}
+
+// Keywords and values can be read out of almost any bytes; only a chart has a
+// size and cells, so nothing else "opens" as an empty chart.
+void TestKpxImport::refusesWhatIsNoChart_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray design("HDSF");
+    design.append(QByteArray::fromHex("2c010000") + "VMCT" + QByteArray(8, '\0') + "HEAD" + QByteArray(12, '\0'));
+    QTest::newRow("design file") << design;
+    QTest::newRow("text") << QByteArray("a few words\nof text\n");
+    QTest::newRow("empty") << QByteArray();
+    const QByteArray good = sampleChart();
+    QByteArray noCells = good.left(good.indexOf("DATA\0", good.indexOf("CHARACTERS") + 11));
+    QTest::newRow("size but no cells") << noCells;
+    Chart flat;
+    flat.z("KPX").z("").bword(1).z("").z("WIDTH").bword(5).z("HEIGHT").bword(0).z("ENDHEADER").z("");
+    flat.z("DATA").z("ENDDATA");
+    QTest::newRow("no rows") << flat.b;
+}
+
+void TestKpxImport::refusesWhatIsNoChart()
+{
+    QFETCH(QByteArray, bytes);
+    TKPXFile f;
+    QString error;
+    QVERIFY(!ParseKPX(bytes, f, &error));
+    QVERIFY2(error.contains(QStringLiteral("not a chart file")), qPrintable(error));
 }
 
 void TestKpxImport::everyTruncationIsSafe()

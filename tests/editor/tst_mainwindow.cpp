@@ -46,7 +46,9 @@ private slots:
             QVERIFY2(!bound.contains(a->shortcut()), qPrintable(a->objectName()));
             bound.insert(a->shortcut(), a->objectName());
         }
-        QCOMPARE(bound.size(), 20);
+        // The table's twenty, and Ctrl+R on the Reopen submenu.
+        QCOMPARE(bound.size(), 21);
+        QCOMPARE(bound.value(QKeySequence("Ctrl+R")), QStringLiteral("MenuReopenAction"));
     }
 
     void menuItems_data()

@@ -11,6 +11,7 @@ namespace {
 struct KpxError {
     QString message;
 };
+struct NotAChart {};
 
 class KpxReader {
 public:
@@ -63,8 +64,11 @@ private:
 
 QString hex(quint32 v, int digits) { return QStringLiteral("%1").arg(v, digits, 16, QLatin1Char('0')).toUpper(); }
 
-void parse(KpxReader &r, TKPXFile &f, QStringList *trace)
+// `recognised` turns true at the first header keyword of a chart; a file that
+// fails before it is no chart at all rather than a damaged one.
+void parse(KpxReader &r, TKPXFile &f, QStringList *trace, bool &recognised)
 {
+    bool hasCells = false;
     const auto log = [&](const QString &line) {
         if (trace)
             trace->append(line);
@@ -80,6 +84,8 @@ void parse(KpxReader &r, TKPXFile &f, QStringList *trace)
         const QString key = r.zstring("a header keyword");
         if (key.isEmpty() || key == QLatin1String("ENDHEADER"))
             break;
+        static const QStringList known = {"WIDTH", "HEIGHT", "COLORS", "BACKCOLOR", "FONT", "COLORTABEL"};
+        recognised = recognised || known.contains(key);
         if (key == QLatin1String("WIDTH")) {
             f.imagewidth = r.bword("the width");
             log(QStringLiteral("WIDTH: %1").arg(f.imagewidth));
@@ -136,6 +142,7 @@ void parse(KpxReader &r, TKPXFile &f, QStringList *trace)
         } else if (key == QLatin1String("DATA")) {
             const qint64 w = f.imagewidth, h = f.imageheight;
             const quint8 *d = r.take(w * h, "the cells");
+            hasCells = true;
             f.Pixels.reserve(qsizetype(w * h));
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
@@ -145,6 +152,10 @@ void parse(KpxReader &r, TKPXFile &f, QStringList *trace)
             log(QStringLiteral("characters: ") + f.characters);
         }
     }
+    // Any file parses as keywords and values; only a chart has a size and cells.
+    // A design file read this way would otherwise "open" as an empty chart.
+    if (f.imagewidth == 0 || f.imageheight == 0 || !hasCells)
+        throw NotAChart{};
 }
 
 }  // namespace
@@ -152,12 +163,20 @@ void parse(KpxReader &r, TKPXFile &f, QStringList *trace)
 bool ParseKPX(const QByteArray &bytes, TKPXFile &file, QString *error, QStringList *trace)
 {
     KpxReader r(bytes);
+    bool recognised = false;
     try {
-        parse(r, file, trace);
+        parse(r, file, trace, recognised);
         return true;
     } catch (const KpxError &e) {
-        if (error)
+        if (!recognised) {
+            if (error)
+                *error = documentObserver()->TranslateText(QStringLiteral("This is not a chart file: it has no chart size or no cells."));
+        } else if (error) {
             *error = documentObserver()->TranslateText(QStringLiteral("The chart file is damaged. %1")).arg(e.message);
+        }
+    } catch (const NotAChart &) {
+        if (error)
+            *error = documentObserver()->TranslateText(QStringLiteral("This is not a chart file: it has no chart size or no cells."));
     } catch (const std::bad_alloc &) {
         if (error)
             *error = documentObserver()->TranslateText(QStringLiteral("The chart file is too large to be read."));

@@ -57,7 +57,10 @@ bool TStitch::Check()
         return false;
     if (answer == YesNoCancel::No)
         return true;
-    if (!FileNameAssigned) {
+    // An imported chart keeps its own name until saved as a design: writing a
+    // design file under it would destroy the chart file.
+    const bool importedChart = QFileInfo(ffilename).suffix().compare(QLatin1String("kpx"), Qt::CaseInsensitive) == 0;
+    if (!FileNameAssigned || importedChart) {
         const QString folder = RecentFiles.isEmpty() ? SavePath : QFileInfo(RecentFiles.first()).absolutePath();
         const std::optional<QString> chosen = obs->saveDialog(ffilename, folder);
         if (!chosen)

@@ -1,5 +1,7 @@
 #include "document/palettes/palettecatalogue.h"
 
+#include "document/object/documentobserver.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -241,13 +243,13 @@ QStringList LoadPalettes(TColorPalettes &palettes, const PaletteCatalogueSetting
                 ConvertCtbPaletteToJson(source, folder.path(), charIdMap, settings.read.bwDecisionLevel);
             } catch (const PaletteError &e) {
                 // Left in place: moving it away would hide the only copy of the colours.
-                messages << QStringLiteral("The palette \"%1\" could not be converted: %2").arg(name, e.message());
+                messages << documentObserver()->TranslateText(QStringLiteral("The palette \"%1\" could not be converted: %2")).arg(name, e.message());
                 continue;
             }
             const QString moved = QDir(backup).filePath(name);
             QFile::remove(moved);
             if (!QFile::rename(source, moved))
-                messages << QStringLiteral("The palette \"%1\" was converted but could not be moved to %2.")
+                messages << documentObserver()->TranslateText(QStringLiteral("The palette \"%1\" was converted but could not be moved to %2."))
                                 .arg(name, QDir::toNativeSeparators(backup));
         }
     }
@@ -255,7 +257,7 @@ QStringList LoadPalettes(TColorPalettes &palettes, const PaletteCatalogueSetting
     for (const QString &name : sortedFiles(folder, QStringLiteral("*.json"))) {
         QString error;
         if (!LoadPaletteJson(palettes, folder.filePath(name), settings.read, &error))
-            messages << QStringLiteral("The palette \"%1\" could not be read and was skipped: %2").arg(name, error);
+            messages << documentObserver()->TranslateText(QStringLiteral("The palette \"%1\" could not be read and was skipped: %2")).arg(name, error);
     }
     return messages;
 }

@@ -468,5 +468,8 @@ void ColorPanel::AddAllPaletteColorsClick(DesignModel &model)
         }
     }
     QApplication::restoreOverrideCursor();
+    // Not undoable, but a change all the same: Save and the close question must know.
+    if (StitchDoc)
+        StitchDoc->Change();
     gridColorsRefresh();
 }

@@ -1,6 +1,7 @@
 #include "editor/ui/mainactions.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -255,6 +256,18 @@ MainActions::MainActions(QMainWindow *window)
                                                                                 : QStringLiteral("Grid and symbols"));
                 child->setObjectName(sub);
                 m_menus.insert(sub, child);
+                if (sub == QLatin1String("MenuReopen")) {
+                    // Ctrl+R opens the list of recent files where the pointer is.
+                    QAction *open = child->menuAction();
+                    open->setObjectName(QStringLiteral("MenuReopenAction"));
+                    open->setShortcut(QKeySequence(QStringLiteral("Ctrl+R"), QKeySequence::PortableText));
+                    open->setShortcutContext(Qt::WindowShortcut);
+                    window->addAction(open);
+                    QObject::connect(open, &QAction::triggered, child, [child] {
+                        if (!child->isVisible() && !child->isEmpty())
+                            child->popup(QCursor::pos());
+                    });
+                }
                 if (sub == QLatin1String("MenuView")) {
                     child->setIcon(QIcon(QStringLiteral(":/icons/view-both.svg")));
                     for (const char *v : {"MenuNone", "OnOff1", "OffOn1", "MenuGridSymbols"})
@@ -371,6 +384,13 @@ void MainActions::setUnavailable(const QStringList &names)
         m_unavailable.insert(a->objectName());
         a->setEnabled(false);
     }
+}
+
+void MainActions::setAvailable(const QStringList &names)
+{
+    for (const QString &n : names)
+        if (QAction *a = action(n))
+            m_unavailable.remove(a->objectName());
 }
 
 bool MainActions::isAvailable(const QString &name) const

@@ -57,6 +57,8 @@ public:
     // Commands whose window is not built yet stay disabled whatever the
     // window's state asks for.
     void setUnavailable(const QStringList &names);
+    // For a command whose window has arrived: its state follows setEnabled again.
+    void setAvailable(const QStringList &names);
     bool isAvailable(const QString &name) const;
     // Enables or disables a command unless it is unavailable.
     void setEnabled(const QString &name, bool on);

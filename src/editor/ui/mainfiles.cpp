@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <algorithm>
 
 #include "document/symbols/characters.h"
@@ -38,7 +39,8 @@ public:
     MainFileHost(TFMain *w, ChartView *chart) : m_w(w), m_chart(chart) {}
     QImage GhostBitmap() const override { return m_chart->GhostBitmap; }
     void setGhostBitmap(const QImage &picture) override { m_chart->GhostBitmap = picture; }
-    bool GhostLoaded() const override { return !m_chart->GhostBitmap.isNull() && m_chart->showGhostLayer(); }
+    // A loaded ghost picture is kept beside the design whether it is shown or hidden.
+    bool GhostLoaded() const override { return !m_chart->GhostBitmap.isNull(); }
     void ResetGUI() override { m_w->ResetGUI(); }
     std::optional<TColor32> firstUsedColor() const override
     {
@@ -157,9 +159,7 @@ void TFMain::MenuTemplateClick()
         return;
     const QString folder = RecentFiles.isEmpty() ? (StitchDoc ? StitchDoc->PatternsPath : QString())
                                                  : QFileInfo(RecentFiles.first()).path();
-    const QString name = QFileDialog::getOpenFileName(
-        this, tr_(QStringLiteral("Open Template")), folder,
-        QStringLiteral("All design files (*.vmd *.vmc *.kdr *.vmcp);;Velmora (*.vmd *.vmc);;Kandrel (*.kdr *.vmcp);;All files (*)"));
+    const QString name = chooseOpenFile(tr_(QStringLiteral("Open Template")), folder);
     if (name.isEmpty())
         return;
     if (!OpenFileReporting(name))
@@ -173,8 +173,7 @@ void TFMain::MenuTemplateExamplesClick()
     if (StitchDoc && !StitchDoc->Check())
         return;
     const QString folder = QDir(StitchDoc->PathData).filePath(QStringLiteral("Examples/DMC"));
-    const QString name = QFileDialog::getOpenFileName(this, tr_(QStringLiteral("Open Example Template")), folder,
-                                                      QStringLiteral("All design files (*.vmd *.vmc *.kdr *.vmcp)"));
+    const QString name = chooseOpenFile(tr_(QStringLiteral("Open Example Template")), folder);
     if (!name.isEmpty())
         OpenFileReporting(name);
 }
@@ -185,9 +184,7 @@ void TFMain::OpenTemplateAs1Click()
     if (StitchDoc && !StitchDoc->Check())
         return;
     const QString folder = RecentFiles.isEmpty() ? StitchDoc->PatternsPath : QFileInfo(RecentFiles.first()).path();
-    const QString name = QFileDialog::getOpenFileName(
-        this, tr_(QStringLiteral("Open Template As")), folder,
-        QStringLiteral("All design files (*.vmd *.vmc *.kdr *.kpx *.vmcp);;All files (*)"));
+    const QString name = chooseOpenFile(tr_(QStringLiteral("Open Template As")), folder);
     if (name.isEmpty() || !FAppMode || FAppMode->exec() != QDialog::Accepted)
         return;
     const int shape = FAppMode->RStitches->isChecked() ? 0 : 1;
@@ -206,13 +203,59 @@ QString TFMain::SaveTargetName(const QString &chosen)
     return chosen.toLower().endsWith(DesignExtension) ? chosen : chosen + DesignExtension;
 }
 
+// The filter list of the three open dialogs.
+QString TFMain::OpenDialogFilter()
+{
+    return tr_(QStringLiteral("All design files")) + QStringLiteral(" (*.vmd *.vmc *.kdr *.kpx *.vmcp);;Velmora (*.vmd *.vmc);;"
+                                                                 "Kandrel (*.kdr *.vmcp);;Tessaro 1/2 (*.kpx);;") +
+           tr_(QStringLiteral("All files")) + QStringLiteral(" (*)");
+}
+
+QString TFMain::SaveDialogFilter()
+{
+    return tr_(QStringLiteral("Design file")) + QStringLiteral(" (*.vmd *.vmc)");
+}
+
+QString TFMain::chooseOpenFile(const QString &caption, const QString &folder)
+{
+    if (askOpenFileName)
+        return askOpenFileName(folder, OpenDialogFilter());
+    return QFileDialog::getOpenFileName(this, caption, folder, OpenDialogFilter());
+}
+
+// The folder a save dialog opens in. The bundled examples are no place for the
+// user's own designs, and a folder that is gone would leave the dialog wherever
+// the program was started: the documents folder then, else the home folder.
+QString TFMain::proposedSaveFolder(const QString &folder) const
+{
+    const auto inside = [](const QString &path, const QString &root) {
+        if (root.isEmpty())
+            return false;
+        const QString r = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+        const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        return p.compare(r, Qt::CaseInsensitive) == 0 || p.startsWith(r + QLatin1Char('/'), Qt::CaseInsensitive);
+    };
+    const auto bundled = [&](const QString &path) {
+        return StitchDoc && (inside(path, QDir(StitchDoc->PathData).filePath(QStringLiteral("Examples"))) ||
+                             inside(path, QDir(StitchDoc->AppDataPath).filePath(QStringLiteral("Examples"))));
+    };
+    const auto usable = [&](const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir() && !bundled(path); };
+    if (usable(folder))
+        return folder;
+    if (StitchDoc && usable(StitchDoc->SavePath))
+        return StitchDoc->SavePath;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return usable(documents) ? documents : QDir::homePath();
+}
+
 bool TFMain::SaveAsDialog()
 {
-    const QString folder = RecentFiles.isEmpty() ? StitchDoc->SavePath : QFileInfo(RecentFiles.first()).path();
+    const QString folder = proposedSaveFolder(RecentFiles.isEmpty() ? StitchDoc->SavePath : QFileInfo(RecentFiles.first()).path());
     const QString chosen = askSaveFileName ? askSaveFileName(StitchDoc->filename(), folder)
                                            : QFileDialog::getSaveFileName(this, tr_(QStringLiteral("Save as")),
                                                                           QDir(folder).filePath(QFileInfo(StitchDoc->filename()).fileName()),
-                                                                          QStringLiteral("Design file (*.vmd *.vmc)"));
+                                                                          SaveDialogFilter(), nullptr,
+                                                                          QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return false;
     StitchDoc->SavePath = folder;

@@ -25,6 +25,7 @@
 #include "document/symbols/celldraw.h"
 #include "document/object/documentobserver.h"
 #include "document/object/stitch.h"
+#include "document/symbols/symbolsethost.h"
 #include "platform/ui/layeredview.h"
 #include "editor/ui/maindocobserver.h"
 #include "editor/ui/chartview.h"
@@ -52,8 +53,8 @@ QStringList TFMain::UnbuiltCommands()
         // picture conversion
         "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "MenuWizzard",
         // dialogs and windows of other parts of the program
-        "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
-        "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
+        "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
+        "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
         "ExportLegendXlsOnColor", "ExportLegend1", "MenuProfileEditNames", "MenuAddToLibrary",
         // selection and its transforms
@@ -78,6 +79,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     m_undo = std::make_unique<TActions>(*this);
     m_docObserver = MakeMainDocumentObserver(this);
     setDocumentObserver(m_docObserver.get());
+    installHosts();
 
     m_mouse = std::make_unique<ChartMouse>(m_tools);
     m_mouse->otherPress = [this](TMode mode, const PaintEnv &env, int x, int y) {
@@ -135,19 +137,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
         FUpdate->vforceShow = false;
         FUpdate->DoDownload();
     };
-    openCommandLineFile = [this] {
-        const QStringList args = QCoreApplication::arguments();
-        if (args.size() < 2 || args[1].isEmpty() || !QFileInfo(args[1]).isFile())
-            return false;
-        const QString file = QFileInfo(args[1]).absoluteFilePath();
-        try {
-            OpenFile(file);
-            MRUListInsert(file);
-            return true;
-        } catch (const std::exception &) {
-            return false;  // a new empty design follows, without a message
-        }
-    };
+    openCommandLineFile = [this] { return openStartFile(QCoreApplication::arguments()); };
 }
 
 TFMain::~TFMain()
@@ -155,6 +145,7 @@ TFMain::~TFMain()
     m_model.setObserver(nullptr);
     if (documentObserver() == m_docObserver.get())
         setDocumentObserver(nullptr);
+    removeHosts();
     TTranslationManagerVcl::Instance()->SetOnLanguageChanged(nullptr);
 }
 
@@ -235,6 +226,8 @@ void TFMain::bindCommands()
     };
     on("Undo1", [this] { Undo1Click(); });
     on("AddAllPaletteColors", [this] { colorPanel()->AddAllPaletteColorsClick(design()); });
+    on("ExportDesignasXML1", [this] { ExportDesignasXML1Click(); });
+    on("Characterseditor1", [this] { Characterseditor1Click(); });
     on("Redo1", [this] { Redo1Click(); });
     on("MenuExit", [this] { close(); });
     on("MenuNew", [this] {
@@ -374,7 +367,14 @@ void TFMain::closeEvent(QCloseEvent *e)
     // The settings are written even when the close is then cancelled.
     if (StitchDoc) {
         StitchDoc->WriteGeneralSettings();
-        if (!StitchDoc->Check()) {
+        try {
+            if (!StitchDoc->Check()) {
+                e->ignore();
+                return;
+            }
+        } catch (const std::exception &err) {
+            // The design could not be written: stay open with it.
+            showError(QString::fromUtf8(err.what()));
             e->ignore();
             return;
         }
@@ -603,6 +603,8 @@ QList<QWidget *> TFMain::designControls() const
 void TFMain::ResetGUI()
 {
     m_actions->setEnabled({"MenuPatternSettings", "ButtonSettingsDesign"}, false);
+    SelectedBitmap = StitchRaster();
+    resetColorList();
     setToolMode(modDraw);
     m_chart->setFirstColumn(0);
     m_chart->setFirstRow(0);
@@ -625,7 +627,7 @@ void TFMain::UpdateGUI()
     m_actions->setEnabled({"MenuSaveAs", "ButtonSaveAs", "MenuPrint", "ButtonPrint", "MenuPatternSettings",
                            "ButtonSettingsDesign", "MenuAddToLibrary"},
                           true);
-    m_actions->setEnabled({"MenuPaste", "ButtonPaste"}, false);  // no selection buffer yet
+    m_actions->setEnabled({"MenuPaste", "ButtonPaste"}, !SelectedBitmap.pixels.empty());
     for (const QString &b : ToolButtons)
         m_actions->setChecked(b, false);
     m_actions->setEnabled({"MenuCut", "ButtonCut", "MenuCopy", "ButtonCopy", "MenuMerge", "ButtonMerge",
@@ -635,7 +637,7 @@ void TFMain::UpdateGUI()
         m_actions->setEnabled({"MenuCut", "ButtonCut", "MenuCopy", "ButtonCopy"}, true);
     else if (const QString b = ButtonOfTool(fMode); !b.isEmpty())
         m_actions->setChecked(b, true);
-    m_actions->setEnabled(QStringLiteral("MenuWizzard"), false);
+    m_actions->setEnabled(QStringLiteral("MenuWizzard"), openedPicture);
     if (!m_model.FinalBitmap.pixels.empty())
         setVisibility(m_chart->gridVisible(), m_chart->symbolsVisible());
     m_actions->setEnabled({"ButtonView", "ButtonZoomDec", "ButtonZoomInc", "ButtonZoom", "ButtonSelection",

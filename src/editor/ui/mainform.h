@@ -30,6 +30,7 @@ class QMenu;
 class QSplitter;
 class DesignColors;
 class DocumentObserver;
+class SymbolSetHost;
 
 // Start-up resources of the editor library (icons); call once after the
 // application object exists.
@@ -150,6 +151,25 @@ public:
     // Error messages of commands; a message box unless a test records them.
     std::function<void(const QString &)> errorHook;
     void showError(const QString &message);
+    // Open dialogs (folder, filter), plain messages, the "Exit Program"
+    // question and the end of the application; tests answer or record them.
+    std::function<QString(const QString &folder, const QString &filter)> askOpenFileName;
+    std::function<void(const QString &)> messageHook;
+    std::function<bool(const QString &text)> answerExitProgram;
+    std::function<void()> endApplication;
+    void showMessage(const QString &message);
+    static QString OpenDialogFilter();
+    static QString SaveDialogFilter();
+    QString proposedSaveFolder(const QString &folder) const;
+    // The modeless information box; repeated texts are shown once.
+    void ShowInfoMessage(const QString &text);
+    // File > Export Design as XML... and Tools > Characters editor ... (mainexport.cpp).
+    void ExportDesignasXML1Click();
+    void Characterseditor1Click();
+    // Opens the design named by the first argument after the program's name.
+    bool openStartFile(const QStringList &arguments);
+    // The floating selection's cells; Paste is enabled while it holds any.
+    StitchRaster SelectedBitmap;
 
     // Languages button and timers.
     void ButtonLanguagesClick();
@@ -214,6 +234,10 @@ protected:
 
 private:
     void runSetUp(bool fromCreation);
+    QString chooseOpenFile(const QString &caption, const QString &folder);
+    void resetColorList();
+    void installHosts();
+    void removeHosts();
     void writeDesign();
     void chooseHelpFile(const QString &language);
     void bindHelpCommands();
@@ -258,6 +282,7 @@ private:
     bool StyleAppliedAlready = false;
     int m_openCellShape = -1;
     std::unique_ptr<DocumentObserver> m_docObserver;
+    std::unique_ptr<SymbolSetHost> m_symbolHost;
     QList<QAction *> m_zoomItems;
 };
 

@@ -91,11 +91,12 @@ void TFMain::runSetUp(bool fromCreation)
     m_chart->SetCellWidthAndHeight(m_chart->zoom());
 
     // 19.-20. Catalogues: a failing "Default.chr" ends the set-up here.
+    // Sets and palettes that cannot be read are skipped and named in the info box.
     LoadCharacterSets(StitchDoc->CharactersPath, StitchDoc->characters());
-    PaletteCatalogueSettings ps;
-    ps.palettesPath = StitchDoc->PalettesPath;
-    ps.charactersPath = StitchDoc->CharactersPath;
-    LoadPalettes(StitchDoc->ColorPalettes, ps);
+    const QStringList skippedPalettes = LoadPalettes(*StitchDoc);
+    if (!skippedPalettes.isEmpty())
+        ShowInfoMessage(tr_(QStringLiteral("These palettes were not loaded:")) + QStringLiteral("\r\n") +
+                        skippedPalettes.join(QStringLiteral("\r\n")));
 
     // 22.-26. Undo history, element lists and the Rhodes catalogue.
     m_undo = std::make_unique<TActions>(*this);
@@ -122,6 +123,7 @@ void TFMain::runSetUp(bool fromCreation)
                           StitchDoc->defaultPalette, StitchDoc->defaultCharacters);
 
     // 32.-40.
+    BorderCornersSharp = true;
     setToolMode(modDraw);
     UpdateGUI();
     StitchDoc->setFileSaved(true);
