@@ -23,7 +23,11 @@ const char *shade(std::initializer_list<const char *> shades, int t, int x, int 
 {
     const int n = int(shades.size());
     t = std::clamp(t, 0, 1000);
-    const int v = t * (n - 1) * 16 + bayer(x, y) * 1000 + 500;
+    // Solid bands with a dithered strip where two shades meet.
+    int p = t * (n - 1);
+    const int within = p % 1000;
+    p += (within < 300 ? 0 : within > 700 ? 1000 : (within - 300) * 5 / 2) - within;
+    const int v = std::min(p, (n - 1) * 1000) * 16 + bayer(x, y) * 1000 + 500;
     const int i = std::clamp(v / 16000, 0, n - 1);
     return shades.begin()[i];
 }
@@ -77,6 +81,21 @@ const Pine Pines[] = {{13, 81, 27, 6}, {22, 77, 20, 5}, {73, 79, 22, 5}, {81, 84
 const QPoint SunCentre(64, 19);
 constexpr int SunRadius = 6;
 
+// Fair-weather clouds: three round puffs on a flat base. Gives the row of
+// the shaded base when (x, y) is in a cloud, otherwise -1.
+int cloudBase(int x, int y)
+{
+    static const QPoint clouds[] = {{28, 20}, {46, 12}, {15, 30}};
+    for (const QPoint c : clouds) {
+        if (y > c.y() + 1)
+            continue;
+        auto puff = [&](int px, int py, int r) { return (x - px) * (x - px) + (y - py) * (y - py) <= r * r + r; };
+        if (puff(c.x() - 5, c.y() - 1, 3) || puff(c.x(), c.y() - 3, 4) || puff(c.x() + 5, c.y() - 1, 3))
+            return c.y() + 1;
+    }
+    return -1;
+}
+
 bool insideFrame(int x, int y)
 {
     const long dx = 2 * x + 1 - W, dy = 2 * y + 1 - H;
@@ -121,10 +140,9 @@ Scene DrawAlpineLake()
                     t = sun <= 13 ? "307" : "972";
                 } else if (sun <= 110 && bayer(x, y) < 16 - int(sun - 36) * 16 / 74) {
                     t = "3078";
-                } else if (inEllipse(x, y, 22, 13, 10, 3) || inEllipse(x, y, 30, 11, 6, 3) ||
-                           inEllipse(x, y, 44, 7, 7, 2) || inEllipse(x, y, 15, 15, 6, 2)) {
+                } else if (const int base = cloudBase(x, y); base >= 0) {
                     r = Cloud;
-                    t = (y <= 12 || (y == 13 && bayer(x, y) < 8) || (y == 7 && x > 40)) ? "B5200" : "762";
+                    t = y >= base ? "762" : "B5200";
                 }
             } else if (y < near) {
                 // Far mountains: faces towards the sun light, the others in shadow,
@@ -198,8 +216,8 @@ Scene DrawAlpineLake()
         }
 
     // Outlines in back stitch along the cell edges between two areas: the
-    // mountain ridge against the sky, the pines and the lake shore. Edges on
-    // one line in one thread are joined into one stitch.
+    // mountain ridge against the sky, the clouds, the sun, the pines and the
+    // lake shore. Edges on one line in one thread are joined into one stitch.
     auto outlineOf = [](Region a, Region b) -> const char * {
         auto is = [&](Region p, Region q) { return (a == p && b == q) || (a == q && b == p); };
         if (a == Outside || b == Outside)
@@ -210,6 +228,8 @@ Scene DrawAlpineLake()
             return "3799";
         if ((a == Lake) != (b == Lake))
             return "825";
+        if (is(Cloud, Sky))
+            return "932";
         if (is(Sun, Sky))
             return "740";
         return nullptr;
@@ -246,8 +266,8 @@ Scene DrawAlpineLake()
     join(rows, true);
     join(cols, false);
 
-    // Birds over the lake: two strokes each, meeting in a point.
-    for (const QPoint b : {QPoint(36, 30), QPoint(44, 26), QPoint(52, 33), QPoint(100, 20)}) {
+    // Birds in the sky: two strokes each, meeting in a point.
+    for (const QPoint b : {QPoint(76, 46), QPoint(84, 42), QPoint(92, 38)}) {
         s.lines.append({b, b + QPoint(2, 2), QStringLiteral("3799")});
         s.lines.append({b + QPoint(2, 2), b + QPoint(4, 0), QStringLiteral("3799")});
     }
