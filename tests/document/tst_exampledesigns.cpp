@@ -180,6 +180,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void examples_data();
     void examples();
+    void largeExample();
 };
 
 void TestExampleDesigns::examples_data()
@@ -221,6 +222,40 @@ void TestExampleDesigns::examples()
             QCOMPARE(read.doc->Colors.at(key).colorCount, info.colorCount);
             QCOMPARE(read.doc->Colors.at(key).symbolIndex, info.symbolIndex);
         }
+}
+
+// The large example comes from tools/make_example: a design at the size
+// designers work at, with every kind of element.
+void TestExampleDesigns::largeExample()
+{
+    Example read;
+    QVERIFY2(read.setUp({QStringLiteral(".")}, {}), qPrintable(read.error));
+    QString error;
+    QVERIFY2(LoadVMC(*read.doc, read.model, read.host, DataDir + QStringLiteral("/Examples/DMC/Alpine Lake.vmd"), &error),
+             qPrintable(error));
+    QCOMPARE(read.doc->Title, QStringLiteral("Alpine Lake"));
+    QVERIFY(read.model.width() >= 80 && read.model.height() >= 80);
+    QCOMPARE(read.doc->colorsname(), PaletteName);
+
+    QSet<quint32> crosses, quarters;
+    for (int y = 0; y < read.model.height(); ++y)
+        for (int x = 0; x < read.model.width(); ++x)
+            if (read.filled(x, y))
+                crosses.insert(read.model.FinalBitmap.at(x, y));
+    for (int y = 0; y < 2 * read.model.height(); ++y)
+        for (int x = 0; x < 2 * read.model.width(); ++x)
+            if (read.model.QBitmap.at(x, y) != read.doc->BackGroundColor.value)
+                quarters.insert(read.model.QBitmap.at(x, y));
+    QVERIFY2(crosses.size() >= 20, qPrintable(QString::number(crosses.size())));
+    QVERIFY(!quarters.isEmpty());
+    QVERIFY(!read.model.DesignBackStitches.isEmpty());
+    QVERIFY(!read.model.DesignFrenchKnots.isEmpty());
+    QVERIFY(!read.model.DesignRhodes.isEmpty());
+    int used = 0;
+    for (const auto &[key, info] : read.doc->Colors)
+        used += info.colorCount > 0;
+    QVERIFY(used >= 20);
+    QCOMPARE(read.doc->usedColors(), used);
 }
 
 QTEST_GUILESS_MAIN(TestExampleDesigns)

@@ -32,6 +32,7 @@
 #include "editor/ui/colorpanel.h"
 #include "editor/designcolors.h"
 #include "editor/ui/mainactions.h"
+#include "editor/ui/statuspanels.h"
 #include "services/ui/aboutbox.h"
 #include "services/ui/optionsform.h"
 #include "services/ui/translationmanagervcl.h"
@@ -162,15 +163,17 @@ void TFMain::buildLayout()
 
     auto *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar"));
+    auto *panels = new QWidget(bar);
+    auto *panelLayout = new StatusPanelLayout(panels);
     for (int i = 0; i < 8; ++i) {
-        auto *label = new QLabel(bar);
+        // The pointer position keeps room for four-digit coordinates.
+        const QString reserve = i == 0 ? QStringLiteral("X: 0000  Y: 0000") : QString();
+        auto *label = new StatusPanel(StatusPanelWidths[size_t(i)], reserve, panels);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        label->setMinimumWidth(StatusPanelWidths[size_t(i)] / 2);
-        label->setMaximumWidth(StatusPanelWidths[size_t(i)]);
-        label->setFrameShape(QFrame::StyledPanel);
-        bar->addWidget(label, 0);
+        panelLayout->addWidget(label);
         m_status[size_t(i)] = label;
     }
+    bar->addWidget(panels, 1);
     setStatusBar(bar);
 
     m_colorPanel->onUsedColorsText = [this](const QString &t) { setStatusPanel(3, t); };

@@ -1,0 +1,121 @@
+#include "editor/ui/statuspanels.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+constexpr int PanelGap = 3;
+}
+
+StatusPanel::StatusPanel(int nominal, const QString &reserve, QWidget *parent)
+    : QLabel(parent), m_nominal(nominal), m_reserve(reserve)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setContentsMargins(3, 0, 3, 0);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+QSize StatusPanel::minimumSizeHint() const
+{
+    QSize s = QLabel::sizeHint();
+    const QMargins m = contentsMargins();
+    const int chrome = m.left() + m.right() + 2 * frameWidth() + 2 * margin();
+    // A few characters' room even while empty, so that an empty panel still reads as one.
+    int least = fontMetrics().averageCharWidth() * 4;
+    if (!m_reserve.isEmpty())
+        least = std::max(least, fontMetrics().horizontalAdvance(m_reserve));
+    s.setWidth(std::max(s.width(), least + chrome));
+    return s;
+}
+
+QSize StatusPanel::sizeHint() const
+{
+    QSize s = minimumSizeHint();
+    s.setWidth(std::max(s.width(), m_nominal));
+    return s;
+}
+
+void StatusPanel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateGeometry();
+}
+
+StatusPanelLayout::StatusPanelLayout(QWidget *parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+
+StatusPanelLayout::~StatusPanelLayout() { qDeleteAll(m_items); }
+
+void StatusPanelLayout::addItem(QLayoutItem *item) { m_items.append(item); }
+
+QLayoutItem *StatusPanelLayout::itemAt(int index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
+}
+
+QLayoutItem *StatusPanelLayout::takeAt(int index)
+{
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+}
+
+int StatusPanelLayout::rowHeight() const
+{
+    int h = 0;
+    for (QLayoutItem *item : m_items)
+        if (!item->isEmpty())
+            h = std::max(h, item->sizeHint().height());
+    return h;
+}
+
+QSize StatusPanelLayout::sizeHint() const
+{
+    int w = 0;
+    for (QLayoutItem *item : m_items)
+        if (!item->isEmpty())
+            w += item->sizeHint().width() + PanelGap;
+    return {std::max(0, w - PanelGap), rowHeight()};
+}
+
+QSize StatusPanelLayout::minimumSize() const
+{
+    int w = 0;
+    for (QLayoutItem *item : m_items)
+        if (!item->isEmpty())
+            w = std::max(w, item->minimumSize().width());
+    return {w, rowHeight()};
+}
+
+int StatusPanelLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+
+void StatusPanelLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+// One row at the nominal widths when they fit; otherwise each panel as wide
+// as its text, wrapping into further rows. Returns the height used.
+int StatusPanelLayout::arrange(const QRect &rect, bool apply) const
+{
+    const int rowH = rowHeight();
+    const bool nominal = sizeHint().width() <= rect.width();
+    int x = rect.x(), y = rect.y();
+    bool rowStarted = false;
+    for (QLayoutItem *item : m_items) {
+        if (item->isEmpty())
+            continue;
+        const int w = std::min(nominal ? item->sizeHint().width() : item->minimumSize().width(), rect.width());
+        if (rowStarted && x + w > rect.x() + rect.width()) {
+            x = rect.x();
+            y += rowH + PanelGap;
+        }
+        if (apply)
+            item->setGeometry(QRect(x, y, w, rowH));
+        x += w + PanelGap;
+        rowStarted = true;
+    }
+    return y - rect.y() + rowH;
+}
