@@ -53,13 +53,11 @@ QStringList TFMain::UnbuiltCommands()
         "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "MenuWizzard",
         // dialogs and windows of other parts of the program
         "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
-        "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
+        "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
         "ExportLegendXlsOnColor", "ExportLegend1", "MenuProfileEditNames", "MenuIndex",
         "MenuHomepage", "MenuAddToLibrary",
         // selection and its transforms
-        "MenuCut", "MenuCopy", "MenuPaste", "MenuMerge", "ButtonSelection", "ButtonRotateRight", "ButtonRotateLeft",
-        "ButtonMirrorHorz", "ButtonMirrorVert",
         // tools whose dialogs or windows are not built
         "ButtonText", "ShadowToolButton",
     };
@@ -76,7 +74,9 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     m_colors = std::make_unique<DesignColors>();
     m_model.setStore(m_colors.get());
     m_model.setObserver(this);
-    m_undo = std::make_unique<TActions>(*this);
+    m_undo = std::make_unique<TActions>(*this, this);
+    m_docUndo = std::make_unique<DocumentUndoRecorder>([this] { return m_undo.get(); });
+    setDocumentUndoActions(m_docUndo.get());
     m_docObserver = MakeMainDocumentObserver(this);
     setDocumentObserver(m_docObserver.get());
 
@@ -102,6 +102,8 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
             [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y, Layer *) { ImageMouseUp(x, y); });
     m_actions->setUnavailable(UnbuiltCommands());
     bindCommands();
+    bindSelectionCommands();
+    installSelectionMouse();
     bindToolControls();
     SetUpProfileMenu();
 
@@ -113,12 +115,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     TimerCheckForUpdates.setInterval(20000);
     TimerCheckForUpdates.setSingleShot(true);
     connect(&Timer2, &QTimer::timeout, this, &TFMain::Timer2Timer);
-    connect(&Timer1, &QTimer::timeout, this, [this] {
-        if (m_chart->Rubber) {
-            m_chart->Rubber->advanceStipple();
-            m_chart->ImageMain->changed();
-        }
-    });
+    connect(&Timer1, &QTimer::timeout, this, &TFMain::Timer1Timer);
     connect(&TimerCheckForUpdates, &QTimer::timeout, this, &TFMain::TimerCheckForUpdatesTimer);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -153,6 +150,8 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
 TFMain::~TFMain()
 {
     m_model.setObserver(nullptr);
+    if (documentUndoActions() == m_docUndo.get())
+        setDocumentUndoActions(nullptr);
     if (documentObserver() == m_docObserver.get())
         setDocumentObserver(nullptr);
     TTranslationManagerVcl::Instance()->SetOnLanguageChanged(nullptr);
@@ -361,6 +360,8 @@ void TFMain::showError(const QString &message)
 
 void TFMain::keyPressEvent(QKeyEvent *e)
 {
+    if (selectionKey(e->key()))
+        return;
     QMainWindow::keyPressEvent(e);
 }
 
@@ -624,7 +625,7 @@ void TFMain::UpdateGUI()
     m_actions->setEnabled({"MenuSaveAs", "ButtonSaveAs", "MenuPrint", "ButtonPrint", "MenuPatternSettings",
                            "ButtonSettingsDesign", "MenuAddToLibrary"},
                           true);
-    m_actions->setEnabled({"MenuPaste", "ButtonPaste"}, false);  // no selection buffer yet
+    m_actions->setEnabled({"MenuPaste", "ButtonPaste"}, m_selection.present);
     for (const QString &b : ToolButtons)
         m_actions->setChecked(b, false);
     m_actions->setEnabled({"MenuCut", "ButtonCut", "MenuCopy", "ButtonCopy", "MenuMerge", "ButtonMerge",
@@ -632,6 +633,10 @@ void TFMain::UpdateGUI()
                           false);
     if (fMode == modSelection)
         m_actions->setEnabled({"MenuCut", "ButtonCut", "MenuCopy", "ButtonCopy"}, true);
+    if (fMode == modSelection && floatingSelectionShown())
+        m_actions->setEnabled({"MenuMerge", "ButtonMerge", "ButtonRotateLeft", "ButtonRotateRight", "ButtonMirrorHorz",
+                               "ButtonMirrorVert"},
+                              true);
     else if (const QString b = ButtonOfTool(fMode); !b.isEmpty())
         m_actions->setChecked(b, true);
     m_actions->setEnabled(QStringLiteral("MenuWizzard"), false);
