@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(d.model.QBitmap.at(1, 1), BG);
         QCOMPARE(b.bitmap.at(0, 0), KeyToCell(red));
         QCOMPARE(b.qbitmap.at(1, 1), KeyToCell(red));
-        QCOMPARE(d.store.used, 0);
+        QCOMPARE(d.store.used, 1);  // the two knots left keep the colour in use
     }
 
     void snapping_data()
