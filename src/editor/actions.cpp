@@ -233,8 +233,8 @@ void TOutlineAction::finish()
 // --- replace colour -----------------------------------------------------
 
 TReplaceColorAction::TReplaceColorAction(UndoTarget &t, const QList<QPoint> &arr, const QList<TBackStitch> &arrBack,
-                                         TColor32 oldColor, TColor32 newColor)
-    : TUndoAction(t), fArr(arr), fArrBack(arrBack), fNewColor(newColor), fOldColor(oldColor)
+                                         TColor32 oldColor, TColor32 newColor, const QList<QPoint> &arrQuarter)
+    : TUndoAction(t), fArr(arr), fArrBack(arrBack), fNewColor(newColor), fOldColor(oldColor), fArrQuarter(arrQuarter)
 {
 }
 
@@ -242,6 +242,8 @@ void TReplaceColorAction::apply(TColor32 c)
 {
     for (QPoint p : fArr)
         target.updatePixel(p.x(), p.y(), c, false);
+    for (QPoint p : fArrQuarter)
+        target.updateQPixel(p.x(), p.y(), c, false);
     // A back stitch changes colour through the element primitives, so its
     // length moves from the old colour's counts to the new colour's.
     const QList<TBackStitch> &list = target.designBackStitches();
@@ -386,9 +388,9 @@ void TActions::actionOutline(const QList<TBackStitch> &arr, TColor32 newColor)
 }
 
 void TActions::actionReplaceColor(const QList<QPoint> &arr, const QList<TBackStitch> &arrBack, TColor32 oldColor,
-                                  TColor32 newColor)
+                                  TColor32 newColor, const QList<QPoint> &arrQuarter)
 {
-    record([&] { return std::make_unique<TReplaceColorAction>(target, arr, arrBack, oldColor, newColor); });
+    record([&] { return std::make_unique<TReplaceColorAction>(target, arr, arrBack, oldColor, newColor, arrQuarter); });
 }
 
 void TActions::actionDrawBackStitch(const TBackStitch &b)

@@ -6,7 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "document/design/designmodel.h"
 #include "editor/undotarget.h"
+
+class DesignEditTarget;
 
 class TUndoAction {
 public:
@@ -94,8 +97,9 @@ private:
 
 class TReplaceColorAction : public TUndoAction {
 public:
+    // Replaced quarter stitches are kept too, so that Undo gives them back.
     TReplaceColorAction(UndoTarget &t, const QList<QPoint> &arr, const QList<TBackStitch> &arrBack,
-                        TColor32 oldColor, TColor32 newColor);
+                        TColor32 oldColor, TColor32 newColor, const QList<QPoint> &arrQuarter = {});
     void Undo() override;
     void Execute() override;
 
@@ -104,6 +108,7 @@ private:
     QList<QPoint> fArr;
     QList<TBackStitch> fArrBack;
     TColor32 fNewColor, fOldColor;
+    QList<QPoint> fArrQuarter;
 };
 
 class TDrawBackStitchAction : public TUndoAction {
@@ -138,7 +143,7 @@ private:
 
 class TActions {
 public:
-    explicit TActions(UndoTarget &t) : target(t) {}
+    explicit TActions(UndoTarget &t, DesignEditTarget *edit = nullptr) : target(t), editTarget(edit) {}
     int Position() const { return fPosition; }
     int Count() const { return int(fActions.size()); }
 
@@ -154,7 +159,21 @@ public:
     void actionLine(const QList<QPoint> &points, TColor32 newColor);
     void actionOutline(const QList<TBackStitch> &arr, TColor32 newColor);
     void actionReplaceColor(const QList<QPoint> &arr, const QList<TBackStitch> &arrBack, TColor32 oldColor,
-                            TColor32 newColor);
+                            TColor32 newColor, const QList<QPoint> &arrQuarter = {});
+    // Whole-design and colour actions (designactions.cpp); they need the edit target.
+    void actionCut(QPoint topLeft, TColor32 backGroundColor, const StitchRaster &bitmap, const StitchRaster &qbitmap,
+                   const QList<TBackStitch> &backStitches, const QList<TRhodePtr> &rhodes,
+                   const QList<TFrenchKnot> &frenchKnots);
+    void actionFix(QPoint topLeft, const StitchRaster &oldBitmap, const StitchRaster &newBitmap,
+                   const StitchRaster &oldQBitmap, const StitchRaster &newQBitmap,
+                   const QList<TBackStitch> &backStitches, const QList<TRhodePtr> &rhodes,
+                   const QList<TFrenchKnot> &frenchKnots);
+    void actionInsert(int position, TInsertType insertType, int count);
+    void actionChangeDimensions(int newWidth, int newHeight);
+    void actionChangebackgroundColor(const QList<QPoint> &arr, const QList<QPoint> &arrQuarter, TColor32 oldColor,
+                                     TColor32 newColor);
+    void actionChangePalette(const QString &newPalette, int colorSeriesMarker);
+    void actionReduceColors(int newCount);
     void actionDrawBackStitch(const TBackStitch &b);
     void actionDrawRhode(const TRhode &r);
     void actionDrawFrenchKnot(const TFrenchKnot &k);
@@ -169,6 +188,7 @@ public:
 
 private:
     UndoTarget &target;
+    DesignEditTarget *editTarget;
     std::vector<std::unique_ptr<TUndoAction>> fActions;
     int fPosition = -1;
 };

@@ -295,9 +295,9 @@ private slots:
         QCOMPARE(rb->location(), (LayerRect{16, 0, 97, 81}));
         QVERIFY(view.v->RubberResized);
         rb->beginDrag({96, 40});   // right edge
-        rb->dragTo({500, 40});     // past the design: stops at column 30
+        rb->dragTo({500, 40});     // past the design: the frame may reach beyond it
         rb->endDrag();
-        QCOMPARE(view.v->SelectionRect, QRect(2, 0, 28, 10));
+        QCOMPARE(view.v->SelectionRect, QRect(2, 0, 60, 10));
         view.v->setFirstColumn(2);  // scrolling moves the frame with the cells
         QCOMPARE(rb->location().left, 0);
         view.v->FreeSelectionRubber();

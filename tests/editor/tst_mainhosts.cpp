@@ -195,7 +195,8 @@ private slots:
         QVERIFY(!c.action("MenuPaste")->isEnabled());
         QVERIFY(!c.action("ButtonPaste")->isEnabled());
         QVERIFY(!c.action("MenuWizzard")->isEnabled());
-        f.w->SelectedBitmap.resize(2, 2, 0u);
+        f.w->selection().present = true;
+        f.w->selection().bitmap.resize(2, 2, 0u);
         f.w->openedPicture = true;
         f.w->UpdateGUI();
         QVERIFY(c.action("MenuPaste")->isEnabled());

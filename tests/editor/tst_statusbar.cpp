@@ -41,11 +41,12 @@ private slots:
                 "Size: 1000x1000px/1814x1814mm, Gitter: 1.81mm",
                 "Rhodes stitches could not be read",
             };
-            for (int i = 0; i < texts.size(); ++i)
-                w.setStatusPanel(i, texts[i]);
             w.show();
             w.resize(width, 550);
             QVERIFY(QTest::qWaitForWindowExposed(&w));
+            // After the first showing, which fills the panels with the design's own texts.
+            for (int i = 0; i < texts.size(); ++i)
+                w.setStatusPanel(i, texts[i]);
             QCoreApplication::processEvents();
             QCOMPARE(w.width(), width);
 

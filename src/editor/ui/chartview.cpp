@@ -1,5 +1,7 @@
 #include "editor/ui/chartview.h"
 
+#include "editor/selectionbuffer.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QPainter>
@@ -551,36 +553,15 @@ void ChartView::adjustRubberLocation()
 
 void ChartView::RubberResize(const LayerRect &oldLocation, LayerRect &n, RubberbandLayer::DragState dragState)
 {
-    const int W = designWidth(), H = designHeight();
-    const int h = firstColumn(), v = firstRow();
-    const int cw = std::max(1, CellWidth), ch = std::max(1, CellHeight);
     RubberResized = true;
-    if (Rubber && Rubber->childLayer() && dragState != RubberbandLayer::dsMove) {
-        n = oldLocation;  // a floating picture can only be moved
-        return;
-    }
-    QRect r = SelectionRect;
-    if (dragState == RubberbandLayer::dsMove) {
-        int left = n.left / cw + h, top = n.top / ch + v;
-        left = std::clamp(left, 1 - r.width(), W - 1);
-        top = std::clamp(top, 1 - r.height(), H - 1);
-        r.moveTo(left, top);
-    } else {
-        int left = r.left(), top = r.top(), right = r.left() + r.width(), bottom = r.top() + r.height();
-        const bool l = dragState == RubberbandLayer::dsSizeL || dragState == RubberbandLayer::dsSizeTL || dragState == RubberbandLayer::dsSizeBL;
-        const bool t = dragState == RubberbandLayer::dsSizeT || dragState == RubberbandLayer::dsSizeTL || dragState == RubberbandLayer::dsSizeTR;
-        const bool rr = dragState == RubberbandLayer::dsSizeR || dragState == RubberbandLayer::dsSizeTR || dragState == RubberbandLayer::dsSizeBR;
-        const bool b = dragState == RubberbandLayer::dsSizeB || dragState == RubberbandLayer::dsSizeBL || dragState == RubberbandLayer::dsSizeBR;
-        if (l)
-            left = std::clamp(n.left / cw + h, 0, right - 1);
-        if (t)
-            top = std::clamp(n.top / ch + v, 0, bottom - 1);
-        if (rr)
-            right = std::clamp((n.right - 1) / cw + h, left + 1, W);
-        if (b)
-            bottom = std::clamp((n.bottom - 1) / ch + v, top + 1, H);
-        r = QRect(left, top, right - left, bottom - top);
-    }
-    SelectionRect = r;
-    n = rubberLocationOf(r);
+    FrameGeometry g;
+    g.firstColumn = firstColumn();
+    g.firstRow = firstRow();
+    g.cellWidth = CellWidth;
+    g.cellHeight = CellHeight;
+    g.designWidth = designWidth();
+    g.designHeight = designHeight();
+    CellRect sel = CellRect::fromQRect(SelectionRect);
+    n = SnapSelectionFrame(g, oldLocation, n, dragState, Rubber && Rubber->childLayer(), sel);
+    SelectionRect = sel.toQRect();
 }

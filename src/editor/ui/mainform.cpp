@@ -55,12 +55,10 @@ QStringList TFMain::UnbuiltCommands()
         "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "MenuWizzard",
         // dialogs and windows of other parts of the program
         "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
-        "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette",
+        "MenuEditPalette", "MenuNewPalette",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
         "ExportLegendXlsOnColor", "ExportLegend1", "MenuProfileEditNames", "MenuAddToLibrary",
         // selection and its transforms
-        "MenuCut", "MenuCopy", "MenuPaste", "MenuMerge", "ButtonSelection", "ButtonRotateRight", "ButtonRotateLeft",
-        "ButtonMirrorHorz", "ButtonMirrorVert",
         // tools whose dialogs or windows are not built
         "ButtonText", "ShadowToolButton",
     };
@@ -77,7 +75,9 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     m_colors = std::make_unique<DesignColors>();
     m_model.setStore(m_colors.get());
     m_model.setObserver(this);
-    m_undo = std::make_unique<TActions>(*this);
+    m_undo = std::make_unique<TActions>(*this, this);
+    m_docUndo = std::make_unique<DocumentUndoRecorder>([this] { return m_undo.get(); });
+    setDocumentUndoActions(m_docUndo.get());
     m_docObserver = MakeMainDocumentObserver(this);
     setDocumentObserver(m_docObserver.get());
     installHosts();
@@ -104,6 +104,8 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
             [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y, Layer *) { ImageMouseUp(x, y); });
     m_actions->setUnavailable(UnbuiltCommands());
     bindCommands();
+    bindSelectionCommands();
+    installSelectionMouse();
     bindToolControls();
     bindHelpCommands();
     SetUpProfileMenu();
@@ -116,12 +118,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     TimerCheckForUpdates.setInterval(20000);
     TimerCheckForUpdates.setSingleShot(true);
     connect(&Timer2, &QTimer::timeout, this, &TFMain::Timer2Timer);
-    connect(&Timer1, &QTimer::timeout, this, [this] {
-        if (m_chart->Rubber) {
-            m_chart->Rubber->advanceStipple();
-            m_chart->ImageMain->changed();
-        }
-    });
+    connect(&Timer1, &QTimer::timeout, this, &TFMain::Timer1Timer);
     connect(&TimerCheckForUpdates, &QTimer::timeout, this, &TFMain::TimerCheckForUpdatesTimer);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -144,6 +141,8 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
 TFMain::~TFMain()
 {
     m_model.setObserver(nullptr);
+    if (documentUndoActions() == m_docUndo.get())
+        setDocumentUndoActions(nullptr);
     if (documentObserver() == m_docObserver.get())
         setDocumentObserver(nullptr);
     removeHosts();
@@ -606,7 +605,7 @@ QList<QWidget *> TFMain::designControls() const
 void TFMain::ResetGUI()
 {
     m_actions->setEnabled({"MenuPatternSettings", "ButtonSettingsDesign"}, false);
-    SelectedBitmap = StitchRaster();
+    m_selection = SelectionBuffer();
     resetColorList();
     setToolMode(modDraw);
     m_chart->setFirstColumn(0);
@@ -630,7 +629,7 @@ void TFMain::UpdateGUI()
     m_actions->setEnabled({"MenuSaveAs", "ButtonSaveAs", "MenuPrint", "ButtonPrint", "MenuPatternSettings",
                            "ButtonSettingsDesign", "MenuAddToLibrary"},
                           true);
-    m_actions->setEnabled({"MenuPaste", "ButtonPaste"}, !SelectedBitmap.pixels.empty());
+    m_actions->setEnabled({"MenuPaste", "ButtonPaste"}, m_selection.present);
     for (const QString &b : ToolButtons)
         m_actions->setChecked(b, false);
     m_actions->setEnabled({"MenuCut", "ButtonCut", "MenuCopy", "ButtonCopy", "MenuMerge", "ButtonMerge",
@@ -638,6 +637,10 @@ void TFMain::UpdateGUI()
                           false);
     if (fMode == modSelection)
         m_actions->setEnabled({"MenuCut", "ButtonCut", "MenuCopy", "ButtonCopy"}, true);
+    if (fMode == modSelection && floatingSelectionShown())
+        m_actions->setEnabled({"MenuMerge", "ButtonMerge", "ButtonRotateLeft", "ButtonRotateRight", "ButtonMirrorHorz",
+                               "ButtonMirrorVert"},
+                              true);
     else if (const QString b = ButtonOfTool(fMode); !b.isEmpty())
         m_actions->setChecked(b, true);
     m_actions->setEnabled(QStringLiteral("MenuWizzard"), openedPicture);

@@ -17,6 +17,8 @@
 #include "document/base/types.h"
 #include "editor/actions.h"
 #include "editor/chartmouse.h"
+#include "editor/designactions.h"
+#include "editor/selectionbuffer.h"
 #include "editor/paintingtools.h"
 #include "editor/shapegeometry.h"
 #include "editor/undotarget.h"
@@ -31,12 +33,13 @@ class QSplitter;
 class DesignColors;
 class DocumentObserver;
 class SymbolSetHost;
+class TFTemplateSettings;
 
 // Start-up resources of the editor library (icons); call once after the
 // application object exists.
 void InitEditorResources();
 
-class TFMain : public QMainWindow, public UndoTarget, public DesignModelObserver {
+class TFMain : public QMainWindow, public DesignEditTarget, public DesignModelObserver {
     Q_OBJECT
 public:
     explicit TFMain(QWidget *parent = nullptr);
@@ -169,7 +172,6 @@ public:
     // Opens the design named by the first argument after the program's name.
     bool openStartFile(const QStringList &arguments);
     // The floating selection's cells; Paste is enabled while it holds any.
-    StitchRaster SelectedBitmap;
 
     // Languages button and timers.
     void ButtonLanguagesClick();
@@ -178,6 +180,7 @@ public:
     QTimer TimerShadowButton;
     QTimer TimerCheckForUpdates;
     void Timer2Timer();
+    void Timer1Timer();  // the marching ants of the selection frame
     void TimerCheckForUpdatesTimer();
     // The update window of the services; until it exists, no check runs.
     std::function<bool()> updateWindowVisible;
@@ -223,10 +226,46 @@ public:
     void AddColorSymbolForUsage(TColor32 key) override;
     void RemoveColorSymbol(TColor32 key, bool resort) override;
 
+    // Selection, floating selection and whole-design edits (mainselection.cpp).
+    SelectionBuffer &selection() { return m_selection; }
+    QRect SelectionRect() const;
+    void setSelectionRect(const QRect &cells);
+    bool floatingSelectionShown() const;
+    void MenuCopyClick();
+    void MenuCutClick();
+    void MenuPasteClick();
+    void MenuMergeClick();
+    void DropFloatingSelection(bool keepBitmaps);
+    void MirrorSelectionHorizontal();
+    void MirrorSelectionVertical();
+    void RotateSelectionLeft();
+    void RotateSelectionRight();
+    // Places a motif (cells, quarters and elements relative to its top-left
+    // cell) at the top-left visible cell as the floating selection, with the
+    // selection tool chosen; the motif library calls this after its Load.
+    void LoadFloatingSelection(const SelectionBuffer &motif);
+    void ReplaceColor(TColor32 existingOldColor, TColor32 newColor);
+    // Design settings (maindesignsettings.cpp).
+    void MenuPatternSettingsClick();
+    bool WizzardShoePage4Requested = false;
+    // The dialog's answer; tests fill the dialog, otherwise it asks the user.
+    std::function<bool(TFTemplateSettings &)> askDesignSettings;
+    TFTemplateSettings *FTemplateSettings = nullptr;
+    // DesignEditTarget.
+    DesignModel &designModel() override { return m_model; }
+    void designSizeChanged() override;
+    void paletteSwitched() override;
+    void backgroundChanged() override;
+    void drawSymbolsLayer() override;
+
     // Commands whose windows are not part of the program yet: present, disabled.
     static QStringList UnbuiltCommands();
 
 protected:
+    // Escape and Enter of the selection tool; true when the key was used.
+    bool selectionKey(int key);
+    void bindSelectionCommands();
+    void installSelectionMouse();
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -284,6 +323,9 @@ private:
     std::unique_ptr<DocumentObserver> m_docObserver;
     std::unique_ptr<SymbolSetHost> m_symbolHost;
     QList<QAction *> m_zoomItems;
+    SelectionBuffer m_selection;
+    QPoint m_grabCell;
+    std::unique_ptr<DocumentUndoActions> m_docUndo;
 };
 
 extern QPointer<TFMain> FMain;
@@ -296,3 +338,5 @@ extern bool NewShape;
 extern bool BorderCornersSharp;
 extern TMode PreviousMode;
 extern bool GhostViewerShown;
+extern bool SelectedAreaExcluded;
+extern int MarchingAntsPhase;

@@ -12,6 +12,9 @@
 // whichever control has the focus; the key goes on unchanged afterwards.
 void TFMain::keyPressEvent(QKeyEvent *e)
 {
+    // The selection tool's own use of Esc and Enter comes first.
+    if (selectionKey(e->key()))
+        return;
     FormKeyDown(e->key());
     QMainWindow::keyPressEvent(e);
 }

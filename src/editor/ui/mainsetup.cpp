@@ -99,7 +99,7 @@ void TFMain::runSetUp(bool fromCreation)
                         skippedPalettes.join(QStringLiteral("\r\n")));
 
     // 22.-26. Undo history, element lists and the Rhodes catalogue.
-    m_undo = std::make_unique<TActions>(*this);
+    m_undo = std::make_unique<TActions>(*this, this);
     m_model.DesignBackStitches.clear();
     m_model.DesignRhodes.clear();
     m_model.DesignFrenchKnots.clear();

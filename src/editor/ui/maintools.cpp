@@ -139,6 +139,7 @@ void TFMain::setToolMode(TMode value)
     resetFillFactorButton();
     if (old == modSelection) {
         Timer1.stop();
+        DropFloatingSelection(true);
         m_chart->FreeSelectionRubber();
     }
     if ((old == modBackStitch || UsesShapeLayer(old)) && m_chart->TempLayer)
