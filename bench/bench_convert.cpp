@@ -257,6 +257,17 @@ int main(int argc, char **argv)
             QStringList args{QStringLiteral("dither"), QStringLiteral("--palette"), pal};
             if (de)
                 args << QStringLiteral("--de2000");
+            const double serialMs = BestMs([&] {
+                QImage result = picture;
+                TDitherSettings settings;
+                settings.DitheringStrength = r.DitheringStrength;
+                settings.DitheringThreshold = r.DitheringThreshold;
+                settings.MaxDeltaOfMappedColors = r.MaxDeltaOfMappedColors;
+                TDitherRun one;
+                one.MaxThreads = 1;
+                DitherBitmapToPalette(result, palette, de, 1, settings, one);
+            });
+            std::printf("  (dithering on one thread %.1f ms: the row wavefront gains x%.1f)\n", serialMs, serialMs / ms);
             Report(de ? "Floyd-Steinberg onto 454, CIEDE2000" : "Floyd-Steinberg onto 454, fast distance", ms,
                    probeMs(args),
                    {{QStringLiteral("convert -dither FloydSteinberg -remap"), convert,
