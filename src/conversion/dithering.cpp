@@ -8,7 +8,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "document/base/numeric.h"
@@ -114,17 +113,36 @@ struct Job {
     // Pixels finished per row; a row starts a pixel only when the row above
     // is far enough ahead that every update of every pixel keeps its serial order.
     std::unique_ptr<std::atomic<int>[]> done;
+    std::unique_ptr<std::atomic<bool>[]> waiting;  // a row below sleeps on this row
     std::atomic<int> nextRow{0};
     std::atomic<int> rowsDone{0};
 };
 
-void WaitFor(const std::atomic<int> &counter, int wanted, int &known)
+// How far ahead a row must let the row above run once it had to wait, and
+// how often a row wakes the row below: waiting rows sleep, so a busy machine
+// does not lose its time to threads that spin.
+constexpr int Slack = 128;
+
+void WaitFor(Job &job, int row, int wanted, int &known)
 {
-    int spins = 0;
-    while ((known = counter.load(std::memory_order_acquire)) < wanted) {
-        if (++spins > 64)
-            std::this_thread::yield();
+    std::atomic<int> &counter = job.done[size_t(row)];
+    for (int spins = 0; spins < 200; ++spins) {
+        if ((known = counter.load(std::memory_order_acquire)) >= wanted)
+            return;
     }
+    const int enough = std::min(job.w, wanted + Slack);
+    job.waiting[size_t(row)].store(true, std::memory_order_seq_cst);
+    while ((known = counter.load(std::memory_order_seq_cst)) < enough)
+        counter.wait(known, std::memory_order_seq_cst);
+    job.waiting[size_t(row)].store(false, std::memory_order_relaxed);
+}
+
+void Publish(Job &job, int row, int count)
+{
+    std::atomic<int> &counter = job.done[size_t(row)];
+    counter.store(count, std::memory_order_seq_cst);
+    if ((count % Slack == 0 || count == job.w) && job.waiting[size_t(row)].load(std::memory_order_seq_cst))
+        counter.notify_all();
 }
 
 void DitherRow(Job &job, NearestCache &cache, int y)
@@ -138,7 +156,7 @@ void DitherRow(Job &job, NearestCache &cache, int y)
         if (y > 0) {
             const int wanted = std::min(w, x + lag);
             if (above < wanted)
-                WaitFor(job.done[size_t(y - 1)], wanted, above);
+                WaitFor(job, y - 1, wanted, above);
         }
         uchar *p = row + 3 * x;
         const TColor oldColor = PixelAt(p);
@@ -155,7 +173,7 @@ void DitherRow(Job &job, NearestCache &cache, int y)
                 SetPixelAt(q, AddWeightedError(PixelAt(q), err, c.weight, k.divisor));
             }
         }
-        job.done[size_t(y)].store(x + 1, std::memory_order_release);
+        Publish(job, y, x + 1);
     }
 }
 
@@ -233,8 +251,11 @@ void DitherBitmapToPalette(QImage &Bitmap, const TColorList &Palette, bool UseDE
     job.soften = DitherSoftenBrightDark;
     job.settings = Settings;
     job.done = std::make_unique<std::atomic<int>[]>(size_t(job.h));
-    for (int y = 0; y < job.h; ++y)
+    job.waiting = std::make_unique<std::atomic<bool>[]>(size_t(job.h));
+    for (int y = 0; y < job.h; ++y) {
         job.done[size_t(y)].store(0);
+        job.waiting[size_t(y)].store(false);
+    }
 
     int threads = Run.MaxThreads > 0 ? Run.MaxThreads : QThreadPool::globalInstance()->maxThreadCount();
     // Too little work per row to pay for the hand-over between rows.
