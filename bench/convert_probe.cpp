@@ -80,7 +80,9 @@ bool ParseOptions(const QStringList &args, const QStringList &allowed, Options &
 
 bool SavePng(const QImage &img, const QString &path, QString &error)
 {
-    if (!img.convertToFormat(QImage::Format_RGB888).save(path, "PNG")) {
+    // Quality 80 is zlib level 1: the file stays small and the probe's time
+    // stays the engine's rather than the compressor's.
+    if (!img.convertToFormat(QImage::Format_RGB888).save(path, "PNG", 80)) {
         error = QStringLiteral("cannot write %1").arg(path);
         return false;
     }
