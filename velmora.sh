@@ -2,12 +2,15 @@
 # Set up a Debian 12 machine, build, and either start the program or run every test.
 #   ./velmora.sh run     install what is missing, build, start on the bundled data/
 #   ./velmora.sh test    install what is missing, build with sanitizers, run all tests headless
+#   ./velmora.sh bench   also install the peers the benchmarks compare with, build in Release
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
           libxlsxwriter-dev qtkeychain-qt6-dev qt6-translations-l10n python3-fonttools fonts-dejavu-core)
+# Only the benchmarks need these: the tools their figures are set beside.
+bench_packages=(imagemagick pngquant)
 
 install_missing() {
     local missing=()
@@ -29,6 +32,7 @@ jobs=$(nproc)
 forget_moc_stamps() { find "$1" -path '*_autogen/timestamp' -delete 2>/dev/null || true; }
 mode=${1:-run}
 shift || true
+[ "$mode" = bench ] && packages+=("${bench_packages[@]}")
 install_missing
 
 case "$mode" in

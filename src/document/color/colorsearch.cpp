@@ -18,6 +18,13 @@ namespace {
 
 constexpr double NoDistance = DBL_MAX;
 
+// Sort key of the fast distance: the position along the grey axis, where
+// thread palettes spread most.
+inline double FastKey(TColor c)
+{
+    return c.red() + 2.0 * c.green() + c.blue();
+}
+
 // Lower bound of CIEDE2000 from the a*b* difference: the chroma and hue
 // terms together are at least (da^2 + db^2) / SC^2 with SC <= 1 + 0.03375
 // (C1 + C2), and the rotation term removes at most sin 60 deg of them.
@@ -258,7 +265,7 @@ TNearestColorFinder::TNearestColorFinder(const TColorList &Palette, TColorDistan
             e.key = lab.L;
             SetHueArc(e);
         } else {
-            e.key = Palette[i].green();
+            e.key = FastKey(Palette[i]);
         }
         m_sorted.push_back(e);
     }
@@ -479,7 +486,7 @@ int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint) c
     if (Hint >= 0)
         consider(Hint);
 
-    const double g = Color.green();
+    const double g = FastKey(Color);
     const qsizetype n = qsizetype(m_sorted.size());
     qsizetype hi = std::lower_bound(m_sorted.begin(), m_sorted.end(), g,
                                     [](const Entry &e, double v) { return e.key < v; })
@@ -488,10 +495,12 @@ int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint) c
     while (lo >= 0 || hi < n) {
         const bool takeHi = lo < 0 || (hi < n && m_sorted[size_t(hi)].key - g <= g - m_sorted[size_t(lo)].key);
         const Entry &e = takeHi ? m_sorted[size_t(hi++)] : m_sorted[size_t(lo--)];
-        // The green term alone, computed as the distance computes it: the
-        // full sum is never smaller, and rounding is monotone.
-        const double dg = e.key - g;
-        if (std::sqrt(4 * dg * dg) / 10 > bestD)
+        // The red and blue weights are at least 2, so 100 d^2 is at least
+        // 2 dR^2 + 4 dG^2 + 2 dB^2, which bounds (dR + 2 dG + dB)^2 / 2 from
+        // above (projection onto the grey axis). The margin covers rounding,
+        // so an entry at exactly the best distance is still measured.
+        const double dk = e.key - g;
+        if (dk * dk / 2 > 100 * bestD * bestD * (1 + 1e-9) + 1e-9)
             break;
         if (e.index != Hint)
             consider(e.index);
@@ -687,21 +696,40 @@ void CountBitmapColors(QImage &Bitmap, TColorCounts &Counts)
 {
     To24Bit(Bitmap);
     Counts.clear();
+    // Counted by position in the list of distinct colours, then handed over
+    // in the order first met: one dictionary entry per colour, not per pixel.
+    const std::vector<quint32> distinct = DistinctPixels(Bitmap);
+    if (distinct.empty())
+        return;
+    const ColorIndex index(distinct);
+    std::vector<int> counts(distinct.size());
     for (int y = 0; y < Bitmap.height(); ++y) {
         const uchar *row = Bitmap.constScanLine(y);
+        quint32 last = 0xFFFFFFFFu;
+        int lastIndex = 0;
         for (int x = 0; x < Bitmap.width(); ++x) {
-            const TColor c = PixelAt(row + 3 * x);
-            if (int *count = Counts.find(c))
-                ++*count;
-            else
-                Counts.add(c, 1);
+            const quint32 c = PixelAt(row + 3 * x).value;
+            if (c != last) {
+                last = c;
+                lastIndex = index.at(c);
+            }
+            ++counts[size_t(lastIndex)];
         }
     }
+    for (size_t i = 0; i < distinct.size(); ++i)
+        Counts.add(TColor(distinct[i]), counts[i]);
 }
 
 void GetBitmapUniqueColors(QImage &Bitmap, TColorList &Colors)
 {
     To24Bit(Bitmap);
+    if (Colors.isEmpty()) {
+        const std::vector<quint32> distinct = DistinctPixels(Bitmap);
+        Colors.reserve(qsizetype(distinct.size()));
+        for (const quint32 c : distinct)
+            Colors.append(TColor(c));
+        return;
+    }
     QSet<TColor> present(Colors.cbegin(), Colors.cend());
     for (int y = 0; y < Bitmap.height(); ++y) {
         const uchar *row = Bitmap.constScanLine(y);

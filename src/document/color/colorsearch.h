@@ -33,7 +33,7 @@ enum class TColorDistance { DE20, Fast };
 // cannot cancel the lightness term and SL stays below 1.75), nor below bounds
 // from the a*b* and hue differences, so palette colours beyond these bounds
 // are skipped without changing the answer. The fast distance is bounded the
-// same way by its green term.
+// same way by the colours' distance along the grey axis.
 class TNearestColorFinder {
 public:
     TNearestColorFinder(const TColorList &Palette, TColorDistance Distance);
@@ -52,7 +52,7 @@ public:
 
 private:
     struct Entry {
-        double key;  // L* for CIEDE2000, green for the fast distance
+        double key;  // L* for CIEDE2000, red + 2 green + blue for the fast distance
         double L, A, B, C;
         double hueStart, hueWidth;  // the arc the CIEDE2000 hue of the colour can take, degrees
         int index;

@@ -1,0 +1,160 @@
+#include "conversion/colorreduction.h"
+
+#include <QSet>
+#include <algorithm>
+#include <map>
+
+#include "conversion/mmcq.h"
+
+namespace {
+
+QImage Copy24(const QImage &picture)
+{
+    return picture.format() == QImage::Format_RGB888 ? picture.copy() : picture.convertToFormat(QImage::Format_RGB888);
+}
+
+}  // namespace
+
+void ColorReduction::BuildConversionPalette(const TColorPalettes &Palettes, const QString &PaletteName, int SeriesMarker)
+{
+    ConversionPalette.clear();
+    const TPaletteColors *palette = Palettes.find(PaletteName);
+    if (!palette)
+        return;
+    QSet<TColor> present;
+    for (const auto &[key, info] : *palette) {
+        if (info.active != 1 || (SeriesMarker >= 0 && info.colorSeriesMarker != SeriesMarker))
+            continue;
+        const TColor c = KeyColor(key);
+        if (!present.contains(c)) {
+            present.insert(c);
+            ConversionPalette.append(c);
+        }
+    }
+}
+
+QList<TColorSeriesChoice> ColorReduction::ColorSeriesChoices(const TPaletteColors &Palette, int *Selected)
+{
+    std::map<int, bool> markers;  // ascending
+    for (const auto &item : Palette)
+        markers[item.second.colorSeriesMarker] = true;
+    const std::vector<TSeriesItem> table = GetAllColorSeries();
+    QList<TColorSeriesChoice> choices;
+    int selected = -1;
+    for (const auto &m : markers) {
+        TSeriesItem series;
+        const QString text = FindColorSeriesById(table, m.first, series)
+                                 ? QStringLiteral("%1 - %2").arg(series.Code, series.Title)
+                                 : QString::number(m.first);
+        if (m.first == 0)
+            selected = int(choices.size());
+        choices.append({text, m.first});
+    }
+    if (selected < 0 && !choices.isEmpty())
+        selected = 0;
+    if (Selected)
+        *Selected = selected;
+    return choices;
+}
+
+void ColorReduction::SetMaxPossibleColors(int SymbolCount)
+{
+    MaxPossibleColors = std::min(int(ConversionPalette.size()), SymbolCount);
+}
+
+int ColorReduction::ClampWishedColors(const QString &Text, int MaxPossible)
+{
+    bool ok = false;
+    int wished = Text.trimmed().toInt(&ok);
+    if (!ok)
+        wished = MaxPossible;
+    wished = std::min(wished, MaxPossible);
+    return std::max(wished, 2);
+}
+
+void ColorReduction::MapPictureToFullPalette(QImage &Picture, QImage &Mapped, bool UseDE2000)
+{
+    PictureColors.clear();
+    GetBitmapUniqueColors(Picture, PictureColors);
+    MaxDeltaOfMappedColors = UseDE2000
+                                 ? ReplaceBitmapColorsColorPaletteListScanLineMTdE20out(Picture, Mapped, ConversionPalette)
+                                 : ReplaceBitmapColorsColorPaletteListScanLineMTfastOut(Picture, Mapped, ConversionPalette);
+    CountBitmapColors(Mapped, MappedColorCounts);
+}
+
+void ColorReduction::ReduceColors(const QImage &Mapped, bool UseDE2000)
+{
+    const QImage c = Copy24(Mapped);
+    const int n = c.width() * c.height();
+    TColorList extremes, frequent;
+    GetMostImportantColors(MappedColorCounts, n, extremes, frequent, WishedColors);
+
+    TMMCQ quantizer(WishedColors - int(extremes.size()));
+    const TColorList quantized = quantizer.QuantizeByBitmap(c);
+
+    ReducedPalette.clear();
+    if (UseDE2000)
+        MapColorListToPaletteDE20(quantized, ConversionPalette, ReducedPalette);
+    else
+        MapColorListToPaletteFast(quantized, ConversionPalette, ReducedPalette);
+    AddMissingColors(ReducedPalette, extremes);
+    AddColorsUpToMax(ReducedPalette, frequent, WishedColors);
+}
+
+void ColorReduction::MapPictureToReducedPalette(const QImage &Picture, QImage &Result, bool UseDE2000)
+{
+    // One search per distinct colour of the picture, then the pixels are
+    // recoloured through those answers, row by row on the pool.
+    QImage r = Copy24(Picture);
+    QImage out;
+    if (UseDE2000)
+        ReplaceBitmapColorsColorPaletteListScanLineMTdE20out(r, out, ReducedPalette);
+    else
+        ReplaceBitmapColorsColorPaletteListScanLineMTfastOut(r, out, ReducedPalette);
+    CountBitmapColors(out, ResultColorCounts);
+    Result = out;
+}
+
+void ColorReduction::DitherPictureToReducedPalette(const QImage &Picture, QImage &Result, bool UseDE2000, int Method,
+                                                   const Progress &Report)
+{
+    QImage r = Copy24(Picture);
+    TDitherSettings settings;
+    settings.DitheringStrength = DitheringStrength;
+    settings.DitheringThreshold = DitheringThreshold;
+    settings.MaxDeltaOfMappedColors = MaxDeltaOfMappedColors;
+    TDitherRun run;
+    run.Progress = Report;
+    run.MaxThreads = MaxThreads;
+    DitherBitmapToPalette(r, ReducedPalette, UseDE2000, Method, settings, run);
+    CountBitmapColors(r, ResultColorCounts);
+    Result = r;
+}
+
+QImage ColorReduction::ApplyColorReduction(const QImage &Resized, const TColorUpdateSettings &Settings,
+                                           const Progress &Report)
+{
+    DitherSoftenBrightDark = Settings.SoftenBrightDark;
+    DitheringStrength = Settings.StrengthPosition / 10.0;
+    DitheringThreshold = Settings.ThresholdPosition / 10.0;
+    QImage a = Copy24(Resized), b;
+    MapPictureToFullPalette(a, b, Settings.UseDE2000);
+    ReduceColors(b, Settings.UseDE2000);
+    // Both start again from the resized picture, not from the full mapping.
+    if (Settings.Method > 0)
+        DitherPictureToReducedPalette(a, b, Settings.UseDE2000, Settings.Method, Report);
+    else
+        MapPictureToReducedPalette(a, b, Settings.UseDE2000);
+    MaxPossibleColors = int(MappedColorCounts.size());
+    return b;
+}
+
+QImage ColorReduction::ApplyFullMapping(const QImage &Resized, const TColorUpdateSettings &Settings)
+{
+    DitherSoftenBrightDark = Settings.SoftenBrightDark;
+    QImage a = Copy24(Resized), b;
+    MapPictureToFullPalette(a, b, Settings.UseDE2000);
+    MaxPossibleColors = int(MappedColorCounts.size());
+    WishedColors = MaxPossibleColors;
+    return b;
+}
