@@ -101,8 +101,10 @@ Stepper::Stepper(const QString &name, QWidget *parent) : QSpinBox(parent)
     connect(this, &QSpinBox::valueChanged, this, [this](int v) {
         if (v == 0)
             return;
-        QSignalBlocker block(this);
-        setValue(0);
+        {
+            const QSignalBlocker block(this);
+            setValue(0);
+        }
         emit stepped(v > 0);
     });
 }

@@ -262,7 +262,6 @@ void TFPaletteEditor::prepare(const QString &palettefilename)
     else
         model.openFile(palettesFolder(), palettefilename);
     model.nameLanguage = StitchDoc ? StitchDoc->ColorNameLanguage : 0;
-    m_closeAsked = false;
     ButtonCircle->setChecked(true);
     CursorSize->setValue(30);
     showModelFields();
@@ -543,42 +542,46 @@ bool TFPaletteEditor::actSave()
 
 bool TFPaletteEditor::actSaveAs() { return saveWithMessages(true); }
 
-void TFPaletteEditor::BExitClick() { close(); }
+void TFPaletteEditor::BExitClick() { reject(); }
 
-void TFPaletteEditor::reject() { close(); }
-
+// Exit, Esc and the close box all ask before changes are dropped.
 void TFPaletteEditor::closeEvent(QCloseEvent *e)
 {
-    // Exit, Esc and the close box all ask before changes are dropped.
-    if (model.isPaletteChanged && !m_closeAsked) {
-        switch (palettePrompts().askYesNoCancel(this, messagePaletteChangedSave)) {
-        case YesNoCancel::Cancel:
-            e->ignore();
-            return;
-        case YesNoCancel::Yes:
-            // A palette that never had a file goes through the chooser, so
-            // that no other palette's file is replaced unasked.
-            if (!model.isPaletteSaved && !askSaveTarget()) {
-                e->ignore();
-                return;
-            }
-            try {
-                model.savePalette(palettesFolder());
-            } catch (const PaletteError &err) {
-                palettePrompts().error(this, err.message());
-                e->ignore();
-                return;
-            }
-            break;
-        case YesNoCancel::No:
-            break;
-        }
-    }
-    m_closeAsked = false;
+    e->ignore();
+    reject();
+}
+
+void TFPaletteEditor::reject()
+{
+    if (!confirmClose())
+        return;
     Image->stopAnimation();
-    QDialog::closeEvent(e);
-    if (e->isAccepted())
-        done(QDialog::Rejected);
+    QDialog::reject();
+}
+
+bool TFPaletteEditor::confirmClose()
+{
+    if (!model.isPaletteChanged)
+        return true;
+    switch (palettePrompts().askYesNoCancel(this, messagePaletteChangedSave)) {
+    case YesNoCancel::Cancel:
+        return false;
+    case YesNoCancel::No:
+        return true;
+    case YesNoCancel::Yes:
+        break;
+    }
+    // A palette that never had a file goes through the chooser, so that no
+    // other palette's file is replaced unasked.
+    if (!model.isPaletteSaved && !askSaveTarget())
+        return false;
+    try {
+        model.savePalette(palettesFolder());
+    } catch (const PaletteError &err) {
+        palettePrompts().error(this, err.message());
+        return false;
+    }
+    return true;
 }
 
 void TFPaletteEditor::BitBtnToolsClick()

@@ -143,6 +143,7 @@ private:
     void updateStateControls();
     void refreshList();
     bool askSaveTarget();
+    bool confirmClose();
     bool saveWithMessages(bool alwaysAsk);
     const TCharacters *chars() const;
     QString palettesFolder() const;
@@ -154,7 +155,6 @@ private:
     void markChanged();
 
     bool m_filling = false;     // controls are being filled from the model
-    bool m_closeAsked = false;  // the close question was answered already
     QTimer TimerRequestRefresh;
 };
 
