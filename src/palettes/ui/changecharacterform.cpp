@@ -62,7 +62,6 @@ void SymbolGrid::setCurrentIndex(int index)
 void SymbolGrid::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0xFD, 0xD5, 0xB2).lighter(104));
     const int n = m_chars ? int(m_chars->fcharacterslist.size()) : 0;
     QFont font(m_chars ? m_chars->FontSettings().FontName : QString());
     font.setBold(m_chars && (m_chars->FontSettings().FontStyle & fsBold));

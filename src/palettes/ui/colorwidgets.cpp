@@ -10,7 +10,6 @@ ColorBox::ColorBox(const QString &name, QWidget *parent) : QFrame(parent)
 {
     setObjectName(name);
     setMinimumSize(40, 28);
-    setAutoFillBackground(true);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
     setColor(TColor(0x808080));
@@ -19,10 +18,18 @@ ColorBox::ColorBox(const QString &name, QWidget *parent) : QFrame(parent)
 void ColorBox::setColor(TColor c)
 {
     m_color = c;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(c.red(), c.green(), c.blue()));
-    setPalette(p);
     update();
+}
+
+// The colour is painted whether or not the panel is enabled: a locked entry
+// still shows its colours.
+void ColorBox::paintEvent(QPaintEvent *e)
+{
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(m_color.red(), m_color.green(), m_color.blue()));
+    }
+    QFrame::paintEvent(e);
 }
 
 void ColorBox::setMarked(bool on)

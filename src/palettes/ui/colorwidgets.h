@@ -22,6 +22,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *) override { emit clicked(); }
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     TColor m_color;

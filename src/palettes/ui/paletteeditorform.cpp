@@ -49,6 +49,7 @@ TFPaletteEditor::TFPaletteEditor(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FPaletteEditor"));
     setWindowTitle(QStringLiteral("Palette Editor"));
     setMinimumSize(1000, 700);
+    resize(1280, 900);
     auto *root = new QVBoxLayout(this);
     buildPaletteData(root);
     auto *middle = new QHBoxLayout;
