@@ -6,6 +6,7 @@
 
 #include "document/object/stitch.h"
 #include "editor/ui/mainform.h"
+#include "palettes/ui/palettecommands.h"
 #include "platform/ui/processclock.h"
 #include "services/ui/aboutbox.h"
 #include "services/ui/appmodeform.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("BRANDEL Media-Verlag"));
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     InitEditorResources();
+    InstallPaletteCommands();
 
     TFMain mainWindow;
     mainWindow.FormCreate(true);

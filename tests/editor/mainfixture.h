@@ -14,6 +14,7 @@
 #include "document/settings/settingsstore.h"
 #include "document/object/stitch.h"
 #include "editor/ui/mainform.h"
+#include "palettes/ui/palettecommands.h"
 #include "platform/secretstore.h"
 
 class MainFixture {
@@ -56,6 +57,7 @@ public:
         m.close();
         RecentFiles.clear();
         UpdateCheckDue = false;
+        InstallPaletteCommands();
         w = std::make_unique<TFMain>();
         w->errorHook = [this](const QString &e) { errors << e; };
         w->openCommandLineFile = nullptr;

@@ -38,6 +38,10 @@ public:
         m_w->commands().setEnabled({QStringLiteral("MenuSave"), QStringLiteral("ButtonSave")}, enabled);
     }
     void setStatusPanelText(int panel, const QString &text) override { m_w->setStatusPanel(panel, text); }
+    void setChangeCharacterEnabled(bool enabled) override
+    {
+        m_w->commands().setEnabled(QStringLiteral("MenuChangecharacter"), enabled);
+    }
     bool isHighlightMode() const override { return m_w->mode() == modHighlight; }
     void highlight() override { m_w->Highlight(); }
     // The last row showing the colour wins; without one the row stays where it is.

@@ -33,6 +33,7 @@
 #include "editor/designcolors.h"
 #include "editor/ui/mainactions.h"
 #include "editor/ui/statuspanels.h"
+#include "editor/ui/mainextensions.h"
 #include "services/ui/aboutbox.h"
 #include "services/ui/optionsform.h"
 #include "services/ui/translationmanagervcl.h"
@@ -50,7 +51,7 @@ const std::array<int, 8> TFMain::StatusPanelWidths = {90, 220, 240, 160, 150, 19
 
 QStringList TFMain::UnbuiltCommands()
 {
-    return {
+    QStringList unbuilt = {
         // picture conversion
         "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "MenuWizzard",
         // dialogs and windows of other parts of the program
@@ -58,10 +59,12 @@ QStringList TFMain::UnbuiltCommands()
         "MenuEditPalette", "MenuNewPalette",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
         "ExportLegendXlsOnColor", "ExportLegend1", "MenuProfileEditNames", "MenuAddToLibrary",
-        // selection and its transforms
         // tools whose dialogs or windows are not built
         "ButtonText", "ShadowToolButton",
     };
+    for (const QString &name : RegisteredMainCommands())
+        unbuilt.removeAll(name);
+    return unbuilt;
 }
 
 TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
@@ -226,6 +229,13 @@ void TFMain::bindCommands()
             }
         });
     };
+    for (const QString &name : RegisteredMainCommands()) {
+        const QByteArray latin = name.toLatin1();
+        on(latin.constData(), [this, name] {
+            if (const MainCommandHandler handler = MainCommandHandlerOf(name))
+                handler(*this);
+        });
+    }
     on("Undo1", [this] { Undo1Click(); });
     on("AddAllPaletteColors", [this] { colorPanel()->AddAllPaletteColorsClick(design()); });
     on("ExportDesignasXML1", [this] { ExportDesignasXML1Click(); });
@@ -420,7 +430,11 @@ void TFMain::markUnsaved()
 }
 
 void TFMain::gridColorsRefresh() { m_colorPanel->gridColorsRefresh(); }
-void TFMain::UpdateColorPanels() { m_colorPanel->UpdateColorPanels(); }
+void TFMain::UpdateColorPanels()
+{
+    m_colorPanel->UpdateColorPanels();
+    updateChangeCharacterEnabled();
+}
 
 // The pipette makes the colour under the pointer the drawing colour; an armed
 // colour-replace well takes it with the panels' refresh. Empty cells and places outside the design

@@ -258,8 +258,16 @@ public:
     void backgroundChanged() override;
     void drawSymbolsLayer() override;
 
-    // Commands whose windows are not part of the program yet: present, disabled.
+    // Commands whose windows are not part of the program yet and that no
+    // library registered a handler for (mainextensions.h): present, disabled.
     static QStringList UnbuiltCommands();
+
+    // "Change character ...": the record of the drawing colour, whether the
+    // command applies (the colour has stitches), and the change itself (list
+    // entry, symbol usage, symbol pictures and the chart's symbols layer).
+    const TColorInfo *drawColorInfo() const;
+    void updateChangeCharacterEnabled();
+    bool ChangeDrawColorSymbol(int newIndex);
 
 protected:
     // Escape and Enter of the selection tool; true when the key was used.
