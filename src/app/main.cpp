@@ -7,6 +7,7 @@
 #include "document/object/stitch.h"
 #include "editor/ui/mainform.h"
 #include "platform/ui/processclock.h"
+#include "preview/ui/realpreviewform.h"
 #include "services/ui/aboutbox.h"
 #include "services/ui/appmodeform.h"
 #include "services/ui/asyncinfoboxform.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("BRANDEL Media-Verlag"));
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     InitEditorResources();
+    RegisterRealPreview();
 
     TFMain mainWindow;
     mainWindow.FormCreate(true);
@@ -44,6 +46,7 @@ int main(int argc, char **argv)
     AboutBox = new TAboutBox(&mainWindow);
     FAsyncInfoBox = new TFAsyncInfoBox(&mainWindow);
     FShowProgress = new TFShowProgress(&mainWindow);
+    FRealPreview = new TFRealPreview(&mainWindow);
 
     mainWindow.translate();
     // The start-up time, logged in every build; VELMORA_QUIT_AFTER_SHOW ends

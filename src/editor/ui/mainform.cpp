@@ -31,6 +31,7 @@
 #include "editor/ui/colorpanel.h"
 #include "editor/designcolors.h"
 #include "editor/ui/mainactions.h"
+#include "editor/ui/mainwindowhooks.h"
 #include "services/ui/aboutbox.h"
 #include "services/ui/optionsform.h"
 #include "services/ui/translationmanagervcl.h"
@@ -52,7 +53,7 @@ QStringList TFMain::UnbuiltCommands()
         // picture conversion
         "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "MenuWizzard",
         // dialogs and windows of other parts of the program
-        "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
+        "ExportDesignasXML1", "MenuPrint", "Library1", "Rhodeseditor1",
         "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
         "ExportLegendXlsOnColor", "ExportLegend1", "MenuProfileEditNames", "MenuIndex",
@@ -101,6 +102,8 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     connect(m_chart->ImageMain, &LayeredImageView::mouseReleased, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y, Layer *) { ImageMouseUp(x, y); });
     m_actions->setUnavailable(UnbuiltCommands());
+    if (!mainWindowHooks().showRealPreview)
+        m_actions->setUnavailable({QStringLiteral("MenuRealPreview")});
     bindCommands();
     bindToolControls();
     SetUpProfileMenu();
@@ -234,6 +237,7 @@ void TFMain::bindCommands()
         });
     };
     on("Undo1", [this] { Undo1Click(); });
+    on("MenuRealPreview", [this] { MenuRealPreviewClick(); });
     on("AddAllPaletteColors", [this] { colorPanel()->AddAllPaletteColorsClick(design()); });
     on("Redo1", [this] { Redo1Click(); });
     on("MenuExit", [this] { close(); });

@@ -192,6 +192,9 @@ public:
     void AddColorSymbolForUsage(TColor32 key) override;
     void RemoveColorSymbol(TColor32 key, bool resort) override;
 
+    // The "Real preview" command: the window registered for it, modal.
+    void MenuRealPreviewClick();
+
     // Commands whose windows are not part of the program yet: present, disabled.
     static QStringList UnbuiltCommands();
 
