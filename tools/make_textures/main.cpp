@@ -44,9 +44,9 @@ double threadShade(double w, double t, double twists)
     const double across = std::sqrt(std::max(0.0, 1.0 - w * w));
     const double phase = t * twists + w * 0.9;
     const double groove = 0.5 + 0.5 * std::cos(2 * Pi * phase);
-    const double ply = 0.78 + 0.22 * std::pow(groove, 0.6);
-    const double sheen = 0.22 * std::pow(across, 6) * groove;
-    return (0.38 + 0.5 * across) * ply + sheen;
+    const double ply = 0.86 + 0.14 * std::pow(groove, 0.6);
+    const double sheen = 0.06 * std::pow(across, 6) * groove;
+    return (0.42 + 0.34 * across) * ply + sheen;
 }
 
 // A cross of two arms over a dark gap, in a square of `size` pixels; the
@@ -60,25 +60,28 @@ QImage crossTexture(int size, double halfWidth, double twists)
             const double u = (x + 0.5) / size, v = (y + 0.5) / size;
             const double dA = (u - v) / r2, tA = (u + v) / r2;
             const double dB = (u + v - 1) / r2, tB = (u - v + 1) / r2;
-            double value = 0.16 + 0.05 * std::sin(u * 40) * std::sin(v * 37);  // the gap between arms
+            double value = 0.32 + 0.04 * std::sin(u * 40) * std::sin(v * 37);  // the gap between arms
+            // Each arm is full in the middle and pinched where it goes into the holes.
+            auto width = [&](double t) { return halfWidth * (0.5 + 0.5 * std::sin(Pi * t / r2)); };
             auto strand = [&](double d, double t) {
-                const double s = d / halfWidth;                  // -1..1 over the arm
+                const double s = d / width(t);                    // -1..1 over the arm
                 const double local = s < 0 ? (s + 0.5) * 2 : (s - 0.5) * 2;  // two strands
-                return threadShade(local, t + (s < 0 ? 0.0 : 0.37), twists);
+                return threadShade(0.35 * local + 0.65 * s, t + (s < 0 ? 0.0 : 0.37), twists);
             };
-            if (std::abs(dA) < halfWidth) {
+            const double wA = width(tA), wB = width(tB);
+            if (std::abs(dA) < wA) {
                 value = strand(dA, tA);
                 // The upper arm's shadow on the lower one.
-                const double edge = std::abs(dB) - halfWidth;
+                const double edge = std::abs(dB) - wB;
                 if (edge > 0)
-                    value *= 0.55 + 0.45 * smooth(0.0, 0.07, edge);
+                    value *= 0.45 + 0.55 * smooth(0.0, 0.08, edge);
             }
-            if (std::abs(dB) < halfWidth)
+            if (std::abs(dB) < wB)
                 value = strand(dB, tB) * 1.04;
             // The thread dives into the holes at the corners.
             const double cu = std::min(u, 1 - u), cv = std::min(v, 1 - v);
             const double corner = std::sqrt(cu * cu + cv * cv);
-            value *= 0.35 + 0.65 * smooth(0.02, 0.16, corner);
+            value *= 0.45 + 0.55 * smooth(0.02, 0.14, corner);
             const int g = grey(value);
             img.setPixel(x, y, qRgb(g, g, g));
         }
@@ -214,8 +217,8 @@ int main(int argc, char **argv)
                             : QStringLiteral(VELMORA_SOURCE_DIR "/resources/textures"));
     if (!out.exists() && !QDir().mkpath(out.path()))
         return 1;
-    bool ok = save(crossTexture(97, 0.26, 3.0), out, "cross.png", "PNG", QImage::Format_RGB888);
-    ok = save(crossTexture(49, 0.27, 2.0), out, "quarter.png", "PNG", QImage::Format_RGB888) && ok;
+    bool ok = save(crossTexture(97, 0.29, 2.0), out, "cross.png", "PNG", QImage::Format_RGB888);
+    ok = save(crossTexture(49, 0.30, 1.5), out, "quarter.png", "PNG", QImage::Format_RGB888) && ok;
     ok = save(threadBand(97, 0.15, true), out, "back.bmp", "BMP", QImage::Format_RGB888) && ok;
     ok = save(threadBand(97, 0.15, false), out, "backm.bmp", "BMP", QImage::Format_RGB888) && ok;
     ok = save(knotTexture(97), out, "frenchknot.bmp", "BMP", QImage::Format_RGB888) && ok;
