@@ -74,18 +74,22 @@ int main(int argc, char **argv)
 
     RealPreviewRenderer renderer;
     renderer.RealPreviewPixelSize = 14;
+    const int runs = qEnvironmentVariableIntValue("BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("BENCH_RUNS") : 5;
     std::vector<qint64> times;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
         clock.start();
         renderer.DrawBitmap(source);
         times.push_back(clock.nsecsElapsed() / 1000000);
     }
+    // The first run also loads the textures and allocates the picture.
+    const qint64 first = times.front();
     std::sort(times.begin(), times.end());
-    std::printf("preview 300x300 cells at 14 px: picture %dx%d, best %lld ms, median %lld ms, worst %lld ms "
-                "(target < 1000 ms); picture %lld MB, peak memory %ld MB\n",
-                renderer.picture().width(), renderer.picture().height(), static_cast<long long>(times.front()),
-                static_cast<long long>(times[2]), static_cast<long long>(times.back()),
+    std::printf("preview 300x300 cells at 14 px: picture %dx%d, first run %lld ms, best %lld ms, median %lld ms, "
+                "worst %lld ms (target < 1000 ms); picture %lld MB, peak memory %ld MB\n",
+                renderer.picture().width(), renderer.picture().height(), static_cast<long long>(first),
+                static_cast<long long>(times.front()),
+                static_cast<long long>(times[times.size() / 2]), static_cast<long long>(times.back()),
                 static_cast<long long>(renderer.picture().sizeInBytes() / (1024 * 1024)), peakMemoryKb() / 1024);
     return 0;
 }

@@ -116,17 +116,13 @@ void copyRect(const QImage &src, const QRect &from, QImage &dst, int dx, int dy)
 
 void blendRect(const QImage &src, const QRect &from, QImage &dst, int dx, int dy)
 {
-    for (int y = 0; y < from.height(); ++y) {
-        const int ty = dy + y;
-        if (ty < 0 || ty >= dst.height())
-            continue;
+    const int x0 = std::max(0, -dx), x1 = std::min(from.width(), dst.width() - dx);
+    const int y0 = std::max(0, -dy), y1 = std::min(from.height(), dst.height() - dy);
+    for (int y = y0; y < y1; ++y) {
         const auto *in = reinterpret_cast<const QRgb *>(src.constScanLine(from.top() + y)) + from.left();
-        auto *out = reinterpret_cast<QRgb *>(dst.scanLine(ty));
-        for (int x = 0; x < from.width(); ++x) {
-            const int tx = dx + x;
-            if (tx >= 0 && tx < dst.width())
-                out[tx] = blend(out[tx], in[x]);
-        }
+        auto *out = reinterpret_cast<QRgb *>(dst.scanLine(dy + y)) + dx;
+        for (int x = x0; x < x1; ++x)
+            out[x] = blend(out[x], in[x]);
     }
 }
 
@@ -285,11 +281,20 @@ RealPreviewRenderer::Outcome RealPreviewRenderer::runOnce(const RealPreviewSourc
     if (pw > std::numeric_limits<int>::max() / 4 || ph > std::numeric_limits<int>::max() / 4 || pw * ph > (qint64(1) << 30))
         throw PreviewMemoryError(int(std::min<qint64>(pw, std::numeric_limits<int>::max())),
                                  int(std::min<qint64>(ph, std::numeric_limits<int>::max())));
-    m_picture = QImage();
-    m_picture = newImage(int(pw), int(ph));
+    // A picture of the same size is drawn over (every pixel gets fabric first):
+    // a new one would cost its allocation and first touch of every page.
+    if (m_picture.size() != QSize(int(pw), int(ph)) || m_picture.format() != QImage::Format_ARGB32 ||
+        m_picture.isDetached() == false) {
+        m_picture = QImage();
+        m_picture = newImage(int(pw), int(ph));
+    }
+    // One row of fabric cells, copied to every row of cells.
+    QImage fabricRow = newImage(int(pw), H);
+    for (int x = 0; x < C; ++x)
+        copyRect(fabric, fabric.rect(), fabricRow, x * W, 0);
     for (int y = 0; y < R; ++y) {
-        for (int x = 0; x < C; ++x)
-            copyRect(fabric, fabric.rect(), m_picture, x * W, y * H);
+        for (int line = 0; line < H; ++line)
+            std::memcpy(m_picture.scanLine(y * H + line), fabricRow.constScanLine(line), size_t(pw) * sizeof(QRgb));
         if (const Step s = step(0.25 * (y + 1) / R); s != Go)
             return Stopped;
     }
@@ -463,6 +468,7 @@ RealPreviewRenderer::Step RealPreviewRenderer::drawBackStitches(const QList<TBac
         m_backdic.insert(key, rec);
     }
     // Pass B: the turned start point lands on the stitch's left end.
+    const int pictureW = m_picture.width(), pictureH = m_picture.height();
     for (const TBackStitch &b : stitches) {
         if (b.FromPoint == b.ToPoint)
             continue;
@@ -474,17 +480,14 @@ RealPreviewRenderer::Step RealPreviewRenderer::drawBackStitches(const QList<TBac
             continue;
         const QImage &img = it->imagerotated;
         const int ox = (P.x() * W) / 2 - it->p1.x(), oy = (P.y() * H) / 2 - it->p1.y();
-        for (int y = 0; y < img.height(); ++y) {
-            const int ty = oy + y;
-            if (ty < 0 || ty >= m_picture.height())
-                continue;
+        const int x0 = std::max(0, -ox), x1 = std::min(img.width(), pictureW - ox);
+        const int y0 = std::max(0, -oy), y1 = std::min(img.height(), pictureH - oy);
+        for (int y = y0; y < y1; ++y) {
             const auto *in = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-            auto *out = reinterpret_cast<QRgb *>(m_picture.scanLine(ty));
-            for (int x = 0; x < img.width(); ++x) {
-                const int tx = ox + x;
-                if (tx >= 0 && tx < m_picture.width() && !isFuchsia(in[x]))
-                    out[tx] = in[x] | 0xFF000000u;
-            }
+            auto *out = reinterpret_cast<QRgb *>(m_picture.scanLine(oy + y)) + ox;
+            for (int x = x0; x < x1; ++x)
+                if (!isFuchsia(in[x]))
+                    out[x] = in[x] | 0xFF000000u;
         }
     }
     return Go;
