@@ -109,7 +109,7 @@ QImage threadBand(int size, double halfHeight, bool ends)
             }
             // Four twists over the width, so that middle pieces join seamlessly.
             double value = threadShade(dy, px / size, 4.0);
-            value = 0.25 + 0.8 * value;
+            value = 0.4 + 0.75 * value;
             const int g = grey(value);
             img.setPixel(x, y, qRgb(g, g, g));
         }
@@ -134,10 +134,11 @@ QImage knotTexture(int size)
             const double light = clamp01((-0.45 * dx - 0.55 * dy + 0.7 * z));
             const double angle = std::atan2(dy, dx);
             const double coil = 0.5 + 0.5 * std::cos(3 * angle + 9 * r);
-            double value = 0.3 + 0.55 * light;
-            value *= 0.72 + 0.28 * coil;
-            value += 0.25 * std::pow(light, 8);
-            value *= 0.6 + 0.4 * smooth(0.0, 0.25, 1 - r);  // a dark rim where it meets the cloth
+            // Bright on the whole: the thread colour multiplies these greys.
+            double value = 0.62 + 0.36 * light;
+            value *= 0.84 + 0.16 * coil;
+            value += 0.1 * std::pow(light, 8);
+            value *= 0.65 + 0.35 * smooth(0.0, 0.25, 1 - r);  // a darker rim where it meets the cloth
             const int g = grey(value);
             img.setPixel(x, y, qRgb(g, g, g));
         }
