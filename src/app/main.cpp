@@ -8,6 +8,7 @@
 #include "editor/ui/mainform.h"
 #include "palettes/ui/palettecommands.h"
 #include "platform/ui/processclock.h"
+#include "preview/ui/realpreviewform.h"
 #include "services/ui/aboutbox.h"
 #include "services/ui/appmodeform.h"
 #include "services/ui/asyncinfoboxform.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     InitEditorResources();
     InstallPaletteCommands();
+    RegisterRealPreview();
 
     TFMain mainWindow;
     mainWindow.FormCreate(true);
@@ -48,6 +50,7 @@ int main(int argc, char **argv)
     if (!FAsyncInfoBox)
         FAsyncInfoBox = new TFAsyncInfoBox(&mainWindow);
     FShowProgress = new TFShowProgress(&mainWindow);
+    FRealPreview = new TFRealPreview(&mainWindow);
 
     mainWindow.translate();
     // The start-up time, logged in every build; VELMORA_QUIT_AFTER_SHOW ends
