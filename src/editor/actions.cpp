@@ -242,10 +242,16 @@ void TReplaceColorAction::apply(TColor32 c)
 {
     for (QPoint p : fArr)
         target.updatePixel(p.x(), p.y(), c, false);
+    // Through the primitives, so that the thread counts of both colours follow.
     QList<TBackStitch> &list = target.designBackStitches();
-    for (const TBackStitch &b : fArrBack)
-        if (b.Index >= 0 && b.Index < list.size())
-            list[b.Index].Color = KeyColor(c);
+    for (const TBackStitch &b : fArrBack) {
+        if (b.Index < 0 || b.Index >= list.size())
+            continue;
+        TBackStitch recoloured = list[b.Index];
+        recoloured.Color = KeyColor(c);
+        target.backStitchesInsert(b.Index, recoloured, false);
+        target.backStitchesDelete(b.Index + 1, false);
+    }
     redrawChart();
     if (target.backStitchesVisible())
         target.drawBackStitchLayer(true);

@@ -52,16 +52,16 @@ QStringList TFMain::UnbuiltCommands()
         // picture conversion
         "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "MenuWizzard",
         // dialogs and windows of other parts of the program
-        "ExportDesignasXML1", "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
+        "ExportDesignasXML1", "MenuPrint", "MenuRealPreview",
         "MenuPatternSettings", "MenuEditPalette", "MenuNewPalette", "Characterseditor1",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
         "ExportLegendXlsOnColor", "ExportLegend1", "MenuProfileEditNames", "MenuIndex",
-        "MenuHomepage", "MenuAddToLibrary",
+        "MenuHomepage",
         // selection and its transforms
         "MenuCut", "MenuCopy", "MenuPaste", "MenuMerge", "ButtonSelection", "ButtonRotateRight", "ButtonRotateLeft",
         "ButtonMirrorHorz", "ButtonMirrorVert",
         // tools whose dialogs or windows are not built
-        "ButtonText", "ShadowToolButton",
+        "ShadowToolButton",
     };
 }
 
@@ -81,16 +81,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     setDocumentObserver(m_docObserver.get());
 
     m_mouse = std::make_unique<ChartMouse>(m_tools);
-    m_mouse->otherPress = [this](TMode mode, const PaintEnv &env, int x, int y) {
-        if (mode == modPipette) {
-            m_tools.StrokeActive = true;
-            pipetteAt(env, x, y);
-        }
-    };
-    m_mouse->otherMove = [this](TMode mode, const PaintEnv &env, int x, int y) {
-        if (mode == modPipette && m_tools.StrokeActive)
-            pipetteAt(env, x, y);
-    };
+    bindClickTools();
 
     m_actions = std::make_unique<MainActions>(this);
     buildLayout();
@@ -392,22 +383,26 @@ void TFMain::closeEvent(QCloseEvent *e)
 
 void TFMain::Undo1Click()
 {
+    beginSymbolBatch();
     try {
         if (m_undo)
             m_undo->Undo();
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
+    endSymbolBatch();
 }
 
 void TFMain::Redo1Click()
 {
+    beginSymbolBatch();
     try {
         if (m_undo)
             m_undo->Redo();
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
+    endSymbolBatch();
 }
 
 void TFMain::updateUndoButtons(bool undoEnabled, bool redoEnabled)
@@ -473,6 +468,7 @@ void TFMain::ImageMouseDown(int x, int y)
     if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
         return;
     // Exceptions never leave an event handler: a failing tool shows its message.
+    beginSymbolBatch();
     try {
         const QString message = m_mouse->ImageMouseDown(fMode, paintEnv(), x, y);
         if (!message.isEmpty())
@@ -480,6 +476,7 @@ void TFMain::ImageMouseDown(int x, int y)
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
+    endSymbolBatch();
 }
 
 void TFMain::ImageMouseMove(int x, int y)
@@ -529,8 +526,12 @@ void TFMain::cellChanged(int, int, TColor32, bool, bool refresh)
 {
     if (refresh)
         m_chart->drawBitmapOnImage();
-    if (m_chart->symbols)
-        m_chart->drawSymbolsLayer();
+    if (m_chart->symbols) {
+        if (m_deferSymbols)
+            m_symbolsDirty = true;
+        else
+            m_chart->drawSymbolsLayer();
+    }
 }
 
 void TFMain::colorListChanged() { m_colorPanel->gridColorsRefresh(); }
