@@ -242,6 +242,12 @@ bool TFLibraryAdd::BSaveClick()
     const QString name = motiflib::LibraryFileName(EFileName->text());
     if (name.isEmpty() || !save)
         return false;
+    if (libraryPath.isEmpty()) {
+        // Never a file beside the program's working folder.
+        const QString m = translated(QStringLiteral("No library folder is set in the settings."));
+        showError ? showError(m) : void(QMessageBox::warning(this, windowTitle(), m));
+        return false;
+    }
     const QString path = QDir(libraryPath).filePath(name);
     if (QFileInfo::exists(path)) {
         const QString question = translated(QStringLiteral("File already exists, do you want to replace it?"));

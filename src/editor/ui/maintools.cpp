@@ -141,7 +141,7 @@ void TFMain::setToolMode(TMode value)
         Timer1.stop();
         m_chart->FreeSelectionRubber();
     }
-    if ((old == modBackStitch || UsesShapeLayer(old)) && m_chart->TempLayer)
+    if ((old == modBackStitch || old == modRhode || UsesShapeLayer(old)) && m_chart->TempLayer)
         m_chart->TempLayer->clear(WinColorValue());
     fMode = value;
     if (old == modHighlight) {

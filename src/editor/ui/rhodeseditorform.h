@@ -31,6 +31,8 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    // A quick second click is a click like any other.
+    void mouseDoubleClickEvent(QMouseEvent *e) override { mousePressEvent(e); }
 };
 
 class TFRhodesEditor : public QDialog {
