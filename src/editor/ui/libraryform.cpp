@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/help.h"
 #include "services/ui/messagedlgform.h"
 #include "services/ui/translationmanagervcl.h"
 
@@ -96,6 +97,9 @@ TFLibrary::TFLibrary(QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(BLoad);
     buttons->addWidget(BClose);
+    auto *helpButton = new QPushButton(QStringLiteral("Help"), this);
+    connect(helpButton, &QPushButton::clicked, this, [] { help::ShowHelpContext(3800); });
+    buttons->addWidget(helpButton);
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(top, 1);
     lay->addLayout(buttons);
@@ -199,6 +203,9 @@ TFLibraryAdd::TFLibraryAdd(QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(BSave);
     buttons->addWidget(BClose);
+    auto *helpButton = new QPushButton(QStringLiteral("Help"), this);
+    connect(helpButton, &QPushButton::clicked, this, [] { help::ShowHelpContext(3900); });
+    buttons->addWidget(helpButton);
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(top, 1);
     lay->addLayout(buttons);

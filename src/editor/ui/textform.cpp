@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "editor/textrender.h"
+#include "platform/help.h"
 #include "services/ui/translationmanagervcl.h"
 
 namespace {
@@ -86,11 +87,14 @@ TFText::TFText(QWidget *parent) : QDialog(parent)
     BCancel = new QPushButton(QStringLiteral("Cancel"), this);
     connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *helpButton = new QPushButton(QStringLiteral("Help"), this);
+    connect(helpButton, &QPushButton::clicked, this, [] { help::ShowHelpContext(1400); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(CBAutoEnlarge);
     buttons->addStretch(1);
     buttons->addWidget(BOK);
     buttons->addWidget(BCancel);
+    buttons->addWidget(helpButton);
 
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(settings);
