@@ -4,6 +4,7 @@
 
 #include "document/color/colorspace.h"
 #include "editor/clicktools.h"
+#include "editor/fillaction.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ TColor32 shownColor(quint32 v, TColor32 bg) { return v == bg.value ? bg : CellTo
 
 }  // namespace
 
-// Spreads through the four side neighbours, comparing every cell with the
-// start cell's colour. Each cell keeps its own colour in the record, so that
+// Spreads through the four side neighbours, never diagonally, comparing every
+// cell with the start cell's colour. Each cell keeps its own colour in the record, so that
 // undo after a fill with tolerance gives every cell back what it had.
 void ClickTools::fill(const PaintEnv &env, QPoint c, bool erase)
 {
@@ -45,41 +46,62 @@ void ClickTools::fill(const PaintEnv &env, QPoint c, bool erase)
 
     const int w = r.width, h = r.height;
     std::vector<char> marked(size_t(w) * size_t(h), 0);
-    CellColors oldCells;
+    std::vector<TRegionFillAction::Cell> oldCells;
     CellColors quarters;
-    std::vector<QPoint> stack{c};
-    while (!stack.empty()) {
-        const QPoint p = stack.back();
-        stack.pop_back();
-        if (p.x() < 0 || p.y() < 0 || p.x() >= w || p.y() >= h)
+    // Four-neighbour fill by row runs: a seed grows left and right along its
+    // row, and each run of fillable cells above and below it becomes a seed.
+    // The set of cells filled is that of a cell-by-cell flood; the runs keep
+    // the work in row order and the seed stack small.
+    auto fillable = [&](int x, int y) {
+        return !marked[size_t(y) * size_t(w) + size_t(x)] && isSimilar(r.at(x, y));
+    };
+    auto paint = [&](int x, int y) {
+        marked[size_t(y) * size_t(w) + size_t(x)] = 1;
+        oldCells.push_back({QPoint(x, y), shownColor(r.at(x, y), bg)});
+        m.updatePixel(x, y, newColor, false);
+        if (env.allowQuarterOverCross)
+            return;
+        for (int i = 0; i < 4; ++i) {
+            const QPoint q = quarterOf(QPoint(x, y), i);
+            const quint32 qv = m.QBitmap.at(q.x(), q.y());
+            if (qv == bg.value)
+                continue;
+            quarters.add(q, CellToKey(qv));
+            m.updateQPixel(q.x(), q.y(), bg, false);
+        }
+    };
+    std::vector<QPoint> seeds{c};
+    while (!seeds.empty()) {
+        const QPoint seed = seeds.back();
+        seeds.pop_back();
+        const int y = seed.y();
+        if (!fillable(seed.x(), y))
             continue;
-        char &mark = marked[size_t(p.y()) * size_t(w) + size_t(p.x())];
-        if (mark)
-            continue;
-        const quint32 v = r.at(p.x(), p.y());
-        if (!isSimilar(v))
-            continue;
-        mark = 1;
-        oldCells.add(p, shownColor(v, bg));
-        m.updatePixel(p.x(), p.y(), newColor, false);
-        if (!env.allowQuarterOverCross) {
-            for (int i = 0; i < 4; ++i) {
-                const QPoint q = quarterOf(p, i);
-                const quint32 qv = m.QBitmap.at(q.x(), q.y());
-                if (qv == bg.value)
-                    continue;
-                quarters.add(q, CellToKey(qv));
-                m.updateQPixel(q.x(), q.y(), bg, false);
+        int left = seed.x(), right = seed.x();
+        while (left > 0 && fillable(left - 1, y))
+            --left;
+        while (right < w - 1 && fillable(right + 1, y))
+            ++right;
+        for (int x = left; x <= right; ++x)
+            paint(x, y);
+        for (int ny : {y - 1, y + 1}) {
+            if (ny < 0 || ny >= h)
+                continue;
+            bool inRun = false;
+            for (int x = left; x <= right; ++x) {
+                const bool f = fillable(x, ny);
+                if (f && !inRun)
+                    seeds.push_back(QPoint(x, ny));
+                inRun = f;
             }
         }
-        stack.push_back(QPoint(p.x() - 1, p.y()));
-        stack.push_back(QPoint(p.x() + 1, p.y()));
-        stack.push_back(QPoint(p.x(), p.y() - 1));
-        stack.push_back(QPoint(p.x(), p.y() + 1));
     }
     if (env.view)
         env.view->gridColorsRefresh();
-    env.actions->actionFill(oldCells, newColor, quarters, bg);
+    env.actions->record([&] {
+        return std::make_unique<TRegionFillAction>(env.actions->undoTarget(), std::move(oldCells), newColor, quarters,
+                                                   bg);
+    });
     if (env.view) {
         env.view->drawBitmapOnImage();
         env.view->UpdateColorPanels();
