@@ -144,6 +144,8 @@ private:
 class TActions {
 public:
     explicit TActions(UndoTarget &t, DesignEditTarget *edit = nullptr) : target(t), editTarget(edit) {}
+    // The design the actions work on, for actions recorded through record().
+    UndoTarget &undoTarget() const { return target; }
     int Position() const { return fPosition; }
     int Count() const { return int(fActions.size()); }
 

@@ -24,7 +24,7 @@ const QSet<QString> &sameInEveryLanguage()
         QStringLiteral("Velmora"), QStringLiteral("Kandrel"), QStringLiteral("OK"),
         QStringLiteral("DMC"),     QStringLiteral("XML"),     QStringLiteral("CSV"),
         QStringLiteral("HTML"),    QStringLiteral("RGB"),     QStringLiteral("CMYK"),
-        QStringLiteral("BrandelArtSymbols"),
+        QStringLiteral("BrandelArtSymbols"), QStringLiteral("BrandelArtSymbols200"),
     };
     return names;
 }

@@ -55,12 +55,12 @@ QStringList TFMain::UnbuiltCommands()
         // picture conversion
         "MenuPicture", "MenuPixelArt", "MenuScreenShot", "MenuClipboard", "MenuConvertAiToTemplate", "MenuWizzard",
         // dialogs and windows of other parts of the program
-        "MenuPrint", "MenuRealPreview", "Library1", "Rhodeseditor1",
+        "MenuPrint", "MenuRealPreview",
         "MenuEditPalette", "MenuNewPalette",
         "MenuChangecharacter", "MenuCMYKcolors", "ExportLegend2", "ExportLegend3", "ExportLegendXls",
-        "ExportLegendXlsOnColor", "ExportLegend1", "MenuProfileEditNames", "MenuAddToLibrary",
+        "ExportLegendXlsOnColor", "ExportLegend1", "MenuProfileEditNames",
         // tools whose dialogs or windows are not built
-        "ButtonText", "ShadowToolButton",
+        "ShadowToolButton",
     };
     for (const QString &name : RegisteredMainCommands())
         unbuilt.removeAll(name);
@@ -86,16 +86,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     installHosts();
 
     m_mouse = std::make_unique<ChartMouse>(m_tools);
-    m_mouse->otherPress = [this](TMode mode, const PaintEnv &env, int x, int y) {
-        if (mode == modPipette) {
-            m_tools.StrokeActive = true;
-            pipetteAt(env, x, y);
-        }
-    };
-    m_mouse->otherMove = [this](TMode mode, const PaintEnv &env, int x, int y) {
-        if (mode == modPipette && m_tools.StrokeActive)
-            pipetteAt(env, x, y);
-    };
+    bindClickTools();
 
     m_actions = std::make_unique<MainActions>(this);
     buildLayout();
@@ -399,22 +390,26 @@ void TFMain::closeEvent(QCloseEvent *e)
 
 void TFMain::Undo1Click()
 {
+    beginSymbolBatch();
     try {
         if (m_undo)
             m_undo->Undo();
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
+    endSymbolBatch();
 }
 
 void TFMain::Redo1Click()
 {
+    beginSymbolBatch();
     try {
         if (m_undo)
             m_undo->Redo();
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
+    endSymbolBatch();
 }
 
 void TFMain::updateUndoButtons(bool undoEnabled, bool redoEnabled)
@@ -476,6 +471,7 @@ void TFMain::ImageMouseDown(int x, int y)
     if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
         return;
     // Exceptions never leave an event handler: a failing tool shows its message.
+    beginSymbolBatch();
     try {
         const QString message = m_mouse->ImageMouseDown(fMode, paintEnv(), x, y);
         if (!message.isEmpty())
@@ -483,6 +479,7 @@ void TFMain::ImageMouseDown(int x, int y)
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
+    endSymbolBatch();
 }
 
 void TFMain::ImageMouseMove(int x, int y)

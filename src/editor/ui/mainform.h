@@ -19,6 +19,8 @@
 #include "editor/chartmouse.h"
 #include "editor/designactions.h"
 #include "editor/selectionbuffer.h"
+#include "editor/clicktools.h"
+#include "editor/motiflibrary.h"
 #include "editor/paintingtools.h"
 #include "editor/shapegeometry.h"
 #include "editor/undotarget.h"
@@ -258,6 +260,30 @@ public:
     void backgroundChanged() override;
     void drawSymbolsLayer() override;
 
+    // Click tools, the Rhodes menu and the insert step (mainclicktools.cpp).
+    ClickTools &clickTools() { return m_click; }
+    void refreshRhodePopup();
+    void MenuItemRhodeClick(int index);
+    void RhodeButtonUpdateImage(int index);
+    void insertCells(int position, TInsertType type, int count);
+    void Rhodeseditor1Click();
+    // The text command; tests answer the dialog through runTextDialog.
+    void ButtonTextClick();
+    std::function<bool(class TFText &)> runTextDialog;
+    // Shows cells (background value where empty) as a floating selection;
+    // until it is connected, the text command stitches the text in place.
+    std::function<void(const StitchRaster &cells)> pasteCells;
+    // The motif library; tests answer its dialogs through the run hooks.
+    void Library1Click();
+    void MenuAddToLibraryClick();
+    std::function<bool(class TFLibrary &)> runLibraryDialog;
+    std::function<void(class TFLibraryAdd &)> runLibraryAddDialog;
+    // Shows a loaded motif as the floating selection (colours to be mapped to
+    // the design's when needsConversion); connected by the selection code.
+    std::function<void(const motiflib::Motif &motif, bool needsConversion)> showFloatingMotif;
+    // Runs the Rhodes editor instead of showing it modally; tests drive it.
+    std::function<void(class TFRhodesEditor &)> runRhodesEditor;
+
     // Commands whose windows are not part of the program yet and that no
     // library registered a handler for (mainextensions.h): present, disabled.
     static QStringList UnbuiltCommands();
@@ -323,6 +349,13 @@ private:
     std::array<TColor32, 2> m_replaceColor{};
     bool m_hasReplaceColor[2] = {false, false};
     void pipetteAt(const PaintEnv &env, int x, int y);
+    void bindClickTools();
+    ClickTools m_click;
+    // While a tool or an undo step runs, the symbols layer is redrawn once at its end.
+    bool m_deferSymbols = false;
+    bool m_symbolsDirty = false;
+    void beginSymbolBatch();
+    void endSymbolBatch();
     std::array<QPixmap, 2> m_replaceSymbol;
     bool fGhostLoaded = false;
     bool FSized = false;

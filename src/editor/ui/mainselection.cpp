@@ -324,6 +324,9 @@ void TFMain::designSizeChanged()
     if (m_chart->GridLayer)
         m_chart->drawGrid();
     drawSymbolsLayer();
+    if (m_chart->backStitchesVisible())
+        m_chart->drawBackStitchLayer(true);
+    gridColorsRefresh();
     ShowSizeOnStatusBar();
 }
 

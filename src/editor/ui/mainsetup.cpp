@@ -110,6 +110,7 @@ void TFMain::runSetUp(bool fromCreation)
         setStatusPanel(7, rhodesError);
     if (!RhodesCatalogue.isEmpty())
         CurrentRhode = RhodesCatalogue.first();
+    refreshRhodePopup();
 
     // 29. Interface reset.
     ResetGUI();

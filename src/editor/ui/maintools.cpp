@@ -18,10 +18,6 @@
 #include "editor/tooloptions.h"
 #include "services/ui/translationmanagervcl.h"
 
-bool NewBackStitch = true;
-bool NewShape = true;
-bool BorderCornersSharp = true;
-TMode PreviousMode = modDraw;
 bool GhostViewerShown = false;
 QPointer<TFInsert> FInsert;
 
@@ -85,6 +81,10 @@ void TFMain::bindToolControls()
     if (QAction *h = m_actions->action(QStringLiteral("ButtonHighlight")))
         connect(h, &QAction::triggered, this, [this](bool pressed) { ButtonHighlightClick(pressed); });
     on("ButtonInsert", [this] { ButtonInsertClick(); });
+    on("Rhodeseditor1", [this] { Rhodeseditor1Click(); });
+    on("ButtonText", [this] { ButtonTextClick(); });
+    on("Library1", [this] { Library1Click(); });
+    on("MenuAddToLibrary", [this] { MenuAddToLibraryClick(); });
     on("ButtonView", [this] { ButtonViewClick(); });
     on("ButtonShadow", [this] { ButtonShadowClick(); });
     connect(&TimerShadowButton, &QTimer::timeout, this, [this] {
@@ -142,7 +142,7 @@ void TFMain::setToolMode(TMode value)
         DropFloatingSelection(true);
         m_chart->FreeSelectionRubber();
     }
-    if ((old == modBackStitch || UsesShapeLayer(old)) && m_chart->TempLayer)
+    if ((old == modBackStitch || old == modRhode || UsesShapeLayer(old)) && m_chart->TempLayer)
         m_chart->TempLayer->clear(WinColorValue());
     fMode = value;
     if (old == modHighlight) {
@@ -356,6 +356,10 @@ void TFMain::ButtonInsertClick()
         if (!FInsert)
             FInsert = new TFInsert(this);
         ok = FInsert->exec() == QDialog::Accepted;
+        if (ok) {
+            m_click.options.insertType = FInsert->rows() ? itRow : itColumn;
+            m_click.options.insertCount = FInsert->amount();
+        }
     }
     if (ok && fMode != modInsert) {
         PreviousMode = fMode;

@@ -1,0 +1,280 @@
+// The dialogs of the tools on the real main window: the Rhodes shape editor
+// (pointer mapping, drawing, erasing, Cancel, delete), the text command and
+// the motif library with its file-name rules.
+#include <QtTest>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "document/files/rhodescatalogue.h"
+#include "editor/motiflibrary.h"
+#include "editor/rhodeseditmodel.h"
+#include "editor/textrender.h"
+#include "editor/ui/chartview.h"
+#include "editor/ui/libraryform.h"
+#include "editor/ui/mainactions.h"
+#include "editor/ui/rhodeseditorform.h"
+#include "editor/ui/textform.h"
+#include "mainfixture.h"
+
+namespace {
+
+TRhodePtr shape(const char *name, bool original)
+{
+    auto r = std::make_shared<TRhode>();
+    r->name = QString::fromLatin1(name);
+    r->width = 2;
+    r->height = 2;
+    r->original = original;
+    r->stitches = {{QPoint(0, 0), QPoint(4, 4), TColor(), 0}};
+    return r;
+}
+
+}  // namespace
+
+class TestToolWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void rhodesPointMapping_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("zoom 50, (25, 0)") << 50 << QPoint(25, 0) << QPoint(1, 0);
+        QTest::newRow("zoom 50, (25, 100)") << 50 << QPoint(25, 100) << QPoint(1, 4);
+        QTest::newRow("zoom 50, nearest point") << 50 << QPoint(37, 62) << QPoint(1, 2);  // 1.48, 2.48
+        QTest::newRow("zoom 4, (2, 8)") << 4 << QPoint(2, 8) << QPoint(1, 4);
+        QTest::newRow("zoom 4, 0.5 to even 0") << 4 << QPoint(1, 3) << QPoint(0, 2);  // 0.5 -> 0, 1.5 -> 2
+        QTest::newRow("zoom 4, 2.5 to even 2") << 4 << QPoint(5, 7) << QPoint(2, 4);  // 2.5 -> 2, 3.5 -> 4
+    }
+    void rhodesPointMapping()
+    {
+        QFETCH(int, zoom);
+        QFETCH(QPoint, pixel);
+        QTEST(rhodesedit::pointAt(pixel.x(), pixel.y(), zoom), "point");
+    }
+
+    // New shape drawn with two clicks, erase near a crossing, OK adds it;
+    // Edit then Cancel gives the shape its stitches back; originals stay locked.
+    void rhodesEditorSession()
+    {
+        MainFixture f;
+        TFMain &w = *f.w;
+        RhodesCatalogue = {shape("A ORIGINAL", true), shape("B MINE", false)};
+        CurrentRhode = RhodesCatalogue[1];
+        w.refreshRhodePopup();
+        bool ran = false;
+        w.runRhodesEditor = [&](TFRhodesEditor &e) {
+            ran = true;
+            e.show();
+            e.ListRhodes();
+            e.ListView1->setCurrentRow(0);  // sorted: the original first
+            QVERIFY(!e.BEdit->isEnabled());
+            QVERIFY(!e.BDelete->isEnabled());
+            e.setZoom(0);
+            QCOMPARE(e.zoom(), 1);
+            e.setZoom(50);
+            e.actAddExecute();
+            QCOMPARE(e.mode(), TFRhodesEditor::modAdd);
+            e.ImageMouseDown(25, 0);
+            e.ImageMouseDown(25, 100);
+            e.ImageMouseDown(0, 50);
+            e.ImageMouseDown(100, 50);
+            QCOMPARE(e.EditedRhode->stitches.size(), 2);
+            QCOMPARE(e.EditedRhode->stitches[0].FromPoint, QPoint(1, 0));
+            QCOMPARE(e.EditedRhode->stitches[0].ToPoint, QPoint(1, 4));
+            e.ActErase->trigger();
+            e.ImageMouseDown(26, 51);  // near the crossing: the later stitch goes
+            QCOMPARE(e.EditedRhode->stitches.size(), 1);
+            QCOMPARE(e.EditedRhode->stitches[0].ToPoint, QPoint(1, 4));
+            e.ERhodeName->setText(QStringLiteral("C NEW"));
+            e.actOKExecute();
+            QCOMPARE(RhodesCatalogue.size(), 3);
+            QCOMPARE(RhodesCatalogue[2]->name, QStringLiteral("C NEW"));
+            QCOMPARE(RhodesCatalogue[2]->width, 2);
+
+            // Edit the user's shape, add a stitch, cancel: the stitch is gone again.
+            e.show();
+            e.selectShape(RhodesCatalogue[1]);
+            QVERIFY(e.BEdit->isEnabled());
+            e.actEditExecute();
+            e.ImageMouseDown(0, 0);
+            e.ImageMouseDown(50, 0);
+            QCOMPARE(RhodesCatalogue[1]->stitches.size(), 2);
+            e.actCancelExecute();
+            QCOMPARE(RhodesCatalogue[1]->stitches.size(), 1);
+
+            // Delete the shape the Rhodes tool uses.
+            e.show();
+            e.selectShape(RhodesCatalogue[1]);
+            e.confirmDelete = [](const QString &) { return true; };
+            e.actDeleteExecute();
+            QCOMPARE(RhodesCatalogue.size(), 2);
+            e.Button1Click();
+        };
+        w.commands().action(QStringLiteral("Rhodeseditor1"))->trigger();
+        QVERIFY(ran);
+        // The deleted shape is never placed again; the menu follows the catalogue.
+        QVERIFY(RhodesCatalogue.contains(CurrentRhode));
+        QCOMPARE(w.findChild<QMenu *>(QStringLiteral("PopupRhodes"))->actions().size(), 2);
+        // Closing wrote the catalogue file.
+        QList<TRhodePtr> back;
+        QString error;
+        QVERIFY(LoadRhodesCatalogue(StitchDoc->RhodesPath, back, &error));
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(back[1]->name, QStringLiteral("C NEW"));
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+        RhodesCatalogue.clear();
+        CurrentRhode.reset();
+    }
+
+    void textPicture()
+    {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(14);
+        const QImage pic = RenderTextPicture(QStringLiteral("Ab"), font, QColor(255, 255, 255));
+        QVERIFY(pic.width() > 0 && pic.height() > 0);
+        int ink = 0;
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x) {
+                const QRgb v = pic.pixel(x, y);
+                QVERIFY(qAlpha(v) == 0 || v == 0xFFFFFFFFu);  // no shades: the ground or the thread
+                ink += qAlpha(v) != 0;
+            }
+        QVERIFY(ink > 10);  // a white thread still makes stitches
+        const StitchRaster cells = TextPictureToCells(pic, TColor32(0x00FFFFFFu), 0xFFFFFFFFu);
+        QCOMPARE(cells.width, pic.width());
+        int stitched = 0;
+        for (quint32 v : cells.pixels)
+            stitched += v != 0xFFFFFFFFu;
+        QCOMPARE(stitched, ink);
+    }
+
+    // The text command: cancelled or empty changes nothing; OK stitches the
+    // text in the chosen colour as one undo step, enlarging the design.
+    void textCommand()
+    {
+        MainFixture f;
+        TFMain &w = *f.w;
+        w.CreateNewTemplate(20, 5);
+        StitchDoc->setDrawcolor(MainFixture::key(2));
+        const StitchRaster before = w.design().FinalBitmap;
+        QString typed;
+        bool accept = false;
+        bool colourOffered = true;
+        w.runTextDialog = [&](TFText &t) -> bool {
+            t.show();
+            colourOffered = colourOffered && t.textColor() == MainFixture::key(2);
+            t.EText->setText(typed);
+            t.ComboSize->setCurrentText(QStringLiteral("16"));
+            return accept;
+        };
+        typed = QStringLiteral("Hi");
+        w.commands().action(QStringLiteral("ButtonText"))->trigger();
+        QVERIFY(w.design().FinalBitmap == before);
+        QVERIFY(colourOffered);
+        accept = true;
+        typed.clear();
+        w.ButtonTextClick();
+        QVERIFY(w.design().FinalBitmap == before);
+        QCOMPARE(w.UndoActions()->Count(), 0);
+        typed = QStringLiteral("Hello");
+        w.ButtonTextClick();
+        QVERIFY(w.design().width() >= 20);
+        QVERIFY(w.design().height() > 5);  // the text is higher than the design
+        int stitched = 0;
+        for (quint32 v : w.design().FinalBitmap.pixels) {
+            QVERIFY(v == StitchDoc->BackGroundColor.value || v == KeyToCell(MainFixture::key(2)));
+            stitched += v != StitchDoc->BackGroundColor.value;
+        }
+        QVERIFY(stitched > 10);
+        const int steps = w.UndoActions()->Count();
+        for (int i = 0; i < steps; ++i)
+            w.Undo1Click();
+        QVERIFY(w.design().FinalBitmap == before);
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+    }
+
+    void libraryFileNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "rose" << "rose.vmc";
+        QTest::newRow("lower-case extension") << "rose.vmc" << "rose.vmc";
+        QTest::newRow("upper-case extension gets another") << "rose.VMC" << "rose.VMC.vmc";
+        QTest::newRow("folder part dropped") << "../../etc/rose" << "rose.vmc";
+        QTest::newRow("windows folder part dropped") << "C:\\x\\rose" << "rose.vmc";
+        QTest::newRow("question mark") << "ro?se" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("dots only") << "a/.." << "";
+    }
+    void libraryFileNames()
+    {
+        QFETCH(QString, typed);
+        QTEST(motiflib::LibraryFileName(typed), "file");
+    }
+
+    // Add a part of the design to the library, list and preview it, refuse a
+    // silent overwrite, and hand the loaded motif to the floating selection.
+    void libraryRoundTrip()
+    {
+        MainFixture f;
+        TFMain &w = *f.w;
+        StitchDoc->libraryPath = f.path(QStringLiteral("library"));
+        StitchDoc->Title = QStringLiteral("My design");
+        w.design().updatePixel(1, 1, MainFixture::key(0), false);
+        w.design().updatePixel(2, 1, MainFixture::key(1), false);
+        QDir().mkpath(StitchDoc->libraryPath);
+        QFile other(QDir(StitchDoc->libraryPath).filePath(QStringLiteral("skip.VMC")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        int asked = 0;
+        w.runLibraryAddDialog = [&](TFLibraryAdd &d) {
+            d.show();
+            d.confirmReplace = [&](const QString &) {
+                ++asked;
+                return false;
+            };
+            d.EFileName->setText(QStringLiteral("bad|name"));
+            QVERIFY(!d.BSave->isEnabled());
+            d.EFileName->setText(QStringLiteral("sub/rose"));
+            QVERIFY(d.BSave->isEnabled());
+            QVERIFY(d.BSaveClick());
+            QCOMPARE(d.ETitle->text(), QStringLiteral("rose.vmc"));  // no title: the file name
+            QVERIFY(!d.BSaveClick());  // exists: asked, answered No
+            QCOMPARE(asked, 1);
+        };
+        w.commands().action(QStringLiteral("MenuAddToLibrary"))->trigger();
+        QCOMPARE(StitchDoc->Title, QStringLiteral("My design"));
+        QCOMPARE(motiflib::ListMotifs(StitchDoc->libraryPath), QStringList{QStringLiteral("rose.vmc")});
+
+        const motiflib::Motif *shown = nullptr;
+        w.showFloatingMotif = [&](const motiflib::Motif &m, bool) { shown = &m; };
+        QStringList seen;
+        w.runLibraryDialog = [&](TFLibrary &l) -> bool {
+            l.show();
+            seen << QString::number(l.BLoad->isEnabled()) << QString::number(l.List->count());
+            l.List->setCurrentRow(0);
+            seen << QString::number(l.BLoad->isEnabled()) << QString::number(l.needsConversion) << l.LName->text();
+            return true;
+        };
+        const StitchRaster before = w.design().FinalBitmap;
+        w.commands().action(QStringLiteral("Library1"))->trigger();
+        QCOMPARE(seen, QStringList({"0", "1", "1", "0", "rose.vmc"}));
+        QVERIFY(shown);
+        QCOMPARE(shown->width, 50);
+        QCOMPARE(shown->cells.at(2, 1), KeyToCell(MainFixture::key(1)));
+        QCOMPARE(shown->colors.size(), 2);
+        QVERIFY(w.design().FinalBitmap == before);  // previews never touch the design
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+    }
+};
+
+QTEST_MAIN(TestToolWindows)
+#include "tst_toolwindows.moc"
