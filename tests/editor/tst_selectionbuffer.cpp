@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "editor/designundotarget.h"
+#include "editor/motifselection.h"
 #include "editor/selectionbuffer.h"
 #include "teststore.h"
 
@@ -198,6 +199,33 @@ private slots:
         QCOMPARE(MarchingAntsPattern(1).size(), size_t(9));
         QCOMPARE(MarchingAntsPattern(2)[0], 0xFF000000u);
         QCOMPARE(MarchingAntsPattern(3)[2], 0xFF000000u);
+    }
+
+    // A motif of another palette floats in the design's nearest colours; its
+    // empty cells become the design's empty value, whatever the motif used.
+    void motifColoursMapToPalette()
+    {
+        motiflib::Motif m;
+        m.background = 0xFF000000u;
+        m.cells.resize(2, 1, m.background);
+        m.cells.at(1, 0) = KeyToCell(TColor32(0x000000F0u));  // almost pure red
+        m.quarters.resize(4, 2, m.background);
+        m.backStitches.append({QPoint(0, 0), QPoint(2, 2), TColor(0x00F00000u), 0});
+        TColorDictionary palette;
+        for (quint32 key : {0x000000FFu, 0x00FF0000u, 0x0000FF00u}) {
+            TColorInfo c;
+            c.matchColor = TColor32(key);
+            palette.set(TColor32(key), c);
+        }
+        const quint32 white = 0xFFFFFFFFu;
+        const SelectionBuffer mapped = MotifToSelection(m, white, &palette);
+        QVERIFY(mapped.present);
+        QCOMPARE(mapped.bitmap.at(0, 0), white);
+        QCOMPARE(mapped.bitmap.at(1, 0), KeyToCell(TColor32(0x000000FFu)));
+        QCOMPARE(mapped.qbitmap.at(3, 1), white);
+        QCOMPARE(mapped.backStitches.at(0).Color.value, 0x00FF0000u);
+        // Same palette: colours stay as they are.
+        QCOMPARE(MotifToSelection(m, white, nullptr).bitmap.at(1, 0), KeyToCell(TColor32(0x000000F0u)));
     }
 };
 

@@ -186,6 +186,9 @@ private slots:
         QCOMPARE(w.UndoActions()->Count(), 0);
         typed = QStringLiteral("Hello");
         w.ButtonTextClick();
+        // The text floats as the selection until it is merged.
+        QVERIFY(w.floatingSelectionShown());
+        w.commands().action(QStringLiteral("MenuMerge"))->trigger();
         QVERIFY(w.design().width() >= 20);
         QVERIFY(w.design().height() > 5);  // the text is higher than the design
         int stitched = 0;
@@ -255,7 +258,11 @@ private slots:
         QCOMPARE(motiflib::ListMotifs(StitchDoc->libraryPath), QStringList{QStringLiteral("rose.vmc")});
 
         const motiflib::Motif *shown = nullptr;
-        w.showFloatingMotif = [&](const motiflib::Motif &m, bool) { shown = &m; };
+        const auto placeMotif = w.showFloatingMotif;
+        w.showFloatingMotif = [&](const motiflib::Motif &m, bool convert) {
+            shown = &m;
+            placeMotif(m, convert);
+        };
         QStringList seen;
         w.runLibraryDialog = [&](TFLibrary &l) -> bool {
             l.show();
@@ -272,6 +279,12 @@ private slots:
         QCOMPARE(shown->cells.at(2, 1), KeyToCell(MainFixture::key(1)));
         QCOMPARE(shown->colors.size(), 2);
         QVERIFY(w.design().FinalBitmap == before);  // previews never touch the design
+        // Loaded, the motif floats at the first visible cell; merged, it is stitched there.
+        QVERIFY(w.floatingSelectionShown());
+        QCOMPARE(w.selection().bitmap.at(2, 1), KeyToCell(MainFixture::key(1)));
+        w.commands().action(QStringLiteral("MenuMerge"))->trigger();
+        QCOMPARE(w.design().FinalBitmap.at(w.chart().firstColumn() + 2, w.chart().firstRow() + 1),
+                 KeyToCell(MainFixture::key(1)));
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
     }
 };

@@ -1,4 +1,5 @@
 #include "editor/ui/mainform.h"
+#include "editor/motifselection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,6 +88,15 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
 
     m_mouse = std::make_unique<ChartMouse>(m_tools);
     bindClickTools();
+    // Text and library motifs arrive as the floating selection, to be placed and merged.
+    pasteCells = [this](const StitchRaster &cells) {
+        LoadFloatingSelection(CellsToSelection(cells, backgroundColor().value));
+    };
+    showFloatingMotif = [this](const motiflib::Motif &motif, bool needsConversion) {
+        const TColorDictionary *palette =
+            needsConversion && StitchDoc ? StitchDoc->ColorPalettes.find(StitchDoc->colorsname()) : nullptr;
+        LoadFloatingSelection(MotifToSelection(motif, backgroundColor().value, palette));
+    };
 
     m_actions = std::make_unique<MainActions>(this);
     buildLayout();
