@@ -5,7 +5,6 @@
 #include <QToolButton>
 
 #include "document/object/stitch.h"
-#include "editor/insertaction.h"
 #include "editor/rhodeicon.h"
 #include "editor/ui/chartview.h"
 #include "editor/ui/mainactions.h"
@@ -88,10 +87,7 @@ void TFMain::endSymbolBatch()
 
 void TFMain::insertCells(int position, TInsertType type, int count)
 {
-    m_undo->record([&] {
-        return std::make_unique<TInsertCellsAction>(*this, m_model, position, type, count,
-                                                    [this] { designSizeChanged(); });
-    });
+    m_undo->actionInsert(position, type, count);
 }
 
 // --- Rhodes menu ----------------------------------------------------------------------
