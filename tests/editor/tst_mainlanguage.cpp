@@ -1,8 +1,10 @@
 // The main window after a language switch: texts built from the document
 // (status bar) follow at once, not at the next edit.
+#include <QAction>
 #include <QComboBox>
 #include <QtTest>
 
+#include "editor/ui/mainactions.h"
 #include "mainfixture.h"
 #include "services/ui/translationmanagervcl.h"
 
@@ -21,6 +23,8 @@ private slots:
         auto *sort = f.w->findChild<QComboBox *>(QStringLiteral("ComboSort"));
         QVERIFY(sort);
         QCOMPARE(sort->itemText(0), QStringLiteral("nach Palette"));
+        // The status bar's hint of a tool-bar button.
+        QCOMPARE(f.w->commands().action("ButtonSave")->statusTip(), QStringLiteral("Speichern"));
         QVERIFY(f.w->statusPanel(3).startsWith(QStringLiteral("Verwendete Farben: ")));
         QVERIFY(f.w->statusPanel(5).contains(QStringLiteral("je Variante")));
         QVERIFY(f.w->statusPanel(6).startsWith(QStringLiteral("Größe: ")));

@@ -61,7 +61,7 @@ QList<Found> textsOf(const QString &path, const QString &source)
 {
     static const QRegularExpression call(QStringLiteral(
         "\\b(?:TranslateText|TranslateWithPunctuation|TranslateMenuCaption|translate|Tr|tr|tr_|setText|setWindowTitle"
-        "|setToolTip|setTitle|setPlaceholderText|setStatusTip|addItem"
+        "|setToolTip|setTitle|setPlaceholderText|setStatusTip|addItem|addRow"
         "|new\\s+Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|Action|ToolButton))\\(\\s*"
         "(?:(?:QStringLiteral|QString::fromUtf8|QString|QLatin1String|tr_|Tr|tr)\\(\\s*)*"
         "((?:\"(?:[^\"\\\\\\n]|\\\\.)*\"\\s*)+)"));

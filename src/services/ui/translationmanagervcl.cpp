@@ -270,6 +270,8 @@ void TTranslationManagerVcl::TranslateAction(QAction *action, bool backwards)
     const bool explicitTip = action->toolTip() != implicitToolTip(action->text());
     if (explicitTip && !action->toolTip().isEmpty())
         action->setToolTip(TranslateProperty(action, "toolTip", action->toolTip(), false, backwards));
+    if (!action->statusTip().isEmpty())
+        action->setStatusTip(TranslateProperty(action, "statusTip", action->statusTip(), false, backwards));
     if (!action->isSeparator() && !action->text().isEmpty())
         action->setText(TranslateProperty(action, "text", action->text(), true, backwards));
 }
