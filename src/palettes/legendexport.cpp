@@ -264,7 +264,7 @@ QByteArray LegendCsv(const std::vector<LegendRow> &rows)
     for (const LegendRow &r : rows)
         text += csvField(r.plainNumber) + QLatin1Char(';') + csvField(r.name) + QLatin1Char(';') + r.countText +
                 QLatin1Char(';') + r.amountText + QStringLiteral(";\r\n");
-    return toCp1252(text);
+    return textcodec::toCp1252(text);
 }
 
 QString LegendHtml(const std::vector<LegendRow> &rows, const QString &folder, bool symbolSeparate)

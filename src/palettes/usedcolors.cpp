@@ -30,9 +30,11 @@ double halfCellLength(const TBackStitch &b)
     return std::floor(std::sqrt(double(dx * dx + dy * dy)));
 }
 
+}  // namespace
+
 // Numbers that parse as 32-bit integers come first, by value; the rest by
 // their characters. Mixed pairs thereby get a consistent order.
-bool idLess(const QString &a, const QString &b)
+bool ColorIdLess(const QString &a, const QString &b)
 {
     bool okA = false, okB = false;
     const int na = a.toInt(&okA);
@@ -43,8 +45,6 @@ bool idLess(const QString &a, const QString &b)
         return okA;
     return a < b;
 }
-
-}  // namespace
 
 QString UsedColorSymbol(const TCharacters *chars, int symbolIndex)
 {
@@ -112,7 +112,7 @@ void TUsedColors::SortByIdOrName(const TColorDictionary &colors)
         const TColorInfo *info = colors.find(e.Color);
         return info ? info->colorID : QString();
     };
-    std::stable_sort(begin(), end(), [&](const TMyColor &a, const TMyColor &b) { return idLess(idOf(a), idOf(b)); });
+    std::stable_sort(begin(), end(), [&](const TMyColor &a, const TMyColor &b) { return ColorIdLess(idOf(a), idOf(b)); });
 }
 
 double CalcColorAmount(double Count, TColorType ColorType, double baseLen, double len, double backlen)

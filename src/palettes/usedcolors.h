@@ -51,3 +51,6 @@ double CalcColorAmount(double Count, TColorType ColorType);
 
 // The symbol of a colour's symbol index; empty when it has none.
 QString UsedColorSymbol(const TCharacters *chars, int symbolIndex);
+
+// Colour numbers in legend order: whole numbers first by value, then the others by their characters.
+bool ColorIdLess(const QString &a, const QString &b);

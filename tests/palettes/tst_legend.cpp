@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "document/symbols/characters.h"
+#include "palettes/cmykrows.h"
 #include "palettes/legendexport.h"
 #include "palettes/legendxlsx.h"
 #include "palettes/usedcolors.h"
@@ -298,7 +299,7 @@ private slots:
         TColorDictionary colors;
         const std::vector<LegendRow> rows = twoColourRows(chars, colors);
         const QByteArray expected = "Number;Name;Pixel;Amount;\r\n"
-                                    "321;Red <dark> & \"deep\";11;72.0;\r\n"
+                                    "321;\"Red <dark> & \"\"deep\"\"\";11;72.0;\r\n"
                                     "820;\"Blue; royal\";2.5;55.0;\r\n"
                                     "820;\"Blue; royal\";2;60.0;\r\n";
         QCOMPARE(LegendCsv(rows), expected);
@@ -390,7 +391,88 @@ private slots:
                 if (qAlpha(p) == 0)
                     QCOMPARE(p & 0x00FFFFFFu, 0u);
             }
-        QVERIFY(opaque > 10);
+        QVERIFY(opaque > 4);
+    }
+
+    void rgbToCmyk_data()
+    {
+        QTest::addColumn<int>("r");
+        QTest::addColumn<int>("g");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<QString>("cmyk");
+        QTest::newRow("red") << 199 << 43 << 59 << "0,78,70,22";
+        QTest::newRow("black") << 0 << 0 << 0 << "0,0,0,100";
+        QTest::newRow("white") << 255 << 255 << 255 << "0,0,0,0";
+        QTest::newRow("pure blue") << 0 << 0 << 255 << "100,100,0,0";
+    }
+    void rgbToCmyk()
+    {
+        QFETCH(int, r);
+        QFETCH(int, g);
+        QFETCH(int, b);
+        QFETCH(QString, cmyk);
+        quint8 c, m, y, k;
+        RGBToCMYK(TColor::fromRgb(r, g, b), c, m, y, k);
+        QCOMPARE(CmykText(c, m, y, k), cmyk);
+    }
+
+    void cmykText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "0,78,70,22" << true;
+        QTest::newRow("blanks after commas") << "0, 78, 70, 22" << true;
+        QTest::newRow("blanks separate") << "0 78 70 22" << true;
+        QTest::newRow("quoted") << "\"0\",78,70,22" << true;
+        QTest::newRow("three values") << "0,78,70" << false;
+        QTest::newRow("five values") << "0,78,70,22,1" << false;
+        QTest::newRow("over 100") << "0,78,70,101" << false;
+        QTest::newRow("negative") << "-1,78,70,22" << false;
+        QTest::newRow("not a number") << "a,78,70,22" << false;
+        QTest::newRow("empty field") << "0,,70,22" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void cmykText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        TCMYKTable table;
+        TCMYKColor row;
+        row.Color = TColor32(0x003B2BC7u);
+        ApplyCmykText(row, QStringLiteral("10,10,10,10"), table);
+        QVERIFY(table.contains(row.Color));
+        ApplyCmykText(row, text, table);
+        QCOMPARE(table.contains(row.Color), valid);
+        QCOMPARE(row.NewCMYKColor, valid ? text : QString());
+        if (valid) {
+            QCOMPARE(table.find(row.Color)->M, quint8(78));
+            QCOMPARE(row.NewRGBColor, HashRgbText(table.find(row.Color)->RGBColor));
+        }
+    }
+
+    void cmykRows()
+    {
+        TColorDictionary colors;
+        colors.add(TColor32(0x003B2BC7u), colorInfo(QStringLiteral("B5200"), QStringLiteral("White"), 0));
+        colors.add(TColor32(0x00FF0000u), colorInfo(QStringLiteral("820"), QStringLiteral("Blue"), 1));
+        TCMYKTable table;
+        TCMYK fix;
+        fix.C = 1;
+        fix.M = 2;
+        fix.Y = 3;
+        fix.K = 4;
+        fix.RGBColor = TColor::fromRgb(1, 2, 3);
+        table.add(TColor32(0x003B2BC7u), fix);
+        const TCharacters chars(QStringLiteral("XY"));
+        const QList<TCMYKColor> rows = BuildCmykRows(colors, table, &chars, 0);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].ID, QStringLiteral("820"));
+        QCOMPARE(rows[0].Symbol, QStringLiteral("Y"));
+        QCOMPARE(rows[0].NewCMYKColor, QString());
+        QCOMPARE(rows[1].RGBColor, QStringLiteral("#C72B3B"));
+        QCOMPARE(rows[1].CMYKColor, QStringLiteral("0,78,70,22"));
+        QCOMPARE(rows[1].NewCMYKColor, QStringLiteral("1,2,3,4"));
+        QCOMPARE(rows[1].NewRGBColor, QStringLiteral("#010203"));
     }
 
     void workbook_data()

@@ -8,7 +8,11 @@
 #include "document/object/stitch.h"
 #include "editor/mainfixture.h"
 #include "editor/ui/mainactions.h"
+#include "palettes/ui/cmykform.h"
 #include "palettes/ui/paletteprompts.h"
+#include <QApplication>
+#include <QTableWidget>
+#include <QPushButton>
 #include "services/ui/showprogressform.h"
 
 class TestLegendWindows : public QObject {
@@ -125,6 +129,48 @@ private slots:
         run(QStringLiteral("ExportLegendXls"));
         QVERIFY(!QFile::exists(target));
         QVERIFY(f->w->isEnabled());
+    }
+
+    // Print Color Correction: a typed value becomes a correction and reaches
+    // the file on Ok; Cancel leaves corrections and file as they were.
+    void printColorCorrection_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("ok") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void printColorCorrection()
+    {
+        QFETCH(bool, ok);
+        const QString ini = StitchDoc->cmykFileName();
+        QFile::remove(ini);
+        StitchDoc->CMYK.clear();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFCMYK *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            seen = true;
+            QCOMPARE(d->GridColors->rowCount(), int(StitchDoc->Colors.size()));
+            int row = -1;
+            for (int r = 0; r < d->rows().size(); ++r)
+                if (d->rows()[r].Color == MainFixture::key(0))
+                    row = r;
+            QVERIFY(row >= 0);
+            d->GridColors->item(row, 4)->setText(QStringLiteral("10,20,30,40"));
+            QVERIFY(d->pending().contains(MainFixture::key(0)));
+            QVERIFY(StitchDoc->CMYK.isEmpty());
+            (ok ? d->BOK : d->BtnCancel)->click();
+        });
+        run(QStringLiteral("MenuCMYKcolors"));
+        QVERIFY(seen);
+        QCOMPARE(StitchDoc->CMYK.contains(MainFixture::key(0)), ok);
+        QCOMPARE(QFile::exists(ini), ok);
+        if (ok) {
+            TCMYKTable read;
+            QVERIFY(ReadCmykFile(ini, read).isEmpty());
+            QCOMPARE(read.size(), 1);
+            QCOMPARE(read.find(MainFixture::key(0))->Y, quint8(30));
+        }
     }
 };
 

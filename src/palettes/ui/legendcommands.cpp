@@ -1,6 +1,7 @@
 #include "palettes/ui/legendcommands.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include "document/object/stitch.h"
@@ -8,6 +9,7 @@
 #include "editor/ui/mainform.h"
 #include "palettes/legendexport.h"
 #include "palettes/legendxlsx.h"
+#include "palettes/ui/cmykform.h"
 #include "palettes/ui/paletteprompts.h"
 #include "services/ui/showprogressform.h"
 
@@ -71,8 +73,11 @@ void exportXlsx(TFMain &window, bool separate)
     if (file.isEmpty() || !StitchDoc)
         return;
     BusyCursor busy;
-    if (!FShowProgress)
+    if (!FShowProgress) {
         FShowProgress = new TFShowProgress(&window);
+        // It dies with the window; the global must not outlive it.
+        QObject::connect(FShowProgress, &QObject::destroyed, [] { FShowProgress = nullptr; });
+    }
     TFShowProgress *progress = FShowProgress;
     const std::vector<LegendRow> rows = currentRows(window);
     window.setEnabled(false);
@@ -102,6 +107,7 @@ void exportXlsx(TFMain &window, bool separate)
 
 void InstallLegendCommands()
 {
+    InstallCmykCommand();
     RegisterMainCommand(QStringLiteral("ExportLegend1"), [](TFMain &w) { exportCsv(w); });
     RegisterMainCommand(QStringLiteral("ExportLegend2"), [](TFMain &w) { exportHtml(w, true); });
     RegisterMainCommand(QStringLiteral("ExportLegend3"), [](TFMain &w) { exportHtml(w, false); });
