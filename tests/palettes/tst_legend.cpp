@@ -513,6 +513,22 @@ private slots:
         const QString styles = readEntry(file, QStringLiteral("xl/styles.xml"));
         QVERIFY(styles.contains(QStringLiteral("FFC72B3B")));
         QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("legend.xlsx")}));
+
+        // A second, independent reader sees the same sheet.
+        QProcess py;
+        py.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(VELMORA_SOURCE_DIR "/tests/palettes/read_legend_xlsx.py"), file});
+        if (!py.waitForFinished(60000) || py.exitStatus() != QProcess::NormalExit || py.exitCode() == 3)
+            QSKIP("python3 with openpyxl is not installed");
+        const QString out = QString::fromUtf8(py.readAllStandardOutput());
+        QCOMPARE(py.exitCode(), 0);
+        QVERIFY2(out.contains(separate ? "header=Color|Symbol|Palette|Number|Series|Name|Pixel|Bags"
+                                       : "header=Color|Palette|Number|Series|Name|Pixel|Bags"),
+                 qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("|Red <dark> & \"deep\"|11|72.0;fill=FFC72B3B;")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("|Blue; royal|2.5|55.0;fill=FF0000FF;")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("images=3")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral(",str,float,str")), qPrintable(out));  // the count is a number cell
     }
 
     // A stopped export and a failing one leave no workbook and no stray file.
