@@ -6,6 +6,7 @@
 #include "editor/ui/mainform.h"
 #include "palettes/ui/changecharacterform.h"
 #include "palettes/ui/choosepaletteform.h"
+#include "palettes/ui/legendcommands.h"
 #include "palettes/ui/paletteeditorform.h"
 #include "palettes/ui/paletteprompts.h"
 
@@ -24,6 +25,7 @@ void openEditor(TFMain &window, const QString &name)
 
 void InstallPaletteCommands()
 {
+    InstallLegendCommands();
     RegisterMainCommand(QStringLiteral("MenuNewPalette"), [](TFMain &window) { openEditor(window, QString()); });
     RegisterMainCommand(QStringLiteral("MenuEditPalette"), [](TFMain &window) {
         TFChoosePalette *chooser = FChoosePalette();

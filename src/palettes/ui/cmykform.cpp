@@ -1,0 +1,143 @@
+#include "palettes/ui/cmykform.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "document/symbols/characters.h"
+#include "editor/ui/mainextensions.h"
+#include "editor/ui/mainform.h"
+#include "palettes/ui/paletteprompts.h"
+#include "platform/help.h"
+#include "services/ui/translationmanagervcl.h"
+
+namespace {
+
+const int Widths[5] = {50, 60, 80, 80, 100};
+
+int lightness(TColor c)
+{
+    const int hi = std::max({c.red(), c.green(), c.blue()});
+    const int lo = std::min({c.red(), c.green(), c.blue()});
+    return (hi + lo) / 2;
+}
+
+}  // namespace
+
+TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FCMYK"));
+    setWindowTitle(QStringLiteral("Adjust Print Color"));
+    setFixedSize(395, 512);
+    auto *layout = new QVBoxLayout(this);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(0);
+    const char *titles[5] = {"Color", "Name", "RGB value", "CMYK value", "New CMYK value"};
+    const int sectionWidths[5] = {51, 61, 81, 81, 103};
+    for (int i = 0; i < 5; ++i) {
+        auto *l = new QLabel(QString::fromLatin1(titles[i]), this);
+        l->setFixedWidth(sectionWidths[i]);
+        l->setFrameShape(QFrame::Panel);
+        header->addWidget(l);
+    }
+    header->addStretch();
+    layout->addLayout(header);
+    GridColors = new QTableWidget(this);
+    GridColors->setObjectName(QStringLiteral("GridColors"));
+    GridColors->setColumnCount(5);
+    GridColors->horizontalHeader()->hide();
+    GridColors->verticalHeader()->hide();
+    GridColors->verticalHeader()->setDefaultSectionSize(24);
+    GridColors->setStyleSheet(QStringLiteral("QTableWidget { background: #B2D5FD; }"));
+    GridColors->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                                QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    layout->addWidget(GridColors);
+    auto *buttons = new QHBoxLayout;
+    BOK = new QPushButton(QStringLiteral("Ok"), this);
+    BOK->setDefault(true);
+    BtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    BHelp = new QPushButton(QStringLiteral("Help"), this);
+    buttons->addStretch();
+    buttons->addWidget(BOK);
+    buttons->addWidget(BtnCancel);
+    buttons->addWidget(BHelp);
+    layout->addLayout(buttons);
+    connect(BOK, &QPushButton::clicked, this, &TFCMYK::BOKClick);
+    connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BHelp, &QPushButton::clicked, this, [] { help::ShowHelpContext(3150); });
+    connect(GridColors, &QTableWidget::itemChanged, this, &TFCMYK::cellChanged);
+}
+
+void TFCMYK::prepare()
+{
+    TTranslationManagerVcl::Instance()->TranslateUI(this);
+    m_table = StitchDoc->CMYK;
+    m_rows = BuildCmykRows(StitchDoc->Colors, m_table, StitchDoc->chars.get(), StitchDoc->ColorNameLanguage);
+    m_filling = true;
+    GridColors->clearContents();
+    GridColors->setRowCount(int(m_rows.size()));
+    for (int c = 0; c < 5; ++c)
+        GridColors->setColumnWidth(c, Widths[c]);
+    QFont symbolFont;
+    if (StitchDoc->chars)
+        symbolFont = QFont(StitchDoc->chars->FontSettings().FontName);
+    symbolFont.setPointSize(16);
+    symbolFont.setBold(StitchDoc->chars && (StitchDoc->chars->FontSettings().FontStyle & fsBold));
+    QFont small = font();
+    small.setPointSize(8);
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const TCMYKColor &row = m_rows[r];
+        const TColor c = KeyColor(row.Color);
+        auto *colour = new QTableWidgetItem(row.Symbol);
+        colour->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        colour->setBackground(QColor(c.red(), c.green(), c.blue()));
+        colour->setForeground(lightness(c) <= 128 ? Qt::white : Qt::black);
+        colour->setFont(symbolFont);
+        colour->setToolTip(row.Name);
+        GridColors->setItem(r, 0, colour);
+        const QString texts[3] = {row.ID, row.RGBColor, row.CMYKColor};
+        for (int i = 0; i < 3; ++i) {
+            auto *it = new QTableWidgetItem(texts[i]);
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            it->setFont(small);
+            GridColors->setItem(r, i + 1, it);
+        }
+        auto *edit = new QTableWidgetItem(row.NewCMYKColor);
+        edit->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        edit->setBackground(QColor(0xD6, 0xE9, 0xFE));
+        edit->setFont(small);
+        GridColors->setItem(r, 4, edit);
+    }
+    m_filling = false;
+}
+
+void TFCMYK::cellChanged(QTableWidgetItem *item)
+{
+    if (m_filling || item->column() != 4 || item->row() < 0 || item->row() >= m_rows.size())
+        return;
+    ApplyCmykText(m_rows[item->row()], item->text(), m_table);
+}
+
+void TFCMYK::BOKClick()
+{
+    QString error;
+    if (!WriteCmykFile(StitchDoc->cmykFileName(), m_table, &error)) {
+        palettePrompts().error(this, trPal(QStringLiteral("The print color corrections could not be saved.")) +
+                                         QLatin1Char('\n') + error);
+        return;
+    }
+    StitchDoc->CMYK = m_table;
+    accept();
+}
+
+void InstallCmykCommand()
+{
+    RegisterMainCommand(QStringLiteral("MenuCMYKcolors"), [](TFMain &window) {
+        TFCMYK dialog(&window);
+        dialog.prepare();
+        dialog.exec();
+    });
+}
