@@ -227,8 +227,11 @@ void DesignPagePainter::PrintBackStitchLine(const TMyPage &page, const TBackStit
 void DesignPagePainter::PrintFrenchKnot(const TMyPage &page, const TFrenchKnot &knot)
 {
     const QPoint h = knot.Center;
-    if (h.x() < 2 * page.cellXFirst || h.x() >= 2 * page.cellXLast + 2 || h.y() < 2 * page.cellYFirst ||
-        h.y() >= 2 * page.cellYLast + 2)
+    // A knot on a page's right or bottom edge belongs to the next page, except
+    // on the design's own last edge, where no next page would print it.
+    const int xEnd = 2 * page.cellXLast + 2 + (page.cellXLast + 1 >= m_model.width() ? 1 : 0);
+    const int yEnd = 2 * page.cellYLast + 2 + (page.cellYLast + 1 >= m_model.height() ? 1 : 0);
+    if (h.x() < 2 * page.cellXFirst || h.x() >= xEnd || h.y() < 2 * page.cellYFirst || h.y() >= yEnd)
         return;
     TColor c = knot.Color;
     if (const TColorInfo *e = entryOf(c); e && m_opt.useSymbolBackgroundColors)
