@@ -1,0 +1,162 @@
+// Lays out and draws the design pages that the default page-picture settings
+// give for a design file and writes them as page pictures:
+//   print_probe DESIGN OUTDIR [--dpi 300] [--pdf FILE.pdf]
+// Prints one line per page; exits 2 when the design cannot be read.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "document/files/designloader.h"
+#include "document/object/stitch.h"
+#include "document/palettes/palettefile.h"
+#include "document/settings/settingsstore.h"
+#include "document/symbols/characters.h"
+#include "document/symbols/characterscatalogue.h"
+#include "printing/designpage.h"
+#include "printing/drawroutines.h"
+#include "printing/pagetarget.h"
+#include "printing/printsetup.h"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: print_probe DESIGN OUTDIR [--dpi N] [--pdf FILE.pdf]\n");
+    return 1;
+}
+
+const char *kindName(TPrintStitches k)
+{
+    switch (k) {
+    case psCrossStitchOnly: return "cross-stitches";
+    case psBackStitchOnly: return "back-stitches";
+    case psBoth: return "design";
+    case psBookHeader: return "title";
+    case psBookFooter: return "info";
+    case psStitchList: return "stitch-steps";
+    case psContents: return "contents";
+    case psLabels: return "labels";
+    case psColorSeriesMap: return "series-map";
+    }
+    return "?";
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3)
+        return usage();
+    int dpi = 300;
+    QString pdf;
+    for (int i = 3; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--dpi") && i + 1 < args.size()) {
+            bool ok = false;
+            dpi = args[++i].toInt(&ok);
+            if (!ok || dpi < 30 || dpi > 1200)
+                return usage();
+        } else if (args[i] == QLatin1String("--pdf") && i + 1 < args.size()) {
+            pdf = args[++i];
+        } else {
+            return usage();
+        }
+    }
+
+    auto doc = std::make_unique<TStitch>();
+    const QString data = QStringLiteral(VELMORA_SOURCE_DIR "/data");
+    TCharacterSets sets;
+    LoadCharacterFile(data + QStringLiteral("/characters/Default.chr"), sets);
+    if (!sets.isEmpty()) {
+        const TCharacterInfo symbols = sets.itemAt(0).second;
+        doc->characters() = sets;
+        doc->defaultCharacters = symbols.Name;
+        doc->chars = std::make_shared<TCharacters>(symbols.characters);
+        doc->chars->setCharsName(symbols.Name);
+        doc->chars->setFontSettings(symbols.FontSettings);
+    }
+    TColorPalettes palettes;
+    QString error;
+    LoadPaletteJson(palettes, data + QStringLiteral("/palettes/DMC Stranded Cotton.json"), {}, &error);
+    doc->ColorPalettes = palettes;
+    StitchColorStore store(doc.get());
+    DesignModel model(&store);
+    DesignFileHost host;
+    const QString design = args[1];
+    error.clear();
+    if (!QFileInfo(design).isFile() || !LoadVMC(*doc, model, host, design, &error)) {
+        std::fprintf(stderr, "print_probe: cannot read %s: %s\n", qPrintable(design),
+                     qPrintable(error.isEmpty() ? QStringLiteral("no such file") : error));
+        return 2;
+    }
+
+    // The profile's defaults, read from an empty store.
+    QTemporaryDir temp;
+    auto ini = std::make_shared<QSettings>(temp.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
+    SettingsKey key(ini, QStringLiteral("Profile"));
+    TPrintSettingsDefaults defaults;
+    defaults.dataFolder = data;
+    doc->PrintSettings.ReadFromRegistry(key, defaults);
+    doc->PrintSettings.BitmapDpi = dpi;
+
+    LayoutOptions lo = PictureLayoutOptions(*doc, model);
+    // The page keeps its size in millimetres at any resolution.
+    lo.exportWidth = int(lo.exportWidth * double(dpi) / 300.0);
+    lo.exportHeight = int(lo.exportHeight * double(dpi) / 300.0);
+    lo.jpegGrid100 = int(lo.jpegGrid100 * double(dpi) / 300.0);
+    TPreview layout;
+    const QString problem = layout.calc(lo);
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "print_probe: %s\n", qPrintable(problem));
+        return 3;
+    }
+    const DesignPageOptions po = PictureDesignPageOptions(*doc);
+
+    QDir().mkpath(args[2]);
+    const QDir out(args[2]);
+    bool failed = false;
+    PicturePageTarget pictures(layout.pagewidthReal, layout.pageheightReal, dpi,
+                               [&](const QImage &page, int index, QString *e) {
+                                   const QString name = out.filePath(QStringLiteral("page-%1.png").arg(index + 1, 3, 10, QLatin1Char('0')));
+                                   return SavePagePicture(name, page, dpi, 0, e);
+                               });
+    std::unique_ptr<PdfPageTarget> pdfTarget;
+    if (!pdf.isEmpty())
+        pdfTarget = std::make_unique<PdfPageTarget>(pdf, layout.pagewidthReal, layout.pageheightReal, dpi);
+
+    for (auto it = layout.mypages.cbegin(); it != layout.mypages.cend(); ++it) {
+        const TMyPage &page = *it;
+        const bool designKind = page.PrintStitches <= psBoth;
+        if (!designKind)
+            continue;  // the other page kinds come with the print run
+        QElapsedTimer clock;
+        clock.start();
+        {
+            DesignPagePainter painter(pictures.newPage(), layout, *doc, model, po);
+            painter.PrintDesignPage(page);
+        }
+        const qint64 ms = clock.elapsed();
+        if (pdfTarget) {
+            DesignPagePainter painter(pdfTarget->newPage(), layout, *doc, model, po);
+            painter.PrintDesignPage(page);
+        }
+        std::printf("page %d at (%d,%d): %s%s, cells %d..%d x %d..%d, %dx%d px, %lld ms\n", page.pageNum, it.key().x(),
+                    it.key().y(), kindName(page.PrintStitches), page.keysOnly ? " legend" : "", page.cellXFirst,
+                    page.cellXLast, page.cellYFirst, page.cellYLast, layout.pagewidthReal, layout.pageheightReal,
+                    static_cast<long long>(ms));
+    }
+    if (!pictures.finish(&error)) {
+        std::fprintf(stderr, "print_probe: %s\n", qPrintable(error));
+        failed = true;
+    }
+    if (pdfTarget && !pdfTarget->finish(&error)) {
+        std::fprintf(stderr, "print_probe: %s\n", qPrintable(error));
+        failed = true;
+    }
+    return failed ? 3 : 0;
+}

@@ -1,0 +1,199 @@
+// The cells of a design page and the order of its layers.
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "document/base/numeric.h"
+#include "document/color/colorspace.h"
+#include "document/design/designmodel.h"
+#include "document/object/stitch.h"
+#include "document/symbols/celldraw.h"
+#include "document/symbols/characters.h"
+#include "printing/designpage.h"
+#include "printing/drawroutines.h"
+#include "printing/printunits.h"
+
+using num::RoundInt;
+using num::Trunc;
+
+namespace {
+
+QColor qc(TColor c) { return QColor(c.red(), c.green(), c.blue()); }
+
+}  // namespace
+
+void DesignPagePainter::PrintDesignPage(const TMyPage &page)
+{
+    if (m_opt.designFrame && m_opt.colorFrameMode == 1)
+        PrintColorFrame(page, m_opt.designFrameColor);
+    if (page.isLeft && page.isTop)
+        drawTitleLine();
+    if (page.keysOnly)
+        return;
+    if (page.cellsX > 0 && page.cellsY > 0) {
+        if (page.PrintStitches == psCrossStitchOnly || page.PrintStitches == psBoth) {
+            drawFullStitches(page);
+            drawQuarterStitches(page);
+        }
+        PrintGridAndRuler(page);
+        const bool backLayer = !m_model.DesignBackStitches.isEmpty() || !m_model.DesignRhodes.isEmpty() ||
+                               !m_model.DesignFrenchKnots.isEmpty();
+        if ((page.PrintStitches == psBackStitchOnly || page.PrintStitches == psBoth) && backLayer) {
+            m_hasPrev = false;
+            m_prevEnd = QPoint(-1, -1);
+            if (m_opt.backStitches)
+                for (const TBackStitch &b : m_model.DesignBackStitches)
+                    if (seriesPasses(b.Color))
+                        PrintBackStitchLine(page, b, false, TColor(), true);
+            if (m_opt.rhodes)
+                for (const TRhodePtr &r : m_model.DesignRhodes) {
+                    if (!r || !seriesPasses(r->color))
+                        continue;
+                    for (int k = 0; k < r->stitches.size(); ++k)
+                        PrintBackStitchLine(page, r->stitches[k], true, r->color, k == 0);
+                }
+            if (m_opt.rhodes)
+                for (const TFrenchKnot &f : m_model.DesignFrenchKnots)
+                    if (seriesPasses(f.Color))
+                        PrintFrenchKnot(page, f);
+        }
+    }
+    if (page.PrintStitches == psCrossStitchOnly || page.PrintStitches == psBackStitchOnly ||
+        page.PrintStitches == psBoth)
+        PrintPageNumber(page.pageNum, m_layout.pageNumber);
+}
+
+void DesignPagePainter::drawTitleLine()
+{
+    if (!m_opt.designWithTitleCom)
+        return;
+    const int x0 = m_opt.border ? m_layout.borderLeft : 0, y0 = m_opt.border ? m_layout.borderTop : 0;
+    QFont font(QStringLiteral("Arial"));
+    printunits::SetCanvasFontSize(font, 14, m_opt.exporting, m_layout.pixelsPerMmX, m_layout.pixelsPerInchX);
+    m_canvas.setFont(font);
+    m_canvas.setPen(Qt::black);
+    QString title = m_doc.Title;
+    if (title.isEmpty())
+        title = QFileInfo(m_doc.filename()).completeBaseName();
+    drawTextTopLeft(x0, y0, title);
+    const QString comment = m_doc.comment.value(0).trimmed();
+    const QString second = comment.isEmpty()
+                               ? QStringLiteral("%1 %2 x %3").arg(m_doc.colorsname()).arg(m_model.width()).arg(m_model.height())
+                               : (comment + QLatin1Char(' ') + m_doc.colorsname()).trimmed();
+    drawTextTopLeft(x0, y0 + m_layout.titleHeightPx, second);
+}
+
+void DesignPagePainter::drawFullStitches(const TMyPage &page)
+{
+    const QPoint o = gridOrigin(page);
+    const double gw = m_layout.gridWidthPx, gh = m_layout.gridHeightPx;
+    const quint32 background = m_doc.BackGroundColor.value;
+    const bool symbols = m_opt.printSymbols && m_doc.PrintSettings.symbolSize != 0 && m_doc.chars;
+    QFont symbolFont;
+    int px = 0, py = 0;
+    if (symbols) {
+        const TFontSettings &fs = m_doc.chars->FontSettings();
+        symbolFont = CellHeightFont(fs.FontName, fs.FontStyle & fsBold, std::max(1, m_layout.SymbolSizePX));
+        px = m_opt.exporting ? m_doc.PrintSettings.PrintJpgPosLeft : m_doc.PrintSettings.PrintPosLeft;
+        py = m_opt.exporting ? m_doc.PrintSettings.PrintJpgPosTop - 2 : m_doc.PrintSettings.PrintPosTop;
+    }
+    const QFontMetrics fm(symbolFont);
+    m_canvas.setFont(symbolFont);
+    for (int r = 0; r < page.cellsY; ++r)
+        for (int c = 0; c < page.cellsX; ++c) {
+            const int dx = page.cellXFirst + c, dy = page.cellYFirst + r;
+            if (!m_model.FinalBitmap.contains(dx, dy))
+                continue;
+            const quint32 raw = m_model.FinalBitmap.at(dx, dy);
+            const bool empty = raw == background;
+            const TColor k = KeyColor(CellToKey(raw));
+            const TColorInfo *e = empty ? nullptr : entryOf(k);
+            const QRect cell(QPoint(o.x() + int(Trunc(c * gw)), o.y() + int(Trunc(r * gh))),
+                             QPoint(o.x() + int(Trunc((c + 1) * gw)) - 1, o.y() + int(Trunc((r + 1) * gh)) - 1));
+            const QRect circle(QPoint(int(Trunc(c * gw + o.x() + 1)), int(Trunc(r * gh + o.y() + 1))),
+                               cell.bottomRight());
+            TColor fill = k;
+            if (m_opt.useSymbolBackgroundColors && e)
+                fill = KeyColor(e->symbolBackgroundColor);
+            fill = corrected(fill == k ? k : fill);
+            TColor symbolColor = m_opt.useColors && e ? KeyColor(e->symbolColor) : TColor(0);
+            if (m_opt.coloredSymbolsOnWhite && !m_opt.roundDiamonds)
+                symbolColor = GetStrongerColor(k);
+            const bool passes = empty || seriesPasses(k);
+            if (m_opt.useColors && !(m_opt.exporting && empty) && passes) {
+                if (m_opt.roundDiamonds) {
+                    const bool light = m_opt.light;
+                    m_canvas.fillRect(cell, qc(light ? BrightenColor(k, 50) : k));
+                    QPen pen(qc(light ? k : (IsLightColor(k, 0) ? DarkenColor(k, 50) : BrightenColor(k, 50))));
+                    pen.setWidth(light ? 1 : std::max(1, int(Trunc(m_layout.ThinLinesPx))));
+                    m_canvas.setPen(pen);
+                    m_canvas.setBrush(qc(k));
+                    m_canvas.drawEllipse(circle);
+                } else if (!m_opt.coloredSymbolsOnWhite) {
+                    m_canvas.fillRect(cell, qc(fill));
+                }
+            }
+            if (!m_opt.useColors && m_opt.roundDiamonds) {
+                m_canvas.setPen(QPen(qc(m_doc.GridPrintThinLineColor()), std::max(1, int(Trunc(m_layout.ThinLinesPx)))));
+                m_canvas.setBrush(Qt::NoBrush);
+                m_canvas.drawEllipse(circle);
+            }
+            QString symbol;
+            if (symbols && !empty && passes && symbolFor(e, symbol)) {
+                const int cx = fm.horizontalAdvance(symbol), cy = fm.height();
+                const int x = int(Trunc(c * gw + 1)) + int(Trunc(gw - cx)) / 2 + o.x() + px;
+                const int y = int(Trunc(r * gh + 1 + (gh - cy) * 0.5 + o.y() - gh / 100 * 10 - py));
+                m_canvas.setFont(symbolFont);
+                m_canvas.setPen(qc(symbolColor));
+                drawTextTopLeft(x, y, symbol);
+            }
+        }
+}
+
+void DesignPagePainter::drawQuarterStitches(const TMyPage &page)
+{
+    const QPoint o = gridOrigin(page);
+    const double gw = m_layout.gridWidthPx, gh = m_layout.gridHeightPx;
+    const quint32 background = m_doc.BackGroundColor.value;
+    const bool symbols = m_doc.PrintSettings.symbolSize != 0 && m_doc.chars;
+    QFont font;
+    if (symbols) {
+        const TFontSettings &fs = m_doc.chars->FontSettings();
+        font = CellHeightFont(fs.FontName, fs.FontStyle & fsBold, std::max(m_layout.SymbolSizePX / 2, 1));
+    }
+    const QFontMetrics fm(font);
+    const int w2 = int(Trunc(gw)) / 2, h2 = int(Trunc(gh)) / 2;
+    for (int p = 0; p < 2 * page.cellsY; ++p)
+        for (int q = 0; q < 2 * page.cellsX; ++q) {
+            const int qx = 2 * page.cellXFirst + q, qy = 2 * page.cellYFirst + p;
+            if (!m_model.QBitmap.contains(qx, qy))
+                continue;
+            const quint32 raw = m_model.QBitmap.at(qx, qy);
+            if (raw == background)
+                continue;
+            const TColor k = KeyColor(CellToKey(raw));
+            if (!seriesPasses(k))
+                continue;
+            const TColorInfo *e = entryOf(k);
+            TColor fill = k;
+            if (m_opt.useSymbolBackgroundColors && e)
+                fill = KeyColor(e->symbolBackgroundColor);
+            fill = corrected(fill);
+            const int l = o.x() + 1 + int(Trunc(q * gw)) / 2, t = o.y() + 1 + int(Trunc(p * gh)) / 2;
+            const QRect rect(QPoint(l, t), QPoint(o.x() + int(Trunc((q + 1) * gw)) / 2 - 1,
+                                                  o.y() + int(Trunc((p + 1) * gh)) / 2 - 1));
+            if (m_opt.useColors && !(m_opt.coloredSymbolsOnWhite && !m_opt.roundDiamonds))
+                m_canvas.fillRect(rect, qc(fill));
+            QString symbol;
+            if (symbols && symbolFor(e, symbol)) {
+                TColor s = m_opt.useColors ? KeyColor(e->symbolColor) : TColor(0);
+                if (m_opt.coloredSymbolsOnWhite && !m_opt.roundDiamonds)
+                    s = GetStrongerColor(k);
+                const int cx = fm.horizontalAdvance(symbol), cy = fm.height();
+                m_canvas.setFont(font);
+                m_canvas.setPen(qc(s));
+                drawTextTopLeft(l + (w2 - cx) / 2 + RoundInt(h2 * -0.03), t + (h2 - cy) / 2 + RoundInt(h2 * -0.05),
+                                symbol);
+            }
+        }
+}

@@ -1,0 +1,274 @@
+#include "printing/designpage.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <cmath>
+
+#include "document/base/numeric.h"
+#include "document/color/colorspace.h"
+#include "document/design/designmodel.h"
+#include "document/object/stitch.h"
+#include "document/symbols/celldraw.h"
+#include "document/symbols/characters.h"
+#include "printing/drawroutines.h"
+#include "printing/printunits.h"
+
+using num::Floor;
+using num::RoundInt;
+using num::Trunc;
+
+namespace {
+
+QColor qc(TColor c) { return QColor(c.red(), c.green(), c.blue()); }
+
+// Pens narrower than one pixel still draw a one-pixel line.
+QPen linePen(TColor c, double width)
+{
+    QPen pen(qc(c));
+    pen.setWidth(std::max(1, int(Trunc(width))));
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+}  // namespace
+
+GridLineClass GridLineClassOf(int number)
+{
+    if (number % 10 == 0)
+        return GridLineClass::Thick;
+    if (number % 5 == 0)
+        return GridLineClass::Medium;
+    return GridLineClass::Thin;
+}
+
+DesignPagePainter::DesignPagePainter(QPainter &canvas, const TPreview &layout, const TStitch &doc,
+                                     const DesignModel &model, const DesignPageOptions &options)
+    : m_canvas(canvas), m_layout(layout), m_doc(doc), m_model(model), m_opt(options)
+{
+}
+
+QPoint DesignPagePainter::gridOrigin(const TMyPage &page) const
+{
+    const bool L = page.isLeft || m_layout.RulerOnEveryPage || m_opt.designFrame;
+    const bool T = page.isTop || m_layout.RulerOnEveryPage || m_opt.designFrame;
+    return QPoint(page.xOffcetPx + (L ? m_layout.RulerBorderPx : 0), page.yOffcetPx + (T ? m_layout.RulerBorderPx : 0));
+}
+
+QRect DesignPagePainter::pageArea(const TMyPage &page) const
+{
+    const double gw = m_layout.gridWidthPx, gh = m_layout.gridHeightPx;
+    return QRect(QPoint(RoundInt(page.cellXFirst * gw), RoundInt(page.cellYFirst * gh)),
+                 QPoint(RoundInt((page.cellXLast + 1) * gw), RoundInt((page.cellYLast + 1) * gh)));
+}
+
+QPoint DesignPagePainter::halfCellPoint(QPoint h) const
+{
+    return QPoint(RoundInt(h.x() * m_layout.gridWidthPx) / 2, RoundInt(h.y() * m_layout.gridHeightPx) / 2);
+}
+
+const TColorInfo *DesignPagePainter::entryOf(TColor key) const { return m_doc.Colors.find(ColorKey(key)); }
+
+bool DesignPagePainter::seriesPasses(TColor key) const
+{
+    if (m_opt.seriesFilter < 0)
+        return true;
+    const TColorInfo *e = entryOf(key);
+    return e && e->colorSeriesMarker == m_opt.seriesFilter;
+}
+
+TColor DesignPagePainter::corrected(TColor c) const
+{
+    if (m_opt.cmyk)
+        if (const TCMYK *k = m_doc.CMYK.find(ColorKey(c)))
+            return k->RGBColor;
+    return c;
+}
+
+bool DesignPagePainter::symbolFor(const TColorInfo *e, QString &symbol) const
+{
+    if (!e || !m_doc.chars || e->symbolIndex < 0)
+        return false;
+    const auto &used = m_doc.chars->CharsUsed;
+    if (e->symbolIndex >= used.size() || used[e->symbolIndex] == 0)
+        return false;
+    symbol = QString(m_doc.chars->SafeGetChar(e->symbolIndex + 1));
+    return true;
+}
+
+void DesignPagePainter::drawTextTopLeft(int x, int y, const QString &text)
+{
+    m_canvas.drawText(QPoint(x, y + QFontMetrics(m_canvas.font()).ascent()), text);
+}
+
+void DesignPagePainter::PrintGridAndRuler(const TMyPage &page)
+{
+    if (page.cellsX <= 0 || page.cellsY <= 0)
+        return;
+    QFont font(QStringLiteral("Arial"));
+    printunits::SetCanvasFontSize(font, 12, m_opt.exporting, m_layout.pixelsPerMmX, m_layout.pixelsPerInchX);
+    m_canvas.setFont(font);
+    m_canvas.setBrush(Qt::NoBrush);
+    const bool L = page.isLeft || m_layout.RulerOnEveryPage || m_opt.designFrame;
+    const bool T = page.isTop || m_layout.RulerOnEveryPage || m_opt.designFrame;
+    const QPoint o = gridOrigin(page);
+    const int gridW = int(Trunc(page.cellsX * m_layout.gridWidthPx));
+    const int gridH = int(Trunc(page.cellsY * m_layout.gridHeightPx));
+    const int rb = m_layout.RulerBorderPx;
+    auto style = [&](int number, TColor &color, double &width, int &tick) {
+        switch (GridLineClassOf(number)) {
+        case GridLineClass::Thick:
+            color = m_doc.GridPrintThickLineColor(), width = m_layout.ThickLinesPx, tick = rb;
+            break;
+        case GridLineClass::Medium:
+            color = m_doc.GridPrintMediumLineColor(), width = m_layout.MediumLinesPx, tick = rb / 2;
+            break;
+        case GridLineClass::Thin:
+            color = m_doc.GridPrintThinLineColor(), width = m_layout.ThinLinesPx, tick = rb / 4;
+            break;
+        }
+    };
+    for (int i = 0; i <= page.cellsY; ++i) {
+        const int n = page.cellYFirst + i;
+        const int y = o.y() + int(Trunc(i * m_layout.gridHeightPx));
+        TColor color;
+        double width = 1;
+        int tick = 0;
+        style(n, color, width, tick);
+        if (m_opt.printRuler && L) {
+            m_canvas.setPen(linePen(TColor(0), width));
+            m_canvas.drawLine(o.x() - tick, y, o.x(), y);
+        }
+        if (m_opt.printGrid) {
+            m_canvas.setPen(linePen(color, width));
+            m_canvas.drawLine(o.x(), y, o.x() + gridW, y);
+        }
+        if (n % 10 == 0 && n > 0 && L && m_opt.printRuler) {
+            m_canvas.setPen(Qt::black);
+            drawTextTopLeft(o.x() - rb, y, QString::number(n));
+        }
+    }
+    for (int j = 0; j <= page.cellsX; ++j) {
+        const int m = page.cellXFirst + j;
+        const int x = o.x() + int(Trunc(j * m_layout.gridWidthPx));
+        TColor color;
+        double width = 1;
+        int tick = 0;
+        style(m, color, width, tick);
+        if (m_opt.printRuler && T) {
+            m_canvas.setPen(linePen(TColor(0), width));
+            m_canvas.drawLine(x, o.y() - tick, x, o.y());
+        }
+        if (m_opt.printGrid) {
+            m_canvas.setPen(linePen(color, width));
+            m_canvas.drawLine(x, o.y(), x, o.y() + gridH);
+        }
+        if (m % 10 == 0 && m > 0 && T && m_opt.printRuler) {
+            m_canvas.setPen(Qt::black);
+            const QString text = QString::number(m);
+            const int w = QFontMetrics(m_canvas.font()).horizontalAdvance(text);
+            drawTextTopLeft(x - (w + int(Trunc(m_layout.pixelsPerMmX))), o.y() - rb, text);
+        }
+    }
+}
+
+void DesignPagePainter::PrintBackStitchLine(const TMyPage &page, const TBackStitch &stitch, bool useGivenColor,
+                                            TColor givenColor, bool firstOfShape)
+{
+    m_canvas.save();
+    const TColor k = useGivenColor ? givenColor : stitch.Color;
+    const TColorInfo *e = entryOf(k);
+    TColor c = k;
+    if (m_opt.useSymbolBackgroundColors && e)
+        c = KeyColor(e->symbolBackgroundColor);
+    QPoint a = halfCellPoint(stitch.FromPoint), b = halfCellPoint(stitch.ToPoint);
+    const QRect area = pageArea(page);
+    if (ClipLineToRectInPlace(a, b, area.left(), area.top(), area.right(), area.bottom())) {
+        const QPoint shift = gridOrigin(page) - area.topLeft();
+        const TColor lineColor = m_opt.useColors ? corrected(c) : GrayOf(k);
+        QPen pen(qc(lineColor));
+        pen.setWidth(std::max(1, m_layout.BackStitchLinesPx));
+        pen.setCapStyle(Qt::RoundCap);
+        m_canvas.setPen(pen);
+        m_canvas.drawLine(a + shift, b + shift);
+        const bool mark = useGivenColor ? firstOfShape : (!m_hasPrev || a != m_prevEnd || k != m_prevColor);
+        if (mark) {
+            const double dx = a.x() - b.x(), dy = a.y() - b.y();
+            const double len = std::sqrt(dx * dx + dy * dy);
+            const double ux = dx != 0 ? dx / len : 0, uy = dy != 0 ? dy / len : 0;
+            const double t = m_layout.gridWidthPx * 2 / 3;
+            const QPoint centre = a + shift + QPoint(int(Floor(-t * ux)), int(Floor(-t * uy)));
+            const int hw = RoundInt(m_layout.gridWidthPx) / 2, hh = RoundInt(m_layout.gridHeightPx) / 2;
+            m_canvas.setPen(QPen(Qt::black, 1));
+            m_canvas.setBrush(m_opt.useColors ? qc(lineColor) : QColor(Qt::white));
+            if (m_opt.backSymbol)
+                m_canvas.drawEllipse(QRect(QPoint(centre.x() - hw, centre.y() - hh),
+                                           QPoint(centre.x() + hw, centre.y() + hh)));
+            QString symbol;
+            if (m_doc.PrintSettings.symbolSize != 0 && m_opt.backSymbol && symbolFor(e, symbol)) {
+                const int height = RoundInt(m_layout.gridHeightPx * 2) / 3;
+                QFont font = CellHeightFont(m_doc.chars->FontSettings().FontName,
+                                            m_doc.chars->FontSettings().FontStyle & fsBold, std::max(1, height));
+                m_canvas.setFont(font);
+                const QFontMetrics fm(font);
+                const int cx = fm.horizontalAdvance(symbol), cy = fm.height();
+                const int H = RoundInt(m_layout.gridHeightPx);
+                m_canvas.setPen(m_opt.useColors ? qc(KeyColor(e->symbolColor)) : QColor(Qt::black));
+                drawTextTopLeft(centre.x() - cx / 2, centre.y() - cy / 2 - 10 + RoundInt(H * 0.05), symbol);
+            }
+        }
+        m_prevEnd = b;
+        m_prevColor = stitch.Color;
+        m_hasPrev = true;
+    }
+    m_canvas.restore();
+}
+
+void DesignPagePainter::PrintFrenchKnot(const TMyPage &page, const TFrenchKnot &knot)
+{
+    const QPoint h = knot.Center;
+    // A knot on a page's right or bottom edge belongs to the next page, except
+    // on the design's own last edge, where no next page would print it.
+    const int xEnd = 2 * page.cellXLast + 2 + (page.cellXLast + 1 >= m_model.width() ? 1 : 0);
+    const int yEnd = 2 * page.cellYLast + 2 + (page.cellYLast + 1 >= m_model.height() ? 1 : 0);
+    if (h.x() < 2 * page.cellXFirst || h.x() >= xEnd || h.y() < 2 * page.cellYFirst || h.y() >= yEnd)
+        return;
+    TColor c = knot.Color;
+    if (const TColorInfo *e = entryOf(c); e && m_opt.useSymbolBackgroundColors)
+        c = KeyColor(e->symbolBackgroundColor);
+    const QRect area = pageArea(page);
+    const QPoint p = halfCellPoint(h) + gridOrigin(page) - area.topLeft();
+    const TColor fill = m_opt.useColors ? corrected(c) : GrayOf(c);
+    m_canvas.save();
+    m_canvas.setPen(QPen(qc(fill), 1));
+    m_canvas.setBrush(qc(fill));
+    const int rx = RoundInt(m_layout.gridWidthPx) / 3, ry = RoundInt(m_layout.gridHeightPx) / 3;
+    m_canvas.drawEllipse(QRect(QPoint(p.x() - rx, p.y() - ry), QPoint(p.x() + rx, p.y() + ry)));
+    m_canvas.restore();
+}
+
+void DesignPagePainter::PrintColorFrame(const TMyPage &page, TColor color)
+{
+    const QPoint o = gridOrigin(page);
+    const int gw = int(Trunc(page.cellsX * m_layout.gridWidthPx)), gh = int(Trunc(page.cellsY * m_layout.gridHeightPx));
+    const int rb = m_layout.RulerBorderPx;
+    m_canvas.fillRect(QRect(page.xOffcetPx, page.yOffcetPx, gw + 2 * rb, gh + 2 * rb), qc(color));
+    m_canvas.fillRect(QRect(o.x(), o.y(), gw, gh), Qt::white);
+}
+
+void DesignPagePainter::PrintPageNumber(int n, int total)
+{
+    if (!m_opt.pageNumbers)
+        return;
+    QFont font(QStringLiteral("Arial"));
+    printunits::SetCanvasFontSize(font, 12, m_opt.exporting, m_layout.pixelsPerMmX, m_layout.pixelsPerInchX);
+    m_canvas.setFont(font);
+    m_canvas.setPen(Qt::black);
+    const QString text = m_opt.pageWord +
+                         QStringLiteral(": %1/%2").arg(n).arg(total);
+    const QFontMetrics fm(font);
+    const int cx = fm.horizontalAdvance(text), cy = fm.height();
+    const int x = m_layout.pagewidthReal - (m_layout.pagewidthReal + cx) / 2;
+    const int y = m_layout.pageheightReal - RoundInt(5 * m_layout.pixelsPerMmX) - m_layout.borderBottom - cy / 2;
+    drawTextTopLeft(x, y, text);
+}

@@ -1,0 +1,90 @@
+#include "printing/pagetarget.h"
+
+#include <QPageSize>
+#include <QPdfWriter>
+
+#include "document/base/numeric.h"
+
+void PageTarget::clearPage(QPainter &p, int width, int height)
+{
+    p.fillRect(QRect(0, 0, width, height), Qt::white);
+    p.setBrush(QBrush(Qt::white));
+    p.setPen(QPen(Qt::black));
+}
+
+PicturePageTarget::PicturePageTarget(int width, int height, int dpi, Sink sink)
+    : m_width(width), m_height(height), m_dpi(dpi), m_sink(std::move(sink))
+{
+}
+
+PicturePageTarget::~PicturePageTarget() = default;
+
+bool PicturePageTarget::flush(QString *error)
+{
+    if (!m_painter)
+        return true;
+    m_painter->end();
+    m_painter.reset();
+    const bool ok = !m_sink || m_sink(m_image, m_pages - 1, error);
+    m_image = QImage();
+    return ok;
+}
+
+QPainter &PicturePageTarget::newPage()
+{
+    if (!flush(&m_error) && m_error.isEmpty())
+        m_error = QStringLiteral("A page picture could not be written.");
+    m_image = QImage(m_width, m_height, QImage::Format_RGB32);
+    const int dpm = num::RoundInt(m_dpi / 0.0254);
+    m_image.setDotsPerMeterX(dpm);
+    m_image.setDotsPerMeterY(dpm);
+    m_painter = std::make_unique<QPainter>(&m_image);
+    clearPage(*m_painter, m_width, m_height);
+    ++m_pages;
+    return *m_painter;
+}
+
+bool PicturePageTarget::finish(QString *error)
+{
+    QString e;
+    const bool ok = flush(&e) && m_error.isEmpty();
+    if (error)
+        *error = !m_error.isEmpty() ? m_error : e;
+    return ok;
+}
+
+PdfPageTarget::PdfPageTarget(const QString &fileName, int width, int height, int dpi)
+    : m_writer(std::make_unique<QPdfWriter>(fileName)), m_width(width), m_height(height)
+{
+    m_writer->setResolution(dpi);
+    m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    m_writer->setPageSize(QPageSize(QSizeF(width * 25.4 / dpi, height * 25.4 / dpi), QPageSize::Millimeter));
+}
+
+PdfPageTarget::~PdfPageTarget()
+{
+    if (m_painter)
+        m_painter->end();
+}
+
+QPainter &PdfPageTarget::newPage()
+{
+    if (!m_painter)
+        m_painter = std::make_unique<QPainter>(m_writer.get());
+    else
+        m_writer->newPage();
+    clearPage(*m_painter, m_width, m_height);
+    ++m_pages;
+    return *m_painter;
+}
+
+bool PdfPageTarget::finish(QString *error)
+{
+    if (!m_painter)
+        m_painter = std::make_unique<QPainter>(m_writer.get());  // an empty document still gets one page
+    const bool ok = m_painter->end();
+    m_painter.reset();
+    if (!ok && error)
+        *error = QStringLiteral("The PDF file could not be written.");
+    return ok;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// One page target for every output: page pictures and PDF files here, the
+// printer in the print window. Page renderers draw on the painter of the
+// current page and never start pages themselves.
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPdfWriter;
+
+class PageTarget {
+public:
+    virtual ~PageTarget() = default;
+    // Ends the current page (if any) and starts a blank white one; returns its painter.
+    virtual QPainter &newPage() = 0;
+    // Ends the last page. False with a message when it could not be written.
+    virtual bool finish(QString *error) = 0;
+    int pagesStarted() const { return m_pages; }
+
+protected:
+    static void clearPage(QPainter &p, int width, int height);
+    int m_pages = 0;
+};
+
+// Pictures of width x height at dpi; each finished page goes to the sink
+// (which may save it), in page order. The sink returns false to report failure.
+class PicturePageTarget : public PageTarget {
+public:
+    using Sink = std::function<bool(const QImage &page, int index, QString *error)>;
+    PicturePageTarget(int width, int height, int dpi, Sink sink);
+    ~PicturePageTarget() override;
+    QPainter &newPage() override;
+    bool finish(QString *error) override;
+
+private:
+    bool flush(QString *error);
+    int m_width, m_height, m_dpi;
+    Sink m_sink;
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;
+    QString m_error;
+};
+
+// A PDF whose pages are width x height pixels at dpi.
+class PdfPageTarget : public PageTarget {
+public:
+    PdfPageTarget(const QString &fileName, int width, int height, int dpi);
+    ~PdfPageTarget() override;
+    QPainter &newPage() override;
+    bool finish(QString *error) override;
+
+private:
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    int m_width, m_height;
+};

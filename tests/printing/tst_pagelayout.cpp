@@ -1,0 +1,196 @@
+// The page table of the layout model on a page of exactly 10 px per mm.
+#include <QtTest>
+
+#include "printing/pagelayout.h"
+
+namespace {
+
+// 200 x 280 mm at 254 dpi; cells 20 px, ruler 100 px, legend cells 910 x 70 px.
+LayoutOptions page(int w, int h, int colors, TLegendPosition pos = pBottom)
+{
+    LayoutOptions o;
+    o.dpi = 254;
+    o.exportWidth = 2000;
+    o.exportHeight = 2800;
+    o.jpegGrid100 = 2000;
+    o.pageNumbers = false;
+    o.imageWidth = w;
+    o.imageHeight = h;
+    o.usedColors = colors;
+    o.position = pos;
+    return o;
+}
+
+QString describe(const TPreview &p)
+{
+    QStringList out;
+    for (auto it = p.mypages.cbegin(); it != p.mypages.cend(); ++it)
+        out << QStringLiteral("%1:(%2,%3)k%4c%5x%6..%7y%8..%9keys%10")
+                   .arg(it->pageNum)
+                   .arg(it.key().x())
+                   .arg(it.key().y())
+                   .arg(int(it->PrintStitches))
+                   .arg(it->keycols)
+                   .arg(it->cellXFirst)
+                   .arg(it->cellXLast)
+                   .arg(it->cellYFirst)
+                   .arg(it->cellYLast)
+                   .arg(it->hasKeys ? 1 : 0);
+    return out.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+class TestPageLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void sizes()
+    {
+        TPreview p;
+        QVERIFY(p.calc(page(10, 10, 3)).isEmpty());
+        QCOMPARE(p.gridWidthPx, 20.0);
+        QCOMPARE(p.RulerBorderPx, 100);
+        QCOMPARE(p.keyHeightPx, 70);
+        QCOMPARE(p.keyWidthPx, 910);
+        QCOMPARE(p.headHeight(), 10);  // no title: the 1 mm above the (missing) logo
+    }
+
+    void table_data()
+    {
+        QTest::addColumn<LayoutOptions>("options");
+        QTest::addColumn<QString>("pages");
+        // Legend under the design: 10 colours, 2 per legend row, 5 rows fit below.
+        QTest::newRow("one page") << page(50, 50, 10) << "1:(0,0)k2c5x0..49y0..49keys1";
+        // The second column starts after the first page's last cell and copies its rows.
+        QTest::newRow("wide") << page(150, 50, 0)
+                              << "1:(0,0)k2c0x0..94y0..49keys0 2:(1,0)k2c0x95..149y0..49keys0";
+        // Pages below the first keep no head height and no ruler band.
+        QTest::newRow("tall") << page(50, 200, 0)
+                              << "1:(0,0)k2c1x0..49y0..133keys0 2:(0,1)k2c0x0..49y134..199keys0";
+        // No room under the design: 50 legend rows go to pages below, 40 per page.
+        QTest::newRow("overflow below")
+            << page(50, 130, 100) << "1:(0,0)k2c0x0..49y0..129keys0 2:(0,1)k2c40x0..0y0..0keys1 3:(0,2)k2c10x0..0y0..0keys1";
+        // No room beside the design: 3 legend columns go right, 2 per page.
+        QTest::newRow("overflow right")
+            << page(80, 50, 100, pRight)
+            << "1:(0,0)k2c0x0..79y0..49keys0 2:(1,0)k2c2x0..0y0..0keys1 3:(2,0)k2c1x0..0y0..0keys1";
+    }
+    void table()
+    {
+        QFETCH(LayoutOptions, options);
+        QFETCH(QString, pages);
+        TPreview p;
+        QVERIFY(p.calc(options).isEmpty());
+        QCOMPARE(describe(p), pages);
+        QCOMPARE(p.pageNumber, int(p.mypages.size()));
+    }
+
+    void wideCopiesRowsOfTheFirstColumn()
+    {
+        LayoutOptions o = page(150, 50, 0);
+        o.designWithTitleCom = true;
+        TPreview p;
+        QVERIFY(p.calc(o).isEmpty());
+        const TMyPage a = p.mypages.value(PagePos(0, 0)), b = p.mypages.value(PagePos(1, 0));
+        QCOMPARE(a.yOffcetPx, 180);  // title 80 + comment 100
+        QCOMPARE(b.yOffcetPx, a.yOffcetPx);
+        QVERIFY(a.isLeft && a.isTop && !b.isLeft && b.isTop);
+    }
+
+    void separateLegendPages()
+    {
+        // 30 legend cells per column, 2 columns per legend page, 70 colours.
+        LayoutOptions o = page(50, 50, 70, pSeparate);
+        o.exportHeight = 2380;
+        TPreview p;
+        QVERIFY(p.calc(o).isEmpty());
+        QCOMPARE(p.mypages.size(), 3);
+        const TMyPage l0 = p.mypages.value(PagePos(1, 0)), l1 = p.mypages.value(PagePos(1, 1));
+        QVERIFY(l0.keysOnly && l1.keysOnly);
+        QCOMPARE(l0.keycount, 30);
+        QCOMPARE(l0.keycols, 2);
+        QCOMPARE(l1.keycols, 1);
+        QCOMPARE(l0.keyFirst, 0);
+        QCOMPARE(l1.keyFirst, 60);
+        QCOMPARE(l0.KeyRestart, 30);
+        QCOMPARE(l1.KeyRestart, 30);
+        QVERIFY(!l0.LastLegendPage && l1.LastLegendPage);
+        QCOMPARE(l0.pageNum, 2);  // legend page i follows design row i
+        QCOMPARE(l1.pageNum, 3);
+    }
+
+    void backStitchCopies_data()
+    {
+        QTest::addColumn<bool>("hasBackLayer");
+        QTest::addColumn<bool>("design");
+        QTest::addColumn<QString>("kinds");
+        QTest::newRow("no back stitches") << false << true << "0 0";
+        QTest::newRow("copies in a second band") << true << true << "0 0 1 1";
+        QTest::newRow("design off keeps the copies") << true << false << "1 1";
+    }
+    void backStitchCopies()
+    {
+        QFETCH(bool, hasBackLayer);
+        QFETCH(bool, design);
+        QFETCH(QString, kinds);
+        LayoutOptions o = page(150, 50, 0);
+        o.backStitchesSeparate = true;
+        o.hasBackLayer = hasBackLayer;
+        o.design = design;
+        TPreview p;
+        QVERIFY(p.calc(o).isEmpty());
+        QStringList got;
+        for (const TMyPage &pg : p.mypages)
+            got << QString::number(int(pg.PrintStitches));
+        QCOMPARE(got.join(QLatin1Char(' ')), kinds);
+    }
+
+    void extraPagesFollowInOrder()
+    {
+        LayoutOptions o = page(50, 50, 30);
+        o.title = o.colorSeriesMap = o.labels = o.contents = o.info = true;
+        TPreview p;
+        QVERIFY(p.calc(o).isEmpty());
+        QStringList got;
+        for (const TMyPage &pg : p.mypages)
+            got << QString::number(int(pg.PrintStitches));
+        // title, design, series map, 2 label pages (24 per page), contents, info
+        QCOMPARE(got.join(QLatin1Char(' ')), QStringLiteral("3 2 8 7 7 6 4"));
+    }
+
+    void pageTooSmallStops_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("legendSize");
+        QTest::newRow("no cell row") << 2000 << 110 << 5;
+        QTest::newRow("no cell column") << 110 << 2800 << 5;
+        QTest::newRow("zero legend cells") << 2000 << 2800 << 0;
+    }
+    void pageTooSmallStops()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, legendSize);
+        LayoutOptions o = page(500, 500, 10);
+        o.exportWidth = width;
+        o.exportHeight = height;
+        o.legendSymbolSize = legendSize;
+        TPreview p;
+        QVERIFY(!p.calc(o).isEmpty());
+        QVERIFY(p.mypages.isEmpty());
+    }
+
+    void pageNumbersShortenTheUsableHeight()
+    {
+        LayoutOptions o = page(10, 10, 0);
+        o.pageNumbers = true;
+        TPreview p;
+        QVERIFY(p.calc(o).isEmpty());
+        QCOMPARE(p.pageheightReal, 2800);
+        QCOMPARE(p.pageheight, 2700);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPageLayout)
+#include "tst_pagelayout.moc"
