@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <clocale>
 
+#include "conversion/ui/conversioncommands.h"
 #include "document/object/stitch.h"
 #include "editor/ui/mainform.h"
 #include "palettes/ui/palettecommands.h"
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     InitEditorResources();
     InstallPaletteCommands();
+    InstallConversionCommands();
     RegisterRealPreview();
 
     TFMain mainWindow;

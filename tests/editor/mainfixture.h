@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "conversion/ui/conversioncommands.h"
 #include "document/object/documentobserver.h"
 #include "document/palettes/palettefile.h"
 #include "document/settings/settingsstore.h"
@@ -58,6 +59,7 @@ public:
         RecentFiles.clear();
         UpdateCheckDue = false;
         InstallPaletteCommands();
+        InstallConversionCommands();
         w = std::make_unique<TFMain>();
         w->errorHook = [this](const QString &e) { errors << e; };
         w->openCommandLineFile = nullptr;

@@ -72,6 +72,11 @@ public:
     void MenuIndexClick();
     void MenuHomepageClick();
     bool openedPicture = false;
+    // Replaces the open design by a converted picture (mainconversion.cpp);
+    // the caller has asked whether to save the open one.
+    void ShowConvertedDesign(const struct ConvertedDesign &design);
+    // The picture a design was converted from, one pixel per cell.
+    QImage OriginalDownsizedBitmap;
 
     // Shell.
     void translate();

@@ -1,0 +1,114 @@
+#include "conversion/ui/conversioncommands.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "conversion/ui/wizardform.h"
+#include "conversion/wizardmath.h"
+#include "document/object/stitch.h"
+#include "editor/ui/converteddesign.h"
+#include "editor/ui/mainextensions.h"
+#include "editor/ui/mainform.h"
+#include "services/ui/translationmanagervcl.h"
+
+std::function<bool(TFWizzard &)> RunConversionWizard;
+
+namespace {
+
+QString tr_(const QString &t) { return TTranslationManagerVcl::Instance()->TranslateText(t); }
+
+QString pictureFilter()
+{
+    QStringList patterns;
+    for (const QByteArray &f : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(f);
+    return tr_(QStringLiteral("Pictures")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+// Reads the picture only after its header declared an acceptable size, so
+// that a hostile file cannot make the program allocate gigabytes.
+bool loadPicture(TFMain &window, const QString &fileName, QImage &picture)
+{
+    QImageReader reader(fileName);
+    reader.setAutoTransform(true);
+    const QSize declared = reader.size();
+    if (declared.isValid() && !wizardmath::PictureSizeAccepted(declared)) {
+        window.showError(tr_(QStringLiteral("Out of Memory. Picture is very big!")));
+        return false;
+    }
+    QImageReader::setAllocationLimit(1024);
+    if (!reader.read(&picture) || picture.isNull()) {
+        window.showError(tr_(QStringLiteral("The picture cannot be read:")) + QLatin1Char(' ') +
+                         QFileInfo(fileName).fileName() + QStringLiteral(" (") + reader.errorString() + QLatin1Char(')'));
+        return false;
+    }
+    if (!wizardmath::PictureSizeAccepted(picture.size())) {
+        window.showError(tr_(QStringLiteral("Out of Memory. Picture is very big!")));
+        return false;
+    }
+    wizardmath::MakeOpaqueWhite(picture);
+    return true;
+}
+
+}  // namespace
+
+void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool IsPixelArt)
+{
+    if (!StitchDoc || !StitchDoc->Check())
+        return;
+    QImage picture;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents();
+        const bool ok = loadPicture(window, PicFileName, picture);
+        QApplication::restoreOverrideCursor();
+        if (!ok)
+            return;
+    }
+    TFWizzard wizard(picture, IsPixelArt, &window);
+    const bool accepted = RunConversionWizard ? RunConversionWizard(wizard) : wizard.exec() == QDialog::Accepted;
+    if (!accepted || wizard.resultPicture().isNull()) {
+        window.ShowSizeOnStatusBar();
+        return;
+    }
+    ConvertedDesign d;
+    d.Result = wizard.resultPicture();
+    d.Resized = wizard.resizedPicture();
+    const QImage adjusted = wizard.adjustedPicture();
+    d.Ghost = adjusted.scaled(wizardmath::GhostSize(adjusted.size()), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    d.Grid = wizard.NewGridValue;
+    d.ShapeRound = wizard.rbShapeRound->isChecked();
+    d.Palette = wizard.ComboPalettes->currentText();
+    d.SymbolSet = wizard.ComboSymbols->currentText();
+    d.SeriesMarker = wizard.selectedSeriesMarker();
+    const TColorUpdateSettings s = wizard.colorSettings();
+    d.ColorCompareMethod = s.UseDE2000 ? 1 : 0;
+    d.DitherMethod = s.Method;
+    d.DitherStrength = s.StrengthPosition;
+    d.DitherThreshold = s.ThresholdPosition;
+    d.DitherBrightDarkSoft = s.SoftenBrightDark ? 1 : 0;
+    window.ShowConvertedDesign(d);
+}
+
+void InstallConversionCommands()
+{
+    RegisterMainCommand(QStringLiteral("MenuPicture"), [](TFMain &window) {
+        const QString folder = StitchDoc ? StitchDoc->PicturesPath : QString();
+        QString file;
+        if (window.askOpenFileName)
+            file = window.askOpenFileName(folder, pictureFilter());
+        else
+            file = QFileDialog::getOpenFileName(&window, tr_(QStringLiteral("Open picture")), folder, pictureFilter());
+        if (file.isEmpty()) {
+            window.ShowSizeOnStatusBar();
+            return;
+        }
+        if (StitchDoc)
+            StitchDoc->PicturesPath = QFileInfo(file).absolutePath();
+        WizzardDesignFromPicture(window, file, false);
+    });
+}

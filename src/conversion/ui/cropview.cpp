@@ -1,0 +1,142 @@
+#include "conversion/ui/cropview.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+#include "conversion/wizardmath.h"
+
+using namespace wizardmath;
+
+CropView::CropView(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setMinimumSize(200, 150);
+}
+
+void CropView::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    m_selection = QRectF(0, 0, picture.width(), picture.height());
+    update();
+}
+
+void CropView::setSelection(const QRectF &rect)
+{
+    m_selection = rect;
+    update();
+    emit selectionChanged(m_selection);
+}
+
+void CropView::setZoom(double zoom)
+{
+    m_zoom = std::clamp(zoom, 0.01, 16.0);
+    update();
+}
+
+double CropView::fitZoom() const
+{
+    if (m_picture.isNull())
+        return 1;
+    return std::min(double(width() - 8) / m_picture.width(), double(height() - 8) / m_picture.height());
+}
+
+QPointF CropView::origin() const
+{
+    return QPointF((width() - m_picture.width() * m_zoom) / 2, (height() - m_picture.height() * m_zoom) / 2);
+}
+
+QPointF CropView::toPicture(const QPointF &p) const
+{
+    return (p - origin()) / m_zoom;
+}
+
+QRectF CropView::selectionOnScreen() const
+{
+    const QPointF o = origin();
+    return QRectF(o + m_selection.topLeft() * m_zoom, m_selection.size() * m_zoom);
+}
+
+int CropView::handleAt(const QPointF &p) const
+{
+    const QRectF r = selectionOnScreen();
+    constexpr double grip = 6;
+    int h = 0;
+    const bool inY = p.y() > r.top() - grip && p.y() < r.bottom() + grip;
+    const bool inX = p.x() > r.left() - grip && p.x() < r.right() + grip;
+    if (inY && std::abs(p.x() - r.left()) <= grip)
+        h |= HandleLeft;
+    if (inY && std::abs(p.x() - r.right()) <= grip)
+        h |= HandleRight;
+    if (inX && std::abs(p.y() - r.top()) <= grip)
+        h |= HandleTop;
+    if (inX && std::abs(p.y() - r.bottom()) <= grip)
+        h |= HandleBottom;
+    if (h)
+        return h;
+    return r.contains(p) ? 0 : -1;
+}
+
+void CropView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    if (m_picture.isNull())
+        return;
+    const QPointF o = origin();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, m_zoom < 1);
+    p.drawImage(QRectF(o, QSizeF(m_picture.size()) * m_zoom), m_picture);
+    const QRectF s = selectionOnScreen();
+    // Darken what is cut away.
+    QPainterPath outside;
+    outside.addRect(QRectF(o, QSizeF(m_picture.size()) * m_zoom));
+    QPainterPath inside;
+    inside.addRect(s);
+    p.fillPath(outside.subtracted(inside), QColor(0, 0, 0, 110));
+    QPen dash(QColor(255, 255, 0), 1, Qt::DashLine);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(s);
+    p.setPen(dash);
+    p.drawRect(s);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    for (const QPointF &c : {s.topLeft(), s.topRight(), s.bottomLeft(), s.bottomRight()})
+        p.drawRect(QRectF(c - QPointF(3, 3), QSizeF(6, 6)));
+}
+
+void CropView::mousePressEvent(QMouseEvent *e)
+{
+    m_handle = handleAt(e->position());
+    m_last = toPicture(e->position());
+}
+
+void CropView::mouseMoveEvent(QMouseEvent *e)
+{
+    const QPointF pos = toPicture(e->position());
+    if (!(e->buttons() & Qt::LeftButton) || m_handle < 0) {
+        const int h = handleAt(e->position());
+        const bool horiz = h > 0 && (h & (HandleLeft | HandleRight));
+        const bool vert = h > 0 && (h & (HandleTop | HandleBottom));
+        setCursor(h == 0 ? Qt::SizeAllCursor
+                  : horiz && vert ? (((h & HandleLeft) != 0) == ((h & HandleTop) != 0) ? Qt::SizeFDiagCursor
+                                                                                       : Qt::SizeBDiagCursor)
+                  : horiz ? Qt::SizeHorCursor
+                  : vert  ? Qt::SizeVerCursor
+                          : Qt::ArrowCursor);
+        return;
+    }
+    const QRectF bounds(0, 0, m_picture.width(), m_picture.height());
+    if (m_handle == 0)
+        m_selection = MoveCrop(m_selection, pos - m_last, bounds);
+    else
+        m_selection = ResizeCrop(m_selection, m_handle, pos, bounds, m_aspect);
+    m_last = pos;
+    update();
+    emit selectionChanged(m_selection);
+}
+
+void CropView::mouseReleaseEvent(QMouseEvent *)
+{
+    m_handle = -1;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The crop view of the picture wizard's first page: the picture at a zoom
+// with the crop rectangle drawn over it. Dragging inside moves the
+// rectangle, dragging an edge or corner resizes it (with the fixed aspect
+// when one is set). The rectangle is kept in picture pixels.
+#include <QImage>
+#include <QRectF>
+#include <QWidget>
+
+class CropView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CropView(QWidget *parent = nullptr);
+
+    void setPicture(const QImage &picture);
+    const QImage &picture() const { return m_picture; }
+    QRectF selection() const { return m_selection; }
+    void setSelection(const QRectF &rect);
+    // Width / height, or 0 for a free rectangle.
+    void setAspect(double aspect) { m_aspect = aspect; }
+    double aspect() const { return m_aspect; }
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+    // The zoom at which the whole picture fits the view.
+    double fitZoom() const;
+
+    QSize sizeHint() const override { return {600, 420}; }
+
+signals:
+    void selectionChanged(const QRectF &rect);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    QPointF toPicture(const QPointF &p) const;
+    QRectF selectionOnScreen() const;
+    QPointF origin() const;
+    int handleAt(const QPointF &p) const;
+
+    QImage m_picture;
+    QRectF m_selection;
+    double m_aspect = 0;
+    double m_zoom = 1;
+    int m_handle = -1;  // 0 moving, else the edges being dragged
+    QPointF m_last;
+};

@@ -1,0 +1,125 @@
+#pragma once
+// The picture wizard "Wizard": four pages that turn a picture into the
+// stitches of a new design — crop and format, picture optimisation, design
+// size, colours. The colour update runs on a worker thread; the window
+// stays responsive and shows the update's progress meanwhile.
+#include <QDialog>
+#include <QFutureWatcher>
+#include <QImage>
+#include <QTimer>
+
+#include "conversion/colorreduction.h"
+
+class CropView;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QStackedWidget;
+
+class TFWizzard : public QDialog {
+    Q_OBJECT
+public:
+    // Source: the picture brought in, already opaque. PixelArt starts with
+    // free format and fixed format disabled.
+    TFWizzard(const QImage &Source, bool PixelArt, QWidget *parent = nullptr);
+    ~TFWizzard() override;
+
+    int Step() const { return FStep; }
+    void setStep(int Value);
+    void BitBtnNextClick();
+    void BitBtnPrevClick();
+    // Starts a colour update now and returns when it is done.
+    void UpdateColorsNow();
+    bool colorUpdateRunning() const;
+
+    // Results, read after the wizard ended with OK.
+    QImage resultPicture() const { return m_final; }
+    QImage resizedPicture() const { return m_resized; }
+    QImage adjustedPicture() const { return m_adjusted; }
+    double NewGridValue = 1.8;
+    int selectedSeriesMarker() const;
+    TColorUpdateSettings colorSettings() const;
+
+    // Page 1.
+    CropView *ImageSelection;
+    QRadioButton *RbWizFormatFree;
+    QRadioButton *RbWizFormatFixed;
+    QSpinBox *EditPlannedX;  // mm
+    QSpinBox *EditPlannedY;  // mm
+    QDoubleSpinBox *EditWizGridSize;
+    QLabel *LbWiz1OrigSize;
+    QLabel *LbWiz1MaxDesignSize;
+    QLabel *LabelZoom;
+    QRadioButton *rbShapeSquare;
+    QRadioButton *rbShapeRound;
+    // Page 2.
+    QLabel *ImageAdjustment;
+    QSlider *TrackBarWizBrightness;
+    QSlider *TrackBarWizContrast;
+    QSlider *TrackBarWizSaturation;
+    // Page 3.
+    QSpinBox *EWidth;
+    QLabel *LSize;
+    QLabel *LGridSize;
+    QLabel *LNewSize;
+    QLabel *LNewSizemm;
+    QLabel *ImageResized;
+    QTimer TimerUpdatePreview;
+    // Page 4.
+    QComboBox *ComboPalettes;
+    QComboBox *cbColorSeries;
+    QComboBox *ComboSymbols;
+    QSpinBox *EditMaxColors;
+    QRadioButton *rbStandardCompare;
+    QRadioButton *rbDE00Compare;
+    QComboBox *ComboDithering;
+    QSlider *TrackBarStrength;
+    QSlider *TrackBarThreshold;
+    QCheckBox *CheckSoftDithering;
+    QLabel *ImageFinal;
+    QLabel *LabelColorInfo;
+    QProgressBar *ColorProgress;
+    QTimer TimerColorsChange;
+
+    QPushButton *BHelp;
+    QPushButton *Button3;
+    QPushButton *BitBtnPrev;
+    QPushButton *BitBtnNext;
+
+private:
+    QWidget *buildPage1();
+    QWidget *buildPage2();
+    QWidget *buildPage3();
+    QWidget *buildPage4();
+    void fillLists();
+    void updateFormat();
+    void zoomBy(double factor);
+    void rotate(int degrees);
+    void ResamplePreAdjustments();
+    void applyAdjustments();
+    void BitBtnUpdtPixelPreviewClick();
+    void enterColorPage();
+    void ComboPalettesChange();
+    void startColorUpdate();
+    void colorUpdateFinished();
+    static void showScaled(QLabel *view, const QImage &picture);
+
+    QImage m_source;
+    QImage m_preAdjustments;
+    QImage m_adjusted;
+    QImage m_resized;
+    QImage m_final;
+    int FStep = 0;
+    QStackedWidget *m_pages;
+    ColorReduction m_reduction;
+    QFutureWatcher<QImage> m_watcher;
+    bool m_updatePending = false;
+    bool m_busy = false;
+    bool m_listsFilled = false;
+};
