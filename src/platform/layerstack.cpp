@@ -91,16 +91,18 @@ void BitmapLayer::combineRow(const quint32 *src, quint32 *out, int n) const
     case CombineRule::Opaque:
         std::copy_n(src, n, out);
         break;
+    // Written as selects, not conditional stores, so that the compiler can
+    // run them several pixels at a time: the composite of a full view is hot.
     case CombineRule::CopyNonZero:
         for (int x = 0; x < n; ++x)
-            if (src[x] != 0)
-                out[x] = src[x];
+            out[x] = src[x] != 0 ? src[x] : out[x];
         break;
-    case CombineRule::CopyNonBackground:
+    case CombineRule::CopyNonBackground: {
+        const quint32 bg = m_background;
         for (int x = 0; x < n; ++x)
-            if (src[x] != m_background)
-                out[x] = src[x];
+            out[x] = src[x] != bg ? src[x] : out[x];
         break;
+    }
     case CombineRule::BlendNonBackground:
         for (int x = 0; x < n; ++x)
             out[x] = CombineBlendNonBackground(src[x], out[x], m_background, m_masterAlpha);

@@ -70,18 +70,15 @@ void TFMain::bindClickTools()
     };
 }
 
-void TFMain::beginSymbolBatch()
-{
-    m_deferSymbols = true;
-    m_symbolsDirty = false;
-}
+void TFMain::beginRepaintBatch() { m_chart->beginBatch(); }
 
-void TFMain::endSymbolBatch()
+void TFMain::endRepaintBatch()
 {
-    m_deferSymbols = false;
-    if (m_symbolsDirty && m_chart->symbols)
-        m_chart->drawSymbolsLayer();
-    m_symbolsDirty = false;
+    m_chart->endBatch();
+    if (!m_chart->inBatch() && m_colorsDirty) {
+        m_colorsDirty = false;
+        m_colorPanel->gridColorsRefresh();
+    }
 }
 
 // --- insert ---------------------------------------------------------------------------
