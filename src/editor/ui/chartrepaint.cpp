@@ -19,7 +19,7 @@ void ChartView::paintBase(const QRect &pixels)
     if (area.isEmpty())
         return;
     const int x0 = area.left(), n = area.width();
-    std::vector<int> col(size_t(n)), qcol(size_t(n));
+    std::vector<int> col(static_cast<size_t>(n)), qcol(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         col[size_t(i)] = h + (x0 + i) / CellWidth;
         qcol[size_t(i)] = 2 * h + (2 * (x0 + i)) / CellWidth;

@@ -70,17 +70,6 @@ void TFMain::bindClickTools()
     };
 }
 
-void TFMain::beginRepaintBatch() { m_chart->beginBatch(); }
-
-void TFMain::endRepaintBatch()
-{
-    m_chart->endBatch();
-    if (!m_chart->inBatch() && m_colorsDirty) {
-        m_colorsDirty = false;
-        m_colorPanel->gridColorsRefresh();
-    }
-}
-
 // --- insert ---------------------------------------------------------------------------
 
 void TFMain::insertCells(int position, TInsertType type, int count)

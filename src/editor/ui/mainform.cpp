@@ -388,6 +388,17 @@ void TFMain::closeEvent(QCloseEvent *e)
 
 // --- undo -------------------------------------------------------------------------
 
+void TFMain::beginRepaintBatch() { m_chart->beginBatch(); }
+
+void TFMain::endRepaintBatch()
+{
+    m_chart->endBatch();
+    if (!m_chart->inBatch() && m_colorsDirty) {
+        m_colorsDirty = false;
+        m_colorPanel->gridColorsRefresh();
+    }
+}
+
 void TFMain::Undo1Click()
 {
     beginRepaintBatch();
