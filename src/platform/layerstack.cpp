@@ -48,13 +48,28 @@ void BitmapLayer::clear(quint32 value)
 {
     if (!m_bitmap.isNull())
         m_bitmap.fill(value);
+    m_onlyCleared = true;
+    m_clearValue = value;
+}
+
+bool BitmapLayer::transparent() const
+{
+    if (!m_onlyCleared)
+        return false;
+    switch (m_combine) {
+    case CombineRule::Opaque: return false;
+    case CombineRule::CopyNonZero: return m_clearValue == 0;
+    case CombineRule::CopyNonBackground:
+    case CombineRule::BlendNonBackground: return m_clearValue == m_background;
+    }
+    return false;
 }
 
 void BitmapLayer::renderOnto(QImage &dst, const QRect &clip) const
 {
     const int bw = m_bitmap.width(), bh = m_bitmap.height();
     const int lw = m_location.width(), lh = m_location.height();
-    if (bw <= 0 || bh <= 0 || lw <= 0 || lh <= 0)
+    if (transparent() || bw <= 0 || bh <= 0 || lw <= 0 || lh <= 0)
         return;
     const QRect target = QRect(m_location.left, m_location.top, lw, lh).intersected(clip).intersected(dst.rect());
     if (target.isEmpty())

@@ -378,6 +378,12 @@ void ChartView::drawBackStitches(bool redraw)
         return;
     if (redraw)
         BackStitchesLayer->clear(backgroundValue());
+    // Without stitches the layer is left untouched, so that the view need not composite it.
+    const bool none = (!m_src.backStitches || m_src.backStitches->isEmpty()) && (!m_src.rhodes || m_src.rhodes->isEmpty());
+    if (none) {
+        ImageMain->changed();
+        return;
+    }
     QPainter p(&BackStitchesLayer->bitmap());
     p.setRenderHint(QPainter::Antialiasing, false);
     auto colourOf = [&](TColor c) {
