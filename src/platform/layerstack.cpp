@@ -48,13 +48,28 @@ void BitmapLayer::clear(quint32 value)
 {
     if (!m_bitmap.isNull())
         m_bitmap.fill(value);
+    m_onlyCleared = true;
+    m_clearValue = value;
+}
+
+bool BitmapLayer::transparent() const
+{
+    if (!m_onlyCleared)
+        return false;
+    switch (m_combine) {
+    case CombineRule::Opaque: return false;
+    case CombineRule::CopyNonZero: return m_clearValue == 0;
+    case CombineRule::CopyNonBackground:
+    case CombineRule::BlendNonBackground: return m_clearValue == m_background;
+    }
+    return false;
 }
 
 void BitmapLayer::renderOnto(QImage &dst, const QRect &clip) const
 {
     const int bw = m_bitmap.width(), bh = m_bitmap.height();
     const int lw = m_location.width(), lh = m_location.height();
-    if (bw <= 0 || bh <= 0 || lw <= 0 || lh <= 0)
+    if (transparent() || bw <= 0 || bh <= 0 || lw <= 0 || lh <= 0)
         return;
     const QRect target = QRect(m_location.left, m_location.top, lw, lh).intersected(clip).intersected(dst.rect());
     if (target.isEmpty())
@@ -91,16 +106,18 @@ void BitmapLayer::combineRow(const quint32 *src, quint32 *out, int n) const
     case CombineRule::Opaque:
         std::copy_n(src, n, out);
         break;
+    // Written as selects, not conditional stores, so that the compiler can
+    // run them several pixels at a time: the composite of a full view is hot.
     case CombineRule::CopyNonZero:
         for (int x = 0; x < n; ++x)
-            if (src[x] != 0)
-                out[x] = src[x];
+            out[x] = src[x] != 0 ? src[x] : out[x];
         break;
-    case CombineRule::CopyNonBackground:
+    case CombineRule::CopyNonBackground: {
+        const quint32 bg = m_background;
         for (int x = 0; x < n; ++x)
-            if (src[x] != m_background)
-                out[x] = src[x];
+            out[x] = src[x] != bg ? src[x] : out[x];
         break;
+    }
     case CombineRule::BlendNonBackground:
         for (int x = 0; x < n; ++x)
             out[x] = CombineBlendNonBackground(src[x], out[x], m_background, m_masterAlpha);

@@ -69,8 +69,15 @@ protected:
 
 class BitmapLayer : public Layer {
 public:
-    QImage &bitmap() { return m_bitmap; }
+    // Writable access counts as drawing: a layer only cleared since is left
+    // out of the composite when its clear value is its transparent value.
+    QImage &bitmap()
+    {
+        m_onlyCleared = false;
+        return m_bitmap;
+    }
     const QImage &bitmap() const { return m_bitmap; }
+    bool transparent() const;
     // Sizes the bitmap (ARGB32) and fills it with value.
     void setSize(int w, int h, quint32 fill = 0);
     void clear(quint32 value);
@@ -89,6 +96,8 @@ private:
     void combineRow(const quint32 *src, quint32 *out, int n) const;
 
     QImage m_bitmap;
+    bool m_onlyCleared = false;
+    quint32 m_clearValue = 0;
     CombineRule m_combine = CombineRule::Opaque;
     quint32 m_background = 0xFFFFFFFFu;
     int m_masterAlpha = 255;

@@ -52,6 +52,25 @@ private slots:
         QCOMPARE(px(s.composite(), 2, 2), expected);
     }
 
+    // A layer only cleared to its transparent value is left out of the
+    // composite; drawing into it after the clear, or a background that no
+    // longer matches the clear value, brings it back.
+    void clearedLayersAreSkippedOnlyWhileTransparent()
+    {
+        LayerStack s;
+        s.setBaseSize(4, 4, Grey);
+        auto *l = addFilled(s, 4, 4, White, CombineRule::CopyNonBackground);
+        l->setBackground(White);
+        QCOMPARE(px(s.composite(), 1, 1), Grey);
+        reinterpret_cast<quint32 *>(l->bitmap().scanLine(1))[1] = Red;
+        QCOMPARE(px(s.composite(), 1, 1), Red);
+        QCOMPARE(px(s.composite(), 2, 2), Grey);
+        l->clear(White);
+        QCOMPARE(px(s.composite(), 1, 1), Grey);
+        l->setBackground(Blue);
+        QCOMPARE(px(s.composite(), 1, 1), White);
+    }
+
     void blendStrengths_data()
     {
         QTest::addColumn<int>("alpha");

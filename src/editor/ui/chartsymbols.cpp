@@ -104,17 +104,7 @@ void ChartView::drawSymbolsLayer()
 
 void ChartView::drawSymbolCell(int x, int y)
 {
-    if (!symbols || m_src.FinalBitmap.isNull())
-        return;
-    const int cx = (x - firstColumn()) * CellWidth, cy = (y - firstRow()) * CellHeight;
-    QImage &target = symbols->bitmap();
-    const QRect cell = QRect(cx, cy, CellWidth, CellHeight).intersected(target.rect());
-    if (cell.isEmpty())
-        return;
-    for (int ty = cell.top(); ty <= cell.bottom(); ++ty) {
-        auto *row = reinterpret_cast<quint32 *>(target.scanLine(ty));
-        std::fill(row + cell.left(), row + cell.right() + 1, 0u);
-    }
-    paintCellSymbols(x, y);
-    ImageMain->changed();
+    const QRect cell(x, y, 1, 1);
+    drawSymbolRect(cell);
+    ImageMain->changed(cellPixels(cell));
 }

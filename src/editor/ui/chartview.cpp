@@ -248,32 +248,8 @@ void ChartView::drawBitmapOnImage()
         QStitchesLayer->setBackground(backgroundValue());
         QStitchesLayer->clear(MidGrey);
     }
-    const RasterView cells = m_src.highlight ? m_src.HighlightBitmap : m_src.FinalBitmap;
-    const RasterView quarters = m_src.highlight ? m_src.QHighlightBitmap : m_src.QBitmap;
-    if (!cells.isNull() && CellWidth > 0 && CellHeight > 0) {
-        const int h = firstColumn(), v = firstRow();
-        const int n = visibleColumns(), m = visibleRows();
-        const int pw = std::min(n * CellWidth, view.width());
-        const int ph = std::min(m * CellHeight, view.height());
-        std::vector<int> col(size_t(std::max(pw, 0))), qcol(size_t(std::max(pw, 0)));
-        for (int x = 0; x < pw; ++x) {
-            col[size_t(x)] = h + x / CellWidth;
-            qcol[size_t(x)] = 2 * h + (2 * x) / CellWidth;
-        }
-        const bool haveQ = QStitchesLayer && !quarters.isNull() && quarters.width >= 2 * cells.width &&
-                           quarters.height >= 2 * cells.height;
-        for (int y = 0; y < ph; ++y) {
-            const quint32 *src = cells.bits + size_t(v + y / CellHeight) * size_t(cells.width);
-            auto *out = reinterpret_cast<quint32 *>(view.scanLine(y));
-            for (int x = 0; x < pw; ++x)
-                out[x] = src[col[size_t(x)]];
-            if (haveQ) {
-                const quint32 *qsrc = quarters.bits + size_t(2 * v + (2 * y) / CellHeight) * size_t(quarters.width);
-                auto *qout = reinterpret_cast<quint32 *>(QStitchesLayer->bitmap().scanLine(y));
-                for (int x = 0; x < pw; ++x)
-                    qout[x] = qsrc[qcol[size_t(x)]];
-            }
-        }
+    if (!m_src.FinalBitmap.isNull() && CellWidth > 0 && CellHeight > 0) {
+        paintBase(view.rect());
         drawFrenchKnots();
     }
     if (GhostLayer)
@@ -281,23 +257,27 @@ void ChartView::drawBitmapOnImage()
     ImageMain->changed();
 }
 
-void ChartView::drawFrenchKnots()
+void ChartView::drawFrenchKnots(const QRect &clip)
 {
     if (!m_src.frenchKnots)
         return;
     for (const TFrenchKnot &fk : *m_src.frenchKnots)
-        drawFrenchKnot(fk);
+        drawFrenchKnot(fk, clip);
 }
 
-void ChartView::drawFrenchKnot(const TFrenchKnot &fk)
+void ChartView::drawFrenchKnot(const TFrenchKnot &fk, const QRect &clip)
 {
     QImage &view = ImageMain->bitmap();
     const QPoint c = halfCellToScreen(fk.Center);
     const int r = CellWidth / 2;
     const QRect box(QPoint(c.x() - r + 2, c.y() - r + 2), QPoint(c.x() + r - 2, c.y() + r - 2));
-    if (box.width() <= 0 || box.height() <= 0 || !box.intersects(view.rect()))
+    const QRect area = clip.isNull() ? view.rect() : clip.intersected(view.rect());
+    if (box.width() <= 0 || box.height() <= 0 || !box.intersects(area))
         return;
     QPainter p(&view);
+    // A partial repaint must leave the knots' pixels outside its rectangle as they are.
+    if (!clip.isNull())
+        p.setClipRect(area);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(PenColor(fk.Color));
@@ -398,6 +378,12 @@ void ChartView::drawBackStitches(bool redraw)
         return;
     if (redraw)
         BackStitchesLayer->clear(backgroundValue());
+    // Without stitches the layer is left untouched, so that the view need not composite it.
+    const bool none = (!m_src.backStitches || m_src.backStitches->isEmpty()) && (!m_src.rhodes || m_src.rhodes->isEmpty());
+    if (none) {
+        ImageMain->changed();
+        return;
+    }
     QPainter p(&BackStitchesLayer->bitmap());
     p.setRenderHint(QPainter::Antialiasing, false);
     auto colourOf = [&](TColor c) {

@@ -96,8 +96,22 @@ public:
     void HScrollChange();
     void VScrollChange();
     void drawBitmapOnImage();
-    void drawFrenchKnots();
-    void drawFrenchKnot(const TFrenchKnot &fk);
+    void drawFrenchKnots(const QRect &clip = QRect());
+    void drawFrenchKnot(const TFrenchKnot &fk, const QRect &clip = QRect());
+    // Repaints the design cells in cells (design coordinates) in the view, the
+    // quarter-stitch layer and the symbols layer, and shows only their pixels.
+    void drawCells(const QRect &cells);
+
+    // Repaint batches (a stroke, an undo step): changed cells gather into one
+    // rectangle that is repainted once when the outermost batch ends.
+    void beginBatch() { ++m_batch; }
+    void endBatch();
+    bool inBatch() const { return m_batch > 0; }
+    // A design cell changed; base false leaves the view to a later full redraw
+    // (only its symbols are repainted now). Inside a batch both wait for its end.
+    void cellChanged(int x, int y, bool base);
+    // A full redraw of the view: inside a batch it happens once at the end.
+    void requestFullRedraw();
     void drawGrid();
     void CreateGridLayer();
     void FreeGridLayer();
@@ -173,6 +187,14 @@ private:
     quint32 backgroundValue() const { return Color32(m_src.backgroundColor).value; }
     void fitLayerToView(BitmapLayer *layer);
     void drawGhostVisible();
+    // Base and quarter-stitch pixels of the view inside pixels (view coordinates).
+    void paintBase(const QRect &pixels);
+    // View pixels of the visible part of the design cells in cells.
+    QRect cellPixels(const QRect &cells) const;
+    void drawSymbolRect(const QRect &cells);
+    int m_batch = 0;
+    QRect m_dirtyCells;
+    bool m_fullRedraw = false;
 
     QWidget *m_panel = nullptr;
     ChartSource m_src;

@@ -69,20 +69,6 @@ void TFMain::bindClickTools()
     };
 }
 
-void TFMain::beginSymbolBatch()
-{
-    m_deferSymbols = true;
-    m_symbolsDirty = false;
-}
-
-void TFMain::endSymbolBatch()
-{
-    m_deferSymbols = false;
-    if (m_symbolsDirty && m_chart->symbols)
-        m_chart->drawSymbolsLayer();
-    m_symbolsDirty = false;
-}
-
 // --- insert ---------------------------------------------------------------------------
 
 void TFMain::insertCells(int position, TInsertType type, int count)

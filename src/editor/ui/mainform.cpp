@@ -398,28 +398,39 @@ void TFMain::closeEvent(QCloseEvent *e)
 
 // --- undo -------------------------------------------------------------------------
 
+void TFMain::beginRepaintBatch() { m_chart->beginBatch(); }
+
+void TFMain::endRepaintBatch()
+{
+    m_chart->endBatch();
+    if (!m_chart->inBatch() && m_colorsDirty) {
+        m_colorsDirty = false;
+        m_colorPanel->gridColorsRefresh();
+    }
+}
+
 void TFMain::Undo1Click()
 {
-    beginSymbolBatch();
+    beginRepaintBatch();
     try {
         if (m_undo)
             m_undo->Undo();
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
-    endSymbolBatch();
+    endRepaintBatch();
 }
 
 void TFMain::Redo1Click()
 {
-    beginSymbolBatch();
+    beginRepaintBatch();
     try {
         if (m_undo)
             m_undo->Redo();
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
-    endSymbolBatch();
+    endRepaintBatch();
 }
 
 void TFMain::updateUndoButtons(bool undoEnabled, bool redoEnabled)
@@ -481,7 +492,7 @@ void TFMain::ImageMouseDown(int x, int y)
     if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
         return;
     // Exceptions never leave an event handler: a failing tool shows its message.
-    beginSymbolBatch();
+    beginRepaintBatch();
     try {
         const QString message = m_mouse->ImageMouseDown(fMode, paintEnv(), x, y);
         if (!message.isEmpty())
@@ -489,29 +500,33 @@ void TFMain::ImageMouseDown(int x, int y)
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
-    endSymbolBatch();
+    endRepaintBatch();
 }
 
 void TFMain::ImageMouseMove(int x, int y)
 {
     if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
         return;
+    beginRepaintBatch();
     try {
         setStatusPanel(0, m_mouse->ImageMouseMove(fMode, paintEnv(), x, y));
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
+    endRepaintBatch();
 }
 
 void TFMain::ImageMouseUp(int x, int y)
 {
     if (!StitchDoc || m_model.FinalBitmap.pixels.empty())
         return;
+    beginRepaintBatch();
     try {
         m_mouse->ImageMouseUp(fMode, paintEnv(), x, y);
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
+    endRepaintBatch();
 }
 
 TColor32 TFMain::backgroundColor() const { return m_colors->backgroundColor(); }
@@ -531,18 +546,19 @@ quint32 TFMain::quarterPixel(int x, int y) const
 }
 
 bool TFMain::backStitchesVisible() const { return m_chart->backStitchesVisible(); }
-void TFMain::drawBitmapOnImage() { m_chart->drawBitmapOnImage(); }
+void TFMain::drawBitmapOnImage() { m_chart->requestFullRedraw(); }
 void TFMain::drawBackStitchLayer(bool redraw) { m_chart->drawBackStitchLayer(redraw); }
 void TFMain::drawBackStitches(bool redraw) { m_chart->drawBackStitches(redraw); }
 
-void TFMain::cellChanged(int x, int y, TColor32, bool, bool refresh)
-{
-    if (refresh)
-        m_chart->drawBitmapOnImage();
-    m_chart->drawSymbolCell(x, y);
-}
+void TFMain::cellChanged(int x, int y, TColor32, bool, bool refresh) { m_chart->cellChanged(x, y, refresh); }
 
-void TFMain::colorListChanged() { m_colorPanel->gridColorsRefresh(); }
+void TFMain::colorListChanged()
+{
+    if (m_chart->inBatch())
+        m_colorsDirty = true;
+    else
+        m_colorPanel->gridColorsRefresh();
+}
 void TFMain::recountFinished() { m_colorPanel->gridColorsRefresh(); }
 // A colour that comes into or goes out of use may change its symbol (dynamic
 // mapping hands freed symbols on): the chart's drawn symbols are stale then.
@@ -562,12 +578,7 @@ void TFMain::RemoveColorSymbol(TColor32 key, bool resort)
     m_colorPanel->RemoveColorSymbol(key, resort);
 }
 
-void TFMain::quarterChanged(int x, int y, TColor32, bool, bool refresh)
-{
-    if (refresh)
-        m_chart->drawBitmapOnImage();
-    m_chart->drawSymbolCell(x / 2, y / 2);
-}
+void TFMain::quarterChanged(int x, int y, TColor32, bool, bool refresh) { m_chart->cellChanged(x / 2, y / 2, refresh); }
 
 // --- tools and interface state ---------------------------------------------------
 

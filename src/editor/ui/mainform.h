@@ -356,11 +356,11 @@ private:
     void pipetteAt(const PaintEnv &env, int x, int y);
     void bindClickTools();
     ClickTools m_click;
-    // While a tool or an undo step runs, the symbols layer is redrawn once at its end.
-    bool m_deferSymbols = false;
-    bool m_symbolsDirty = false;
-    void beginSymbolBatch();
-    void endSymbolBatch();
+    // While a mouse event of a tool or an undo step runs, changed cells are
+    // gathered and the chart (view, symbols, colour list) is repainted once at its end.
+    bool m_colorsDirty = false;
+    void beginRepaintBatch();
+    void endRepaintBatch();
     std::array<QPixmap, 2> m_replaceSymbol;
     bool fGhostLoaded = false;
     bool FSized = false;

@@ -13,6 +13,7 @@ LayeredImageView::LayeredImageView(QWidget *parent) : QWidget(parent)
 void LayeredImageView::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
+    m_pending = QRect();
     const QRect r = e->rect();
     m_stack.composite(m_frame, r);
     // Stored cell values carry alpha 0; on screen every pixel is opaque.

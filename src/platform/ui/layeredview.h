@@ -27,6 +27,15 @@ public:
 
     // Repaint after the bitmap or the layers changed.
     void changed() { update(); }
+    // Repaint after the pixels in r changed. The pending rectangles grow into
+    // one, so that thousands of changed cells never build a fragmented region.
+    void changed(const QRect &r)
+    {
+        if (r.isEmpty())
+            return;
+        m_pending = m_pending.united(r);
+        update(m_pending);
+    }
     // What the screen shows (base and layers), for tests and snapshots.
     QImage composited() const { return m_stack.composite(); }
 
@@ -50,6 +59,7 @@ private:
 
     LayerStack m_stack;
     QImage m_frame;
+    QRect m_pending;
     QCursor m_toolCursor;
     RubberbandLayer *m_dragging = nullptr;
     Layer *m_pressed = nullptr;
