@@ -8,10 +8,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "document/files/designloader.h"
-#include "document/palettes/palettefile.h"
-#include "document/symbols/characters.h"
-#include "document/symbols/characterscatalogue.h"
+#include "probedesign.h"
+
 #include "document/object/stitch.h"
 #include "preview/picturewriter.h"
 #include "preview/realrenderer.h"
@@ -52,37 +50,14 @@ int main(int argc, char **argv)
             return usage();
     }
 
-    // The document as the program has it: the shipped symbol sets and palettes.
-    auto doc = std::make_unique<TStitch>();
-    const QString data = QStringLiteral(VELMORA_SOURCE_DIR "/data");
-    TCharacterSets sets;
-    LoadCharacterFile(data + QStringLiteral("/characters/Default.chr"), sets);
-    if (!sets.isEmpty()) {
-        const TCharacterInfo symbols = sets.itemAt(0).second;
-        doc->characters() = sets;
-        doc->defaultCharacters = symbols.Name;
-        doc->chars = std::make_shared<TCharacters>(symbols.characters);
-        doc->chars->setCharsName(symbols.Name);
-        doc->chars->setFontSettings(symbols.FontSettings);
-    }
-    TColorPalettes palettes;
+    ProbeDesign probe;
     QString error;
-    LoadPaletteJson(palettes, data + QStringLiteral("/palettes/DMC Stranded Cotton.json"), {}, &error);
-    doc->ColorPalettes = palettes;
-    StitchColorStore store(doc.get());
-    DesignModel model(&store);
-    DesignFileHost host;
-
-    const QString design = args[1];
-    error.clear();
-    const bool kpx = QFileInfo(design).suffix().compare(QLatin1String("kpx"), Qt::CaseInsensitive) == 0;
-    const bool loaded = QFileInfo(design).isFile() &&
-                        (kpx ? ReadKPX(*doc, model, host, design, &error) : LoadVMC(*doc, model, host, design, &error));
-    if (!loaded) {
-        std::fprintf(stderr, "preview_probe: cannot read %s: %s\n", qPrintable(design),
-                     qPrintable(error.isEmpty() ? QStringLiteral("no such file") : error));
+    if (!probe.open(args[1], &error)) {
+        std::fprintf(stderr, "preview_probe: cannot read %s: %s\n", qPrintable(args[1]), qPrintable(error));
         return 2;
     }
+    TStitch *doc = probe.doc.get();
+    DesignModel &model = probe.model;
 
     RealPreviewRenderer renderer;
     const PreviewPixelSize size = PixelSizeRule(model.width(), model.height(), pixel);

@@ -10,12 +10,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "document/files/designloader.h"
+#include "probedesign.h"
+
 #include "document/object/stitch.h"
-#include "document/palettes/palettefile.h"
 #include "document/settings/settingsstore.h"
-#include "document/symbols/characters.h"
-#include "document/symbols/characterscatalogue.h"
 #include "printing/designpage.h"
 #include "printing/drawroutines.h"
 #include "printing/pagetarget.h"
@@ -68,39 +66,22 @@ int main(int argc, char **argv)
         }
     }
 
-    auto doc = std::make_unique<TStitch>();
-    const QString data = QStringLiteral(VELMORA_SOURCE_DIR "/data");
-    TCharacterSets sets;
-    LoadCharacterFile(data + QStringLiteral("/characters/Default.chr"), sets);
-    if (!sets.isEmpty()) {
-        const TCharacterInfo symbols = sets.itemAt(0).second;
-        doc->characters() = sets;
-        doc->defaultCharacters = symbols.Name;
-        doc->chars = std::make_shared<TCharacters>(symbols.characters);
-        doc->chars->setCharsName(symbols.Name);
-        doc->chars->setFontSettings(symbols.FontSettings);
-    }
-    TColorPalettes palettes;
+    ProbeDesign probe;
     QString error;
-    LoadPaletteJson(palettes, data + QStringLiteral("/palettes/DMC Stranded Cotton.json"), {}, &error);
-    doc->ColorPalettes = palettes;
-    StitchColorStore store(doc.get());
-    DesignModel model(&store);
-    DesignFileHost host;
     const QString design = args[1];
-    error.clear();
-    if (!QFileInfo(design).isFile() || !LoadVMC(*doc, model, host, design, &error)) {
-        std::fprintf(stderr, "print_probe: cannot read %s: %s\n", qPrintable(design),
-                     qPrintable(error.isEmpty() ? QStringLiteral("no such file") : error));
+    if (!probe.open(design, &error)) {
+        std::fprintf(stderr, "print_probe: cannot read %s: %s\n", qPrintable(design), qPrintable(error));
         return 2;
     }
+    TStitch *doc = probe.doc.get();
+    DesignModel &model = probe.model;
 
     // The profile's defaults, read from an empty store.
     QTemporaryDir temp;
     auto ini = std::make_shared<QSettings>(temp.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
     SettingsKey key(ini, QStringLiteral("Profile"));
     TPrintSettingsDefaults defaults;
-    defaults.dataFolder = data;
+    defaults.dataFolder = QStringLiteral(VELMORA_SOURCE_DIR "/data");
     doc->PrintSettings.ReadFromRegistry(key, defaults);
     doc->PrintSettings.BitmapDpi = dpi;
 
