@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "convertio.h"
 #include "document/color/colorsearch.h"
 
 namespace {
@@ -28,29 +29,10 @@ const char *const DefaultPalette = VELMORA_SOURCE_DIR "/tools/data/dmc-stranded-
 
 bool ReadPalette(const QString &path, TColorList &palette, QString &error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        error = QStringLiteral("cannot open %1").arg(path);
+    TColorPalettes palettes;
+    if (!convertio::ReadThreadTable(path, QStringLiteral("threads"), palettes, error))
         return false;
-    }
-    QTextStream in(&f);
-    in.readLine();  // header
-    int line = 1;
-    while (!in.atEnd()) {
-        ++line;
-        const QStringList fields = in.readLine().split(QLatin1Char(','));
-        if (fields.size() < 5)
-            continue;
-        bool okR, okG, okB;
-        const int r = fields[fields.size() - 3].trimmed().toInt(&okR);
-        const int g = fields[fields.size() - 2].trimmed().toInt(&okG);
-        const int b = fields[fields.size() - 1].trimmed().toInt(&okB);
-        if (!okR || !okG || !okB || r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) {
-            error = QStringLiteral("%1: bad colour in line %2").arg(path).arg(line);
-            return false;
-        }
-        palette.append(TColor::fromRgb(r, g, b));
-    }
+    palette = convertio::PaletteColors(*palettes.find(QStringLiteral("threads")));
     if (palette.isEmpty()) {
         error = QStringLiteral("%1 holds no colours").arg(path);
         return false;

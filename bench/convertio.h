@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTextStream>
 
+#include "document/color/colorsearch.h"
 #include "document/palettes/palettecsv.h"
 #include "document/palettes/palettefile.h"
 
