@@ -15,6 +15,7 @@ namespace {
 struct Found {
     QString text;
     QString where;
+    bool whole = false;  // looked up as it stands, blanks included
 };
 
 // Names and units that read the same in every language.
@@ -60,7 +61,7 @@ int lineOf(const QString &source, qsizetype offset) { return int(source.left(off
 QList<Found> textsOf(const QString &path, const QString &source)
 {
     static const QRegularExpression call(QStringLiteral(
-        "\\b(?:TranslateText|TranslateWithPunctuation|TranslateMenuCaption|translate|Tr|tr|tr_|setText|setWindowTitle"
+        "\\b(TranslateText|TranslateWithPunctuation|TranslateMenuCaption|translate|Tr|tr|tr_|setText|setWindowTitle"
         "|setToolTip|setTitle|setPlaceholderText|setStatusTip|addItem|addRow"
         "|new\\s+Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|Action|ToolButton))\\(\\s*"
         "(?:(?:QStringLiteral|QString::fromUtf8|QString|QLatin1String|tr_|Tr|tr)\\(\\s*)*"
@@ -72,7 +73,9 @@ QList<Found> textsOf(const QString &path, const QString &source)
     const QString file = QFileInfo(path).fileName();
     for (auto it = call.globalMatch(source); it.hasNext();) {
         const auto m = it.next();
-        found.append({joinLiterals(m.captured(1)), file + QLatin1Char(':') + QString::number(lineOf(source, m.capturedStart()))});
+        static const QStringList wholeRoutes = {"TranslateText", "translate", "Tr", "tr", "tr_"};
+        found.append({joinLiterals(m.captured(2)), file + QLatin1Char(':') + QString::number(lineOf(source, m.capturedStart())),
+                      wholeRoutes.contains(m.captured(1))});
     }
     // Lists of fixed choices: every item is a text of its own.
     static const QRegularExpression items(QStringLiteral("addItems\\(\\s*\\{([^}]*)\\}"));
@@ -114,14 +117,14 @@ bool needsTranslation(const QString &text)
 }
 
 // What the manager looks up for a window text: no accelerator, no trailing
-// punctuation.
+// punctuation or blanks; blanks in front stay part of the text.
 QString coreOf(const QString &text)
 {
     QChar accel;
     const QString plain = translation::StripAccelerator(text, &accel);
     QString core, suffix;
     translation::SplitTrailingPunctuation(plain, &core, &suffix);
-    return core.trimmed();
+    return core;
 }
 
 QStringList sourceFiles()
@@ -166,7 +169,10 @@ private slots:
                 if (!needsTranslation(f.text))
                     continue;
                 ++seen;
-                if (!german.contains(f.text) && !german.contains(coreOf(f.text)))
+                // A window text loses its trailing blanks before the look-up,
+                // so its entry must not carry them.
+                const bool whole = (f.whole || f.text == f.text.trimmed()) && german.contains(f.text);
+                if (!whole && !german.contains(coreOf(f.text)))
                     missing.append(QStringLiteral("%1: \"%2\"").arg(f.where, f.text));
             }
         }
