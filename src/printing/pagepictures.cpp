@@ -1,0 +1,4 @@
+#include "printing/pagepictures.h"
+
+void DrawHeaderFooterPicture(PrintContext &, bool) {}
+void DrawLogoRight(PrintContext &, int) {}

@@ -1,0 +1,51 @@
+#pragma once
+// The state one print or page-picture run shares with its page renderers:
+// where the current page is drawn, the layout, the document, the dialog's
+// choices and the legend's running counters. The run owns it; renderers read
+// it and advance the counters.
+#include <QImage>
+#include <QString>
+#include <functional>
+
+#include "palettes/usedcolors.h"
+#include "printing/designpage.h"
+#include "printing/pagelayout.h"
+
+class QPainter;
+class TStitch;
+class DesignModel;
+
+struct PrintContext {
+    // Where the current page is drawn; replaced by newPage().
+    QPainter *canvas = nullptr;
+    TPreview *layout = nullptr;
+    const TStitch *doc = nullptr;
+    const DesignModel *model = nullptr;
+
+    LayoutOptions options;          // what the layout was computed from
+    DesignPageOptions designPage;   // drawing choices of design pages
+    QImage finalBitmap;             // the design raster, one pixel per cell
+
+    // Starts the next page (printer page or page picture) and returns its canvas.
+    std::function<QPainter &()> newPage;
+    // Lets the interface repaint during long pages (the progress window's step).
+    std::function<void()> step;
+
+    bool pageReady = true;  // the current page is blank, or nothing else follows it
+    int pageCounter = 0;    // page-table entries visited, 1-based while visiting
+    TMyPage current;        // the page-table entry being drawn
+
+    TUsedColors printUsedColors;  // sorted for the legend by the run
+    int legendIndex = 0;          // next legend row to place
+    double sumLength = 0.0;       // thread length of the legend rows so far (cm)
+    double sumPixel = 0.0;        // stitches of the legend rows so far
+
+    // Starts a new page when the current one already holds something.
+    QPainter &ensureBlankPage()
+    {
+        if (!pageReady && newPage)
+            canvas = &newPage();
+        pageReady = true;
+        return *canvas;
+    }
+};

@@ -1,0 +1,5 @@
+#include "printing/titlepages.h"
+
+void PrintTitlePage(PrintContext &) {}
+void PrintContents(PrintContext &) {}
+void PrintInfoPage(PrintContext &) {}
