@@ -24,43 +24,77 @@ QColor qc(TColor c) { return QColor(c.red(), c.green(), c.blue()); }
 
 void DesignPagePainter::PrintDesignPage(const TMyPage &page)
 {
-    if (m_opt.designFrame && m_opt.colorFrameMode == 1)
-        PrintColorFrame(page, m_opt.designFrameColor);
-    if (page.isLeft && page.isTop)
-        drawTitleLine();
+    PrintOpeningSteps(page);
     if (page.keysOnly)
         return;
-    if (page.cellsX > 0 && page.cellsY > 0) {
-        if (page.PrintStitches == psCrossStitchOnly || page.PrintStitches == psBoth) {
-            drawFullStitches(page);
-            drawQuarterStitches(page);
-        }
-        PrintGridAndRuler(page);
-        const bool backLayer = !m_model.DesignBackStitches.isEmpty() || !m_model.DesignRhodes.isEmpty() ||
-                               !m_model.DesignFrenchKnots.isEmpty();
-        if ((page.PrintStitches == psBackStitchOnly || page.PrintStitches == psBoth) && backLayer) {
-            m_hasPrev = false;
-            m_prevEnd = QPoint(-1, -1);
-            if (m_opt.backStitches)
-                for (const TBackStitch &b : m_model.DesignBackStitches)
-                    if (seriesPasses(b.Color))
-                        PrintBackStitchLine(page, b, false, TColor(), true);
-            if (m_opt.rhodes)
-                for (const TRhodePtr &r : m_model.DesignRhodes) {
-                    if (!r || !seriesPasses(r->color))
-                        continue;
-                    for (int k = 0; k < r->stitches.size(); ++k)
-                        PrintBackStitchLine(page, r->stitches[k], true, r->color, k == 0);
-                }
-            if (m_opt.rhodes)
-                for (const TFrenchKnot &f : m_model.DesignFrenchKnots)
-                    if (seriesPasses(f.Color))
-                        PrintFrenchKnot(page, f);
-        }
-    }
+    PrintDesignContent(page);
     if (page.PrintStitches == psCrossStitchOnly || page.PrintStitches == psBackStitchOnly ||
         page.PrintStitches == psBoth)
-        PrintPageNumber(page.pageNum, m_layout.pageNumber);
+        PrintPageEnd(page);
+}
+
+void DesignPagePainter::PrintOpeningSteps(const TMyPage &page, const std::function<void()> &headerFooter)
+{
+    if (m_opt.designFrame && m_opt.colorFrameMode == 1)
+        PrintColorFrame(page, m_opt.designFrameColor);
+    if (headerFooter)
+        headerFooter();
+    if (page.isLeft && page.isTop)
+        drawTitleLine();
+}
+
+void DesignPagePainter::PrintDesignContent(const TMyPage &page)
+{
+    if (page.cellsX <= 0 || page.cellsY <= 0)
+        return;
+    if (page.PrintStitches == psCrossStitchOnly || page.PrintStitches == psBoth) {
+        drawFullStitches(page);
+        drawQuarterStitches(page);
+    }
+    PrintGridAndRuler(page);
+    const bool backLayer = !m_model.DesignBackStitches.isEmpty() || !m_model.DesignRhodes.isEmpty() ||
+                           !m_model.DesignFrenchKnots.isEmpty();
+    if ((page.PrintStitches != psBackStitchOnly && page.PrintStitches != psBoth) || !backLayer)
+        return;
+    const auto progress = [this](int kind, int done, int total) {
+        if (m_opt.elementProgress)
+            m_opt.elementProgress(kind, done, total);
+    };
+    m_hasPrev = false;
+    m_prevEnd = QPoint(-1, -1);
+    if (m_opt.backStitches) {
+        const int total = int(m_model.DesignBackStitches.size());
+        int done = 0;
+        for (const TBackStitch &b : m_model.DesignBackStitches) {
+            if (seriesPasses(b.Color))
+                PrintBackStitchLine(page, b, false, TColor(), true);
+            progress(0, ++done, total);
+        }
+    }
+    if (m_opt.rhodes) {
+        const int total = int(m_model.DesignRhodes.size());
+        int done = 0;
+        for (const TRhodePtr &r : m_model.DesignRhodes) {
+            if (r && seriesPasses(r->color))
+                for (int k = 0; k < r->stitches.size(); ++k)
+                    PrintBackStitchLine(page, r->stitches[k], true, r->color, k == 0);
+            progress(1, ++done, total);
+        }
+        const int knots = int(m_model.DesignFrenchKnots.size());
+        done = 0;
+        for (const TFrenchKnot &f : m_model.DesignFrenchKnots) {
+            if (seriesPasses(f.Color))
+                PrintFrenchKnot(page, f);
+            progress(2, ++done, knots);
+        }
+    }
+}
+
+void DesignPagePainter::PrintPageEnd(const TMyPage &page, const std::function<void()> &logo)
+{
+    PrintPageNumber(page.pageNum, m_layout.pageNumber);
+    if (page.isLeft && page.isTop && logo)
+        logo();
 }
 
 void DesignPagePainter::drawTitleLine()

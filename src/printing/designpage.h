@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 #include "document/base/types.h"
 #include "printing/pagelayout.h"
@@ -40,6 +41,9 @@ struct DesignPageOptions {
     int seriesFilter = -1;  // a colour-series marker, negative for all
     bool exporting = true;
     QString pageWord = QStringLiteral("Page");  // the caller hands in its translation
+    // Called per back stitch (kind 0), Rhodes stitch (1) and French knot (2)
+    // drawn, so a progress window can follow long pages; done == total ends a kind.
+    std::function<void(int kind, int done, int total)> elementProgress;
 };
 
 // Which pen a grid line of this row or column number gets.
@@ -53,6 +57,11 @@ public:
 
     // The whole design page: opening steps, content, page end.
     void PrintDesignPage(const TMyPage &page);
+    // The three phases, for a run that places the legend between them. The
+    // callbacks draw the design pages' header and footer pictures and the logo.
+    void PrintOpeningSteps(const TMyPage &page, const std::function<void()> &headerFooter = {});
+    void PrintDesignContent(const TMyPage &page);
+    void PrintPageEnd(const TMyPage &page, const std::function<void()> &logo = {});
 
     void PrintGridAndRuler(const TMyPage &page);
     void PrintBackStitchLine(const TMyPage &page, const TBackStitch &stitch, bool useGivenColor, TColor givenColor,

@@ -1,5 +1,6 @@
 #include "printing/pagetarget.h"
 
+#include <QFile>
 #include <QPageSize>
 #include <QPdfWriter>
 
@@ -54,7 +55,7 @@ bool PicturePageTarget::finish(QString *error)
 }
 
 PdfPageTarget::PdfPageTarget(const QString &fileName, int width, int height, int dpi)
-    : m_writer(std::make_unique<QPdfWriter>(fileName)), m_width(width), m_height(height)
+    : m_fileName(fileName), m_writer(std::make_unique<QPdfWriter>(fileName)), m_width(width), m_height(height)
 {
     m_writer->setResolution(dpi);
     m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -88,3 +89,14 @@ bool PdfPageTarget::finish(QString *error)
         *error = QStringLiteral("The PDF file could not be written.");
     return ok;
 }
+
+void PdfPageTarget::abort()
+{
+    if (m_painter)
+        m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    QFile::remove(m_fileName);
+}
+
+void PdfPageTarget::setTitle(const QString &title) { m_writer->setTitle(title); }

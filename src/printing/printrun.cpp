@@ -1,0 +1,345 @@
+#include "printing/printrun.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <exception>
+#include <stdexcept>
+
+#include "document/base/numeric.h"
+#include "document/base/utils.h"
+#include "document/design/designmodel.h"
+#include "document/object/stitch.h"
+#include "printing/drawroutines.h"
+#include "printing/labelpages.h"
+#include "printing/legendblocks.h"
+#include "printing/pagepictures.h"
+#include "printing/pagetarget.h"
+#include "printing/titlepages.h"
+
+int MmToPixels(double mm, int dpi) { return num::RoundInt(mm / 25.4 * dpi); }
+
+bool IsValidFileNameText(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    static const QString forbidden = QStringLiteral("\"*/:<>?\\|");
+    for (QChar c : text)
+        if (forbidden.contains(c))
+            return false;
+    return true;
+}
+
+namespace {
+
+bool isDesignKind(TPrintStitches k) { return k == psCrossStitchOnly || k == psBackStitchOnly || k == psBoth; }
+
+bool drawnAroundLoop(TPrintStitches k)
+{
+    return k == psBookHeader || k == psBookFooter || k == psStitchList || k == psContents || k == psLabels;
+}
+
+}  // namespace
+
+QPoint GetDesignPageExtent(const PageTable &pages)
+{
+    bool any = false;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        if (it->keysOnly || !isDesignKind(it->PrintStitches))
+            continue;
+        const QPoint p = it.key();
+        if (!any) {
+            minX = maxX = p.x();
+            minY = maxY = p.y();
+            any = true;
+        }
+        minX = std::min(minX, p.x()), maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y()), maxY = std::max(maxY, p.y());
+    }
+    return any ? QPoint(maxX - minX + 1, maxY - minY + 1) : QPoint(0, 0);
+}
+
+bool DesignFrameFits(QPoint extent, bool backStitchesSeparate, bool hasBackLayer)
+{
+    const int allowedRows = backStitchesSeparate && hasBackLayer ? 2 : 1;
+    return extent.y() <= allowedRows && extent.x() < 2;
+}
+
+QStringList ExportFileNames(const QString &folder, const QString &pattern, int n, bool designOnly, int imageType)
+{
+    static const char *const extensions[] = {".jpeg", ".bmp", ".png", ".tiff"};
+    if (imageType < 0 || imageType > 3)
+        return {};
+    QString stem = pattern;
+    int at = stem.indexOf(QLatin1Char('#'));
+    if (at >= 0) {
+        stem.remove(at, 1);
+    } else {
+        at = stem.lastIndexOf(QLatin1Char('.'));
+        if (at < 0)
+            at = stem.size();
+    }
+    const int digits = int(QString::number(n).size());
+    QStringList names;
+    for (int i = 0; i < n; ++i) {
+        QString number = QStringLiteral("%1").arg(i + 1, digits, 10, QLatin1Char('0'));
+        if (designOnly)
+            number.prepend(QStringLiteral("_design_"));
+        QString name = stem;
+        name.insert(at, number);
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0)
+            name.truncate(dot);
+        name += QLatin1String(extensions[imageType]);
+        names << QDir(folder).filePath(name);
+    }
+    return names;
+}
+
+QSize DesignOnlyPictureSize(int cellsWide, int cellsHigh, double gridMm, int dpi)
+{
+    return QSize(std::max(1, MmToPixels(cellsWide * gridMm, dpi)), std::max(1, MmToPixels(cellsHigh * gridMm, dpi)));
+}
+
+namespace {
+
+// One run; its members are the state the pages share.
+class Run {
+public:
+    Run(PrintContext &ctx, const PrintRunChoices &c, PrintRunHost &host, PageTarget *printer)
+        : m_ctx(ctx), m_c(c), m_host(host), m_printer(printer)
+    {
+    }
+
+    PrintRunResult exec();
+
+private:
+    void newPrintPage()
+    {
+        m_ctx.canvas = &m_target->newPage();
+        m_ctx.pageReady = true;
+    }
+    void pages();
+    void designEntry(const TMyPage &page, int count);
+    void contentsPage();
+    PrintRunResult writePictures();
+    DesignPageOptions pageOptions() const;
+
+    PrintContext &m_ctx;
+    const PrintRunChoices &m_c;
+    PrintRunHost &m_host;
+    PageTarget *m_printer;
+    PageTarget *m_target = nullptr;
+    std::unique_ptr<PicturePageTarget> m_pictureTarget;
+    std::vector<QImage> m_pictures;
+};
+
+DesignPageOptions Run::pageOptions() const
+{
+    DesignPageOptions o = m_ctx.designPage;
+    o.exporting = m_c.exportPictures;
+    o.pageWord = m_host.translate(QStringLiteral("Page"));
+    PrintRunHost *host = &m_host;
+    const QString labels[] = {m_host.translate(QStringLiteral("Back Stitches")),
+                              m_host.translate(QStringLiteral("Rhodes")),
+                              m_host.translate(QStringLiteral("French Knots"))};
+    o.elementProgress = [host, labels](int kind, int done, int total) {
+        host->subProgress(done >= total ? QString() : labels[kind], done, total);
+    };
+    return o;
+}
+
+PrintRunResult Run::exec()
+{
+    const TPreview &layout = *m_ctx.layout;
+    if (m_c.designFrame) {
+        const bool backLayer = !m_ctx.model->DesignBackStitches.isEmpty() || !m_ctx.model->DesignRhodes.isEmpty() ||
+                               !m_ctx.model->DesignFrenchKnots.isEmpty();
+        if (!DesignFrameFits(GetDesignPageExtent(layout.mypages), m_c.backStitchesSeparate, backLayer)) {
+            const QStringList lines = {
+                m_host.translate(QStringLiteral("With Design Frame Feature, printing is only possible for Single Page Design.")),
+                m_host.translate(QStringLiteral("In order to print, you need to increase your paper size.")),
+                m_host.translate(QStringLiteral("Or switch off Design Frame Feature.")),
+                m_host.translate(QStringLiteral("Printing is not exectuted."))};
+            m_host.showMessage(lines.join(QStringLiteral("\r\n")));
+            return PrintRunResult::Refused;
+        }
+    }
+    if (!m_c.exportPictures && (!m_printer || m_printer->busy()))
+        return PrintRunResult::Busy;
+
+    PrintRunResult result = PrintRunResult::Done;
+    m_host.progressStart(int(layout.mypages.size()));
+    try {
+        SortColors(m_ctx, m_ctx.doc->LegendSortScheme);
+        if (m_c.exportPictures) {
+            m_pictureTarget = std::make_unique<PicturePageTarget>(
+                layout.pagewidthReal, layout.pageheightReal, m_ctx.options.dpi,
+                [this](const QImage &page, int, QString *) {
+                    m_pictures.push_back(page);
+                    return true;
+                });
+            m_target = m_pictureTarget.get();
+        } else {
+            m_target = m_printer;
+            m_printer->setTitle(m_c.jobTitle);
+        }
+        newPrintPage();
+        pages();
+        QString error;
+        if (m_c.exportPictures) {
+            // Every drawn page joins the pictures, the last one too.
+            if (!m_pictureTarget->finish(&error))
+                throw std::runtime_error(error.toStdString());
+            result = writePictures();
+        } else if (!m_printer->finish(&error)) {
+            throw std::runtime_error(error.toStdString());
+        }
+    } catch (const std::exception &) {
+        m_host.showMessage(m_host.translate(QStringLiteral("Project was not printed")));
+        // A job that failed half-way is dropped rather than printed in part.
+        if (!m_c.exportPictures && m_printer)
+            m_printer->abort();
+        result = PrintRunResult::Failed;
+    }
+    m_ctx.canvas = nullptr;
+    m_ctx.newPage = nullptr;
+    m_pictures.clear();
+    m_pictureTarget.reset();
+    m_host.progressStep();
+    m_host.progressEnd();
+    return result;
+}
+
+void Run::pages()
+{
+    TPreview &layout = *m_ctx.layout;
+    m_ctx.newPage = [this]() -> QPainter & {
+        m_ctx.canvas = &m_target->newPage();
+        return *m_ctx.canvas;
+    };
+    m_ctx.pageReady = true;
+
+    PrintTitlePage(m_ctx);
+    if (!m_ctx.pageReady)
+        newPrintPage();
+
+    m_ctx.pageCounter = 0;
+    m_ctx.sumLength = 0;
+    m_ctx.sumPixel = 0;
+    m_ctx.legendIndex = 0;
+    const int count = int(layout.mypages.size());
+    // The table's order is row by row, lower column first: the order of the pages.
+    for (auto it = layout.mypages.cbegin(); it != layout.mypages.cend(); ++it) {
+        ++m_ctx.pageCounter;
+        m_ctx.current = *it;
+        m_host.progressStep();
+        if (drawnAroundLoop(it->PrintStitches))
+            continue;
+        designEntry(*it, count);
+    }
+
+    if (m_c.colorSeriesMap)
+        PrintColorSeriesMap(m_ctx);
+    if (m_c.stitchList)
+        PrintStitchList(m_ctx);
+    if (m_c.labels && !m_ctx.printUsedColors.isEmpty())
+        PrintLabels(m_ctx);
+    if (m_c.contents)
+        contentsPage();
+    PrintInfoPage(m_ctx);
+}
+
+void Run::designEntry(const TMyPage &page, int count)
+{
+    const DesignPageOptions options = pageOptions();
+    DesignPagePainter painter(*m_ctx.canvas, *m_ctx.layout, *m_ctx.doc, *m_ctx.model, options);
+    painter.PrintOpeningSteps(page, [this] { DrawHeaderFooterPicture(m_ctx, true); });
+    if (m_c.legend && !m_c.design)
+        m_ctx.options.position = pSeparate;
+    PrintLegendBlocks(m_ctx, page);
+    if (page.keysOnly) {
+        m_ctx.pageReady = false;
+        if (m_ctx.pageCounter < count)
+            newPrintPage();
+        return;
+    }
+    painter.PrintDesignContent(page);
+    m_host.subProgress(QString(), 0, 0);
+    if (!isDesignKind(page.PrintStitches))
+        return;  // the colour series map is drawn onto this page after the loop
+    painter.PrintPageEnd(page, [this] { DrawLogoRight(m_ctx, 0); });
+    m_ctx.pageReady = false;
+    if (m_ctx.pageCounter < count)
+        newPrintPage();
+}
+
+void Run::contentsPage()
+{
+    if (!m_ctx.pageReady)
+        newPrintPage();
+    m_ctx.pageReady = false;
+    for (auto it = m_ctx.layout->mypages.cbegin(); it != m_ctx.layout->mypages.cend(); ++it)
+        if (it->PrintStitches == psContents)
+            m_ctx.current = *it;
+    PrintContents(m_ctx);
+    const DesignPageOptions options = pageOptions();
+    DesignPagePainter painter(*m_ctx.canvas, *m_ctx.layout, *m_ctx.doc, *m_ctx.model, options);
+    painter.PrintPageNumber(m_ctx.current.pageNum, m_ctx.layout->pageNumber);
+    DrawHeaderFooterPicture(m_ctx, false);
+    DrawLogoRight(m_ctx, 0);
+}
+
+PrintRunResult Run::writePictures()
+{
+    if (!IsValidFileNameText(m_c.fileNamePattern)) {
+        m_host.showMessage(m_c.messageFileNameNotValid);
+        return PrintRunResult::Failed;
+    }
+    if (m_c.folder.trimmed().isEmpty() || !QDir().mkpath(m_c.folder)) {
+        m_host.showMessage(m_c.messageFolderNotValid);
+        return PrintRunResult::Failed;
+    }
+    const TPrintSettings &ps = m_ctx.doc->PrintSettings;
+    const bool designOnly = ps.ToBitmapDesignOnly;
+    const int dpi = ps.BitmapDpi > 0 ? ps.BitmapDpi : m_ctx.options.dpi;
+    const QStringList names =
+        ExportFileNames(m_c.folder, m_c.fileNamePattern, int(m_pictures.size()), designOnly, ps.GetImageType());
+    if (names.isEmpty())
+        return PrintRunResult::Done;  // an unknown picture type writes nothing
+    QStringList existing;
+    for (const QString &name : names)
+        if (QFileInfo::exists(name))
+            existing << name;
+    if (!existing.isEmpty() && !m_host.confirmReplace(existing))
+        return PrintRunResult::Cancelled;
+    const int quality = ps.GetImageType() == 0 ? ps.GetJPEGQuality() : 100;
+    const QSize target = DesignOnlyPictureSize(m_ctx.finalBitmap.width(), m_ctx.finalBitmap.height(),
+                                               m_ctx.doc->designGrid, dpi);
+    for (int i = 0; i < int(m_pictures.size()); ++i) {
+        QImage picture = m_pictures[size_t(i)];
+        if (designOnly) {
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            if (picture.size() != target) {
+                QImage scaled(target, QImage::Format_ARGB32);
+                scaled.fill(Qt::white);
+                ResampleIntoGaussian(picture, scaled, picture.rect(), scaled.rect(), false);
+                picture = scaled;
+            }
+        }
+        QString error;
+        if (!SavePagePicture(names[i], picture, dpi, quality, &error))
+            throw std::runtime_error(error.toStdString());
+        m_pictures[size_t(i)] = QImage();  // written: its memory may go
+    }
+    return PrintRunResult::Done;
+}
+
+}  // namespace
+
+PrintRunResult RunPrint(PrintContext &ctx, const PrintRunChoices &choices, PrintRunHost &host, PageTarget *printer)
+{
+    Run run(ctx, choices, host, printer);
+    return run.exec();
+}

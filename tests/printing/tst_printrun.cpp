@@ -1,0 +1,388 @@
+// The print and page-picture run: page order, page starts, export names and
+// sizes, the design-frame refusal, failures and replacing existing files.
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "document/design/designmodel.h"
+#include "document/files/designloader.h"
+#include "document/object/stitch.h"
+#include "printing/pagetarget.h"
+#include "printing/printrun.h"
+
+namespace {
+
+struct Host : PrintRunHost {
+    QStringList messages;
+    QStringList asked;
+    bool replace = false;
+    int steps = 0;
+    std::function<void()> onStep;
+    void showMessage(const QString &text) override { messages << text; }
+    bool confirmReplace(const QStringList &files) override
+    {
+        asked = files;
+        return replace;
+    }
+    void progressStep() override
+    {
+        ++steps;
+        if (onStep)
+            onStep();
+    }
+};
+
+// A printer stand-in: pictures in memory; it can fail at a given page.
+struct FakePrinter : PicturePageTarget {
+    int failAt = 0;
+    bool aborted = false, finished = false;
+    FakePrinter() : PicturePageTarget(200, 300, 100, nullptr) {}
+    QPainter &newPage() override
+    {
+        if (failAt > 0 && pagesStarted() + 1 == failAt)
+            throw std::runtime_error("driver failed");
+        return PicturePageTarget::newPage();
+    }
+    bool finish(QString *error) override
+    {
+        finished = true;
+        return PicturePageTarget::finish(error);
+    }
+    void abort() override { aborted = true; }
+};
+
+// A 3 x 3 design with one red cell, laid out on small page pictures.
+struct Fixture {
+    TStitch doc;
+    StitchColorStore store{&doc};
+    DesignModel model{&store};
+    TPreview layout;
+    PrintContext ctx;
+    PrintRunChoices choices;
+    Host host;
+
+    Fixture()
+    {
+        doc.BackGroundColor = TColor32(0xFFFFFFFFu);
+        doc.designGrid = 2.54;
+        model.FinalBitmap.resize(3, 3, doc.BackGroundColor.value);
+        model.QBitmap.resize(6, 6, doc.BackGroundColor.value);
+        model.FinalBitmap.at(1, 1) = KeyToCell(ColorKey(TColor::fromRgb(255, 0, 0)));
+        LayoutOptions lo;
+        lo.dpi = 100;
+        lo.exportWidth = 200;
+        lo.exportHeight = 300;
+        lo.jpegGrid100 = 1000;
+        lo.legend = false;
+        lo.imageWidth = lo.imageHeight = 3;
+        if (!layout.calc(lo).isEmpty())
+            qFatal("no layout");
+        ctx.layout = &layout;
+        ctx.doc = &doc;
+        ctx.model = &model;
+        ctx.options = lo;
+        ctx.finalBitmap = QImage(3, 3, QImage::Format_RGB32);
+        choices.legend = false;
+        doc.PrintSettings.BitmapDpi = 100;
+        doc.PrintSettings.OtherPagesJpgSettings.ImageType = 2;
+        doc.PrintSettings.DesignPageJpgSettings.ImageType = 2;
+    }
+
+    static TMyPage entry(TPrintStitches kind, int num, bool keys = false)
+    {
+        TMyPage p;
+        p.PrintStitches = kind;
+        p.pageNum = num;
+        p.keysOnly = keys;
+        return p;
+    }
+
+    // Title (0,0); design (0,1) (1,1) (0,2) (1,2); legend page (2,1); contents (0,3).
+    void exampleTable()
+    {
+        PageTable t;
+        t[PagePos(0, 0)] = entry(psBookHeader, 1);
+        t[PagePos(0, 1)] = entry(psBoth, 2);
+        t[PagePos(1, 1)] = entry(psBoth, 3);
+        t[PagePos(2, 1)] = entry(psBoth, 4, true);
+        t[PagePos(0, 2)] = entry(psBoth, 5);
+        t[PagePos(1, 2)] = entry(psBoth, 6);
+        t[PagePos(0, 3)] = entry(psContents, 7);
+        layout.mypages = t;
+        choices.contents = true;
+    }
+
+    void exportTo(const QString &folder, const QString &pattern)
+    {
+        choices.exportPictures = true;
+        choices.folder = folder;
+        choices.fileNamePattern = pattern;
+        choices.messageFileNameNotValid = QStringLiteral("bad name");
+        choices.messageFolderNotValid = QStringLiteral("bad folder");
+    }
+};
+
+}  // namespace
+
+class TestPrintRun : public QObject {
+    Q_OBJECT
+private slots:
+    void pagesComeInRowOrderEachOnItsOwnPage()
+    {
+        Fixture f;
+        f.exampleTable();
+        FakePrinter printer;
+        QList<QPair<QPoint, int>> drawnOn;  // entry position, page it is drawn on
+        f.host.onStep = [&] {
+            if (f.ctx.pageCounter > 0 && drawnOn.size() < f.ctx.pageCounter)
+                drawnOn << qMakePair(QPoint(f.layout.mypages.keys().at(f.ctx.pageCounter - 1)), printer.pagesStarted());
+        };
+        QCOMPARE(RunPrint(f.ctx, f.choices, f.host, &printer), PrintRunResult::Done);
+        // The title renderer draws nothing while the title is not selected, so
+        // the design pages start on the first page.
+        const QList<QPair<QPoint, int>> expected = {{QPoint(0, 0), 1}, {QPoint(0, 1), 1}, {QPoint(1, 1), 2},
+                                                    {QPoint(2, 1), 3}, {QPoint(0, 2), 4}, {QPoint(1, 2), 5},
+                                                    {QPoint(0, 3), 6}};
+        QCOMPARE(drawnOn, expected);
+        QCOMPARE(printer.pagesStarted(), 6);  // the contents page is the sixth
+        QVERIFY(printer.finished);
+        QVERIFY(f.host.messages.isEmpty());
+    }
+
+    void lastDesignOrLegendPageStartsNoFurtherPage_data()
+    {
+        QTest::addColumn<bool>("legendLast");
+        QTest::newRow("design page last") << false;
+        QTest::newRow("legend page last") << true;
+    }
+    void lastDesignOrLegendPageStartsNoFurtherPage()
+    {
+        QFETCH(bool, legendLast);
+        Fixture f;
+        PageTable t;
+        t[PagePos(0, 0)] = Fixture::entry(psBoth, 1);
+        t[PagePos(1, 0)] = Fixture::entry(psBoth, 2, legendLast);
+        f.layout.mypages = t;
+        FakePrinter printer;
+        QCOMPARE(RunPrint(f.ctx, f.choices, f.host, &printer), PrintRunResult::Done);
+        QCOMPARE(printer.pagesStarted(), 2);
+    }
+
+    void failedPrinterJobIsAbortedAndReported()
+    {
+        Fixture f;
+        f.exampleTable();
+        FakePrinter printer;
+        printer.failAt = 3;
+        QCOMPARE(RunPrint(f.ctx, f.choices, f.host, &printer), PrintRunResult::Failed);
+        QCOMPARE(f.host.messages, QStringList({QStringLiteral("Project was not printed")}));
+        QVERIFY(printer.aborted);
+        QVERIFY(!printer.finished);
+        QVERIFY(!f.ctx.canvas);
+    }
+
+    void designFrame_data()
+    {
+        QTest::addColumn<QList<QPoint>>("designPages");
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<bool>("backLayer");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("one page") << QList<QPoint>{{0, 0}} << false << false << false;
+        QTest::newRow("two columns") << QList<QPoint>{{0, 0}, {1, 0}} << false << false << true;
+        QTest::newRow("two rows") << QList<QPoint>{{0, 0}, {0, 1}} << false << false << true;
+        QTest::newRow("back stitches separate, two rows") << QList<QPoint>{{0, 0}, {0, 1}} << true << true << false;
+        QTest::newRow("separate without back stitches") << QList<QPoint>{{0, 0}, {0, 1}} << true << false << true;
+        QTest::newRow("separate, two columns") << QList<QPoint>{{0, 0}, {1, 0}} << true << true << true;
+    }
+    void designFrame()
+    {
+        QFETCH(QList<QPoint>, designPages);
+        QFETCH(bool, separate);
+        QFETCH(bool, backLayer);
+        QFETCH(bool, refused);
+        Fixture f;
+        PageTable t;
+        int n = 0;
+        for (const QPoint &p : designPages)
+            t[PagePos(p)] = Fixture::entry(psBoth, ++n);
+        t[PagePos(5, 5)] = Fixture::entry(psBoth, ++n, true);  // legend pages do not count
+        t[PagePos(0, 9)] = Fixture::entry(psContents, ++n);
+        f.layout.mypages = t;
+        if (backLayer) {
+            TFrenchKnot k;
+            k.Center = QPoint(1, 1);
+            f.model.DesignFrenchKnots << k;
+        }
+        f.choices.designFrame = true;
+        f.choices.backStitchesSeparate = separate;
+        FakePrinter printer;
+        const PrintRunResult r = RunPrint(f.ctx, f.choices, f.host, &printer);
+        QCOMPARE(r == PrintRunResult::Refused, refused);
+        if (refused) {
+            QCOMPARE(printer.pagesStarted(), 0);
+            QCOMPARE(f.host.messages.size(), 1);
+            QCOMPARE(f.host.messages[0].split(QStringLiteral("\r\n")).size(), 4);
+            QVERIFY(f.host.messages[0].endsWith(QStringLiteral("Printing is not exectuted.")));
+        }
+    }
+
+    void exportNames_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("designOnly");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("9 pages") << "Girl_#.png" << 9 << false << 2 << "Girl_1.png" << "Girl_9.png";
+        QTest::newRow("10 pages") << "Girl_#.png" << 10 << false << 2 << "Girl_01.png" << "Girl_10.png";
+        QTest::newRow("jpeg whatever extension") << "Girl_#.png" << 12 << false << 0 << "Girl_01.jpeg" << "Girl_12.jpeg";
+        QTest::newRow("design only") << "Girl_#.png" << 12 << true << 0 << "Girl__design_01.jpeg"
+                                     << "Girl__design_12.jpeg";
+        QTest::newRow("no mark: before the dot") << "Girl.bmp" << 2 << false << 1 << "Girl1.bmp" << "Girl2.bmp";
+        QTest::newRow("no mark, no dot") << "Girl" << 2 << false << 3 << "Girl1.tiff" << "Girl2.tiff";
+        QTest::newRow("mark after the dot") << "a.b#" << 1 << false << 2 << "a.png" << "a.png";
+    }
+    void exportNames()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, n);
+        QFETCH(bool, designOnly);
+        QFETCH(int, type);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        const QStringList names = ExportFileNames(QStringLiteral("/out"), pattern, n, designOnly, type);
+        QCOMPARE(names.size(), n);
+        QCOMPARE(names.first(), QStringLiteral("/out/") + first);
+        QCOMPARE(names.last(), QStringLiteral("/out/") + last);
+    }
+
+    void unknownImageTypeNamesNothing() { QVERIFY(ExportFileNames(QStringLiteral("/o"), "a#.png", 3, false, 4).isEmpty()); }
+
+    void fileNameText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("spaces and mark") << "My Girl_#.png" << true;
+        QTest::newRow("colon") << "a:b" << false;
+        QTest::newRow("separator") << "a/b" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("quote") << "a\"b" << false;
+        QTest::newRow("pipe") << "a|b" << false;
+    }
+    void fileNameText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(IsValidFileNameText(text), valid);
+    }
+
+    void designOnlySize_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("grid");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("100 x 80 at 300 dpi") << 100 << 80 << 1.814 << 300 << QSize(2143, 1714);
+        QTest::newRow("at least one pixel") << 1 << 1 << 0.01 << 72 << QSize(1, 1);
+    }
+    void designOnlySize()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, grid);
+        QFETCH(int, dpi);
+        QFETCH(QSize, size);
+        QCOMPARE(DesignOnlyPictureSize(w, h, grid, dpi), size);
+    }
+
+    void exportWritesEveryPageWithTypeAndQuality()
+    {
+        QTemporaryDir dir;
+        QByteArray sizes[2];
+        for (int quality : {70, 100}) {
+            Fixture f;
+            f.doc.PrintSettings.OtherPagesJpgSettings.ImageType = 0;
+            f.doc.PrintSettings.OtherPagesJpgSettings.JPEGQuality = quality;
+            const QString folder = dir.filePath(QStringLiteral("q%1/sub").arg(quality));
+            f.exportTo(folder, QStringLiteral("Girl_#.png"));
+            f.exampleTable();
+            QCOMPARE(RunPrint(f.ctx, f.choices, f.host, nullptr), PrintRunResult::Done);
+            const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+            QCOMPARE(files, QStringList({"Girl_1.jpeg", "Girl_2.jpeg", "Girl_3.jpeg", "Girl_4.jpeg", "Girl_5.jpeg",
+                                         "Girl_6.jpeg"}));
+            QImageReader reader(QDir(folder).filePath(files.last()));
+            QCOMPARE(reader.format(), QByteArray("jpeg"));
+            QCOMPARE(reader.size(), QSize(f.layout.pagewidthReal, f.layout.pageheightReal));
+            sizes[quality == 70 ? 0 : 1] = QByteArray::number(QFileInfo(QDir(folder).filePath(files.first())).size());
+        }
+        QVERIFY(sizes[0].toLongLong() < sizes[1].toLongLong());
+    }
+
+    void designOnlyExportIsResampledToTheDesignSize()
+    {
+        QTemporaryDir dir;
+        Fixture f;
+        f.doc.PrintSettings.ToBitmapDesignOnly = true;
+        f.doc.PrintSettings.BitmapDpi = 200;
+        f.exportTo(dir.path(), QStringLiteral("d_#.png"));
+        QCOMPARE(RunPrint(f.ctx, f.choices, f.host, nullptr), PrintRunResult::Done);
+        // 3 cells of 2.54 mm at 200 dpi: 60 pixels.
+        QCOMPARE(QImage(dir.filePath(QStringLiteral("d__design_1.png"))).size(), QSize(60, 60));
+    }
+
+    void exportRefusals_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bad name") << "out" << "a:#.png" << "bad name";
+        QTest::newRow("empty folder") << "" << "a#.png" << "bad folder";
+        QTest::newRow("folder is a file") << "file/sub" << "a#.png" << "bad folder";
+    }
+    void exportRefusals()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, pattern);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        Fixture f;
+        f.exportTo(folder.isEmpty() ? folder : dir.filePath(folder), pattern);
+        QCOMPARE(RunPrint(f.ctx, f.choices, f.host, nullptr), PrintRunResult::Failed);
+        QCOMPARE(f.host.messages, QStringList({message}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"file"}));
+    }
+
+    void existingFilesAreReplacedOnlyWithConsent_data()
+    {
+        QTest::addColumn<bool>("consent");
+        QTest::newRow("declined") << false;
+        QTest::newRow("agreed") << true;
+    }
+    void existingFilesAreReplacedOnlyWithConsent()
+    {
+        QFETCH(bool, consent);
+        QTemporaryDir dir;
+        QFile old(dir.filePath(QStringLiteral("p1.png")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        Fixture f;
+        f.host.replace = consent;
+        f.exportTo(dir.path(), QStringLiteral("p#.png"));
+        QCOMPARE(RunPrint(f.ctx, f.choices, f.host, nullptr),
+                 consent ? PrintRunResult::Done : PrintRunResult::Cancelled);
+        QCOMPARE(f.host.asked, QStringList({dir.filePath(QStringLiteral("p1.png"))}));
+        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("p1.png"))).size() > 3, consent);
+    }
+};
+
+QTEST_MAIN(TestPrintRun)
+#include "tst_printrun.moc"
