@@ -10,6 +10,7 @@
 #include "palettes/ui/palettecommands.h"
 #include "platform/ui/processclock.h"
 #include "preview/ui/realpreviewform.h"
+#include "printing/ui/printoptionsform.h"
 #include "services/ui/aboutbox.h"
 #include "services/ui/appmodeform.h"
 #include "services/ui/asyncinfoboxform.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     InitEditorResources();
     InstallPaletteCommands();
     InstallConversionCommands();
+    InstallPrintCommands();
     RegisterRealPreview();
 
     TFMain mainWindow;

@@ -17,6 +17,7 @@
 #include "editor/ui/mainform.h"
 #include "palettes/ui/palettecommands.h"
 #include "platform/secretstore.h"
+#include "printing/ui/printoptionsform.h"
 
 class MainFixture {
 public:
@@ -60,6 +61,7 @@ public:
         UpdateCheckDue = false;
         InstallPaletteCommands();
         InstallConversionCommands();
+        InstallPrintCommands();
         w = std::make_unique<TFMain>();
         w->errorHook = [this](const QString &e) { errors << e; };
         w->openCommandLineFile = nullptr;

@@ -310,17 +310,27 @@ private slots:
             f.doc.PrintSettings.OtherPagesJpgSettings.JPEGQuality = quality;
             const QString folder = dir.filePath(QStringLiteral("q%1/sub").arg(quality));
             f.exportTo(folder, QStringLiteral("Girl_#.png"));
-            f.exampleTable();
             QCOMPARE(RunPrint(f.ctx, f.choices, f.host, nullptr), PrintRunResult::Done);
             const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
-            QCOMPARE(files, QStringList({"Girl_1.jpeg", "Girl_2.jpeg", "Girl_3.jpeg", "Girl_4.jpeg", "Girl_5.jpeg",
-                                         "Girl_6.jpeg"}));
+            QCOMPARE(files.size(), int(f.layout.mypages.size()));  // every page, the last one too
+            QCOMPARE(files.first(), QStringLiteral("Girl_1.jpeg"));
             QImageReader reader(QDir(folder).filePath(files.last()));
             QCOMPARE(reader.format(), QByteArray("jpeg"));
             QCOMPARE(reader.size(), QSize(f.layout.pagewidthReal, f.layout.pageheightReal));
             sizes[quality == 70 ? 0 : 1] = QByteArray::number(QFileInfo(QDir(folder).filePath(files.first())).size());
         }
         QVERIFY(sizes[0].toLongLong() < sizes[1].toLongLong());
+    }
+
+    void exportOfTheExampleTableWritesSixPages()
+    {
+        QTemporaryDir dir;
+        Fixture f;
+        f.exportTo(dir.path(), QStringLiteral("p#"));
+        f.exampleTable();
+        QCOMPARE(RunPrint(f.ctx, f.choices, f.host, nullptr), PrintRunResult::Done);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+                 QStringList({"p1.png", "p2.png", "p3.png", "p4.png", "p5.png", "p6.png"}));
     }
 
     void designOnlyExportIsResampledToTheDesignSize()

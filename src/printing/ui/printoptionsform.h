@@ -1,0 +1,159 @@
+#pragma once
+// "Print": prints the open design on a printer or to a PDF file, or exports
+// its pages as pictures. Shows the profile's print settings, keeps the page
+// layout in step with every change and writes the settings back on closing.
+#include <QDialog>
+#include <QPrinter>
+#include <functional>
+#include <memory>
+
+#include "document/settings/printsettings.h"
+#include "palettes/usedcolors.h"
+#include "printing/designpage.h"
+#include "printing/pagelayout.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class DesignModel;
+class TStitch;
+
+struct TPrintingPages {
+    bool Title = false, Design = false, Legend = false, Labels = false, ColorSeriesMap = false, Info = false,
+         Contents = false, StepsList = false;
+};
+
+// What the dialog asks the user outside its own controls; tests replace them.
+struct PrintPrompts {
+    std::function<void(QWidget *parent, const QString &text)> message;
+    std::function<bool(QWidget *parent, const QString &text)> question;
+    std::function<QString(QWidget *parent, const QString &proposed)> pdfFile;  // empty: cancelled
+    std::function<QString(QWidget *parent, const QString &title, const QString &start)> folder;
+};
+PrintPrompts &printPrompts();
+void resetPrintPrompts();
+
+class TFPrintOptions : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFPrintOptions(QWidget *parent = nullptr);
+    ~TFPrintOptions() override;
+
+    // Opens the dialog modally for the design of the main window.
+    void Execute(DesignModel &model);
+
+    bool saveToJpegs() const { return fsaveToJPEGs; }
+    void setSaveToJpegs(bool on);
+    void LoadSettings();
+    void SaveSettings();
+    void StoreControlsToFlags(TCommonPrintSettings &block) const;
+    void LoadFlagsToControls(const TCommonPrintSettings &block);
+    void SetFrameMode(int mode);
+    void UpdateFrameRadios();
+    void UpdateFrameColorPanel();
+    void ComboPrinterChange();
+    void RememberPrintingPages();
+    void RestorePrintingPages();
+    void ButtonPrintClick();
+    // Recomputes the page layout from the controls; the message when none fits.
+    QString recalc();
+
+    TPreview Preview;
+    const LayoutOptions &layoutOptions() const { return m_layout; }
+    TUsedColors PrintUsedColors;
+    double FSumLength = 0;
+    double FSumPixel = 0;
+    bool FPrintRuler = true, FShowRulerOnEvryPage = false, FDesignFrame = false;
+    int FFrameMode = 1, FColorFrameMode = 1;
+    QString MessageFilenamenotValid, MessageFoldernamenotValid, messageSelectFolder;
+
+    // The item of the printer list that prints into a PDF file.
+    static QString pdfPrinterName();
+
+    QTabWidget *PageControlPrintType = nullptr;
+    QWidget *TabSheetPrint = nullptr, *TabSheetExport = nullptr;
+    QCheckBox *CheckBoxTitle = nullptr, *CheckBoxDesign = nullptr, *CheckBoxLegend = nullptr,
+              *CheckBoxLabels = nullptr, *CheckBoxColorSeriesMap = nullptr, *CheckBoxInfo = nullptr,
+              *CheckBoxContents = nullptr, *CheckBoxStitchList = nullptr;
+    QList<QCheckBox *> PageCheckBoxes;
+    QCheckBox *CheckBoxLabelNames = nullptr, *CheckBoxBorder = nullptr, *cbDesignWithTitleCom = nullptr,
+              *CheckBoxPageNumbers = nullptr, *CheckBoxCMYK = nullptr, *cbRealOnTitlePage = nullptr,
+              *CheckBoxPrintGrid = nullptr, *CheckBoxBackStitches = nullptr, *CheckBoxRhodes = nullptr,
+              *CheckBoxBackStitchesSeparate = nullptr, *CheckBoxBackSymbol = nullptr, *CheckBoxLight = nullptr,
+              *CheckBoxColoredSymbolsOnWhite = nullptr, *CheckBoxPrintSymbols = nullptr,
+              *CheckBoxPrintSymbolVariants = nullptr, *CheckBoxMysteryBackground = nullptr,
+              *rbUseSymbolBackgroundColors = nullptr, *cbSimpleLegend = nullptr, *cbKeyWithNames = nullptr,
+              *cbSeparateSymbolsLegend = nullptr, *cbShowLegendPicture = nullptr;
+    QRadioButton *RadioColors = nullptr, *RadioNoColors = nullptr;
+    QRadioButton *RadioButtonLegendBotom = nullptr, *RadioButtonLegendRight = nullptr,
+                 *RadioButtonLegendSeparate = nullptr;
+    QList<QRadioButton *> FrameRadios;
+    QPushButton *PanelDesignFrameColor = nullptr;
+    QRadioButton *rbUseRealGrid = nullptr, *rbUseFixedGrid = nullptr;
+    QLabel *LabelGrid = nullptr, *lbFixedGridValue = nullptr;
+    QComboBox *ComboPrinter = nullptr;
+    QLabel *LStatus = nullptr, *LType = nullptr, *LLocation = nullptr, *LComment = nullptr;
+    QLabel *LPaperSize = nullptr, *LPrintAreaSize = nullptr, *LPrintMargins = nullptr;
+    QRadioButton *RadioButtonPortrait = nullptr, *RadioButtonLandscape = nullptr, *RadioButtonAuto = nullptr;
+    QPushButton *ButtonPrinterProp = nullptr;
+    QLineEdit *EPath = nullptr, *EFileName = nullptr;
+    QPushButton *ButtonChangeDirectory = nullptr;
+    QComboBox *ComboImageTypeDesign = nullptr;
+    QSpinBox *UpDownJPEGQualityDesign = nullptr;
+    QLabel *LabelGridInPixel = nullptr, *LabelPxGridInMm = nullptr, *LabelPxPrintDpi = nullptr,
+           *LabelDesignSizePx = nullptr, *LabelBitmapPixelDesignPageCalc = nullptr,
+           *LabelBitmapPixelDesignPaperSizeCalc = nullptr, *LabelBitmapPixelDesignSizeCalc = nullptr;
+    // The export tab's grid, resolution and expected-size labels.
+    void updateExportLabels();
+    QLabel *lbCurrentProfileName = nullptr, *LabelLayout = nullptr;
+    QPushButton *ButtonPrint = nullptr, *ButtonClose = nullptr, *BHelp = nullptr;
+
+    QPrinter &printer() { return *m_printer; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    void buildControls();
+    QWidget *buildPrinterTab();
+    QWidget *buildExportTab();
+    QGroupBox *buildPagesGroup();
+    QGroupBox *buildOptionsGroup();
+    QGroupBox *buildLegendGroup();
+    QGroupBox *buildFrameGroup();
+    void connectHandlers();
+    void pageCheckBoxClicked(QCheckBox *box);
+    void legendPositionClicked(TLegendPosition p);
+    void tabChanged(int index);
+    void imageTypeChanged(int index);
+    void setPageBoxesEnabled(bool on);
+    void setPageBoxesCheckedSilently(bool on);
+    void enablePrinterControls(bool on);
+    void enableExportControls(bool on);
+    void updateGridLabels();
+    LayoutOptions layoutFromControls() const;
+    DesignPageOptions designPageFromControls() const;
+    void fitExportSizeToDesign(LayoutOptions &o) const;
+    QString tr0(const QString &text) const;
+
+    DesignModel *m_model = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    LayoutOptions m_layout;
+    bool fsaveToJPEGs = false;
+    bool FSaveToJpegsChanged = false;
+    TPrintingPages FPrintingPages;
+    TColor m_frameColor;
+    bool m_loading = false;
+};
+
+extern TFPrintOptions *FPrintOptions;
+
+// The main window's Print command.
+void InstallPrintCommands();

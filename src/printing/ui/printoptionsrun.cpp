@@ -1,0 +1,363 @@
+// The print dialog's layout, printer side and Print button.
+#include <QApplication>
+#include <climits>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "document/base/numeric.h"
+#include "document/base/utils.h"
+#include "document/design/designmodel.h"
+#include "document/object/stitch.h"
+#include "editor/ui/mainextensions.h"
+#include "editor/ui/mainform.h"
+#include "printing/exportsize.h"
+#include "printing/printergeometry.h"
+#include "printing/printrun.h"
+#include "printing/printsetup.h"
+#include "printing/printunits.h"
+#include "printing/ui/printerpagetarget.h"
+#include "printing/ui/printinprogressform.h"
+#include "printing/ui/printoptionsform.h"
+#include "services/ui/translationmanagervcl.h"
+
+namespace {
+
+QImage rasterPicture(const DesignModel &model)
+{
+    QImage image(std::max(1, model.width()), std::max(1, model.height()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < model.height(); ++y)
+        for (int x = 0; x < model.width(); ++x)
+            image.setPixel(x, y, 0xFF000000u | model.FinalBitmap.at(x, y));
+    return image;
+}
+
+// Messages, the replace question and the progress window of one run.
+class DialogHost : public PrintRunHost {
+public:
+    explicit DialogHost(TFPrintOptions &dialog) : m_dialog(dialog) {}
+    QString translate(const QString &text) const override
+    {
+        return TTranslationManagerVcl::Instance()->TranslateText(text);
+    }
+    void showMessage(const QString &text) override { printPrompts().message(&m_dialog, text); }
+    bool confirmReplace(const QStringList &files) override
+    {
+        QString text = translate(QStringLiteral("These files exist already. Replace them?"));
+        for (int i = 0; i < files.size() && i < 10; ++i)
+            text += QLatin1Char('\n') + QDir::toNativeSeparators(files[i]);
+        if (files.size() > 10)
+            text += QStringLiteral("\n...");
+        return printPrompts().question(&m_dialog, text);
+    }
+    void progressStart(int pages) override
+    {
+        if (!FPrintInProgress)
+        {
+            FPrintInProgress = new TFPrintInProgress(m_dialog.parentWidget() ? m_dialog.parentWidget() : &m_dialog);
+            // It dies with its parent; the global must not outlive it.
+            QObject::connect(FPrintInProgress, &QObject::destroyed, [] { FPrintInProgress = nullptr; });
+        }
+        FPrintInProgress->ProgressPage->setRange(0, std::max(1, pages));
+        FPrintInProgress->ProgressPage->setValue(0);
+        FPrintInProgress->LabelPage->setText(TFPrintInProgress::PageText(0, pages));
+        FPrintInProgress->ProgressBack->setValue(0);
+        FPrintInProgress->LabelBack->clear();
+        FPrintInProgress->show();
+        FPrintInProgress->raise();
+        QApplication::processEvents();
+    }
+    void progressStep() override
+    {
+        if (FPrintInProgress)
+            FPrintInProgress->Step();
+    }
+    void progressEnd() override
+    {
+        if (FPrintInProgress)
+            FPrintInProgress->finish();
+    }
+    void subProgress(const QString &label, int done, int total) override
+    {
+        if (!FPrintInProgress)
+            return;
+        if (label.isEmpty()) {
+            FPrintInProgress->ProgressBack->setValue(0);
+            FPrintInProgress->LabelBack->clear();
+            return;
+        }
+        if (done == 1) {
+            FPrintInProgress->ProgressBack->setRange(0, std::max(1, total));
+            FPrintInProgress->ProgressBack->setValue(0);
+            FPrintInProgress->LabelBack->setText(label);
+        }
+        FPrintInProgress->StepSub();
+    }
+
+private:
+    TFPrintOptions &m_dialog;
+};
+
+}  // namespace
+
+void TFPrintOptions::Execute(DesignModel &model)
+{
+    m_model = &model;
+    PrintUsedColors.clear();
+    if (StitchDoc)
+        PrintUsedColors.Fill(*StitchDoc, model);
+    exec();
+}
+
+LayoutOptions TFPrintOptions::layoutFromControls() const
+{
+    LayoutOptions o = PictureLayoutOptions(*StitchDoc, *m_model);
+    const TPrintSettings &ps = StitchDoc->PrintSettings;
+    o.position = m_layout.position;
+    o.design = CheckBoxDesign->isChecked();
+    o.legend = CheckBoxLegend->isChecked();
+    o.title = CheckBoxTitle->isChecked();
+    o.stitchList = CheckBoxStitchList->isChecked();
+    o.info = CheckBoxInfo->isChecked();
+    o.contents = CheckBoxContents->isChecked();
+    o.labels = CheckBoxLabels->isChecked();
+    o.colorSeriesMap = CheckBoxColorSeriesMap->isChecked();
+    o.pageNumbers = CheckBoxPageNumbers->isChecked();
+    o.designWithTitleCom = cbDesignWithTitleCom->isChecked();
+    o.simpleLegend = cbSimpleLegend->isChecked();
+    o.keysWithNames = cbKeyWithNames->isChecked();
+    o.backStitchesSeparate = CheckBoxBackStitchesSeparate->isChecked();
+    o.border = CheckBoxBorder->isChecked();
+    o.showLegendPicture = cbShowLegendPicture->isChecked();
+    o.printRuler = FPrintRuler;
+    o.rulerOnEveryPage = FShowRulerOnEvryPage;
+    o.designFrame = FDesignFrame;
+    o.patternKeeper = false;
+    if (fsaveToJPEGs) {
+        o.exportMode = true;
+        o.dpi = ps.BitmapDpi > 0 ? ps.BitmapDpi : 300;
+        o.jpegGrid100 = printunits::GetPrintGridPx100(StitchDoc->designGrid > 0 ? StitchDoc->designGrid : 2.54, o.dpi);
+        fitExportSizeToDesign(o);
+    } else {
+        o.exportMode = false;
+        const PrinterPage page = PrinterPageOf(*m_printer);
+        o.printerWidthPx = page.printableWidthPx;
+        o.printerHeightPx = page.printableHeightPx;
+        o.printerDpiX = o.printerDpiY = page.dpi;
+        o.borderMm = ps.inlineBorder;
+        o.thickLines = ps.PrinterGridLines.ThickLines;
+        o.mediumLines = ps.PrinterGridLines.MediumLines;
+        o.thinLines = ps.PrinterGridLines.ThinLines;
+        const double grid = rbUseRealGrid->isChecked() ? StitchDoc->designGrid : StitchDoc->GridSizeVmdPrintDefault;
+        o.gridMm = grid > 0 ? grid : 2.54;
+    }
+    return o;
+}
+
+// The smallest picture that holds the design on one column of pages and
+// on the wanted rows; the search runs full layout passes.
+void TFPrintOptions::fitExportSizeToDesign(LayoutOptions &o) const
+{
+    TPrintSettings &ps = StitchDoc->PrintSettings;
+    ExportFitInput in;
+    in.jpegGrid100 = o.jpegGrid100;
+    in.cellsWide = o.imageWidth;
+    in.cellsHigh = o.imageHeight;
+    in.border = o.border;
+    in.borderMm = o.borderMm;
+    in.pixelsPerMm = o.dpi / 25.4;
+    in.legendRight = o.legend && o.position == pRight;
+    in.legendBottom = o.legend && o.position == pBottom;
+    in.wantedRows = o.backStitchesSeparate && o.hasBackLayer ? 2 : 1;
+    in.thickLines = ps.BitmapGridLines.ThickLines;
+    const QSize size = FitExportSize(in, [&](QSize picture) {
+        LayoutOptions probe = o;
+        probe.exportWidth = picture.width();
+        probe.exportHeight = picture.height();
+        TPreview layout;
+        if (!layout.calc(probe).isEmpty())
+            return QPoint(INT_MAX, INT_MAX);
+        QPoint n(0, 0);
+        for (auto it = layout.mypages.cbegin(); it != layout.mypages.cend(); ++it) {
+            n.rx() += it.key().y() == 0 ? 1 : 0;
+            n.ry() += it.key().x() == 0 ? 1 : 0;
+        }
+        return n;
+    });
+    o.exportWidth = size.width();
+    o.exportHeight = size.height();
+    ps.DesignPageJpgSettings.JPEGWidth = size.width();
+    ps.DesignPageJpgSettings.JPEGHeight = size.height();
+    ps.DesignPageJpgSettings.JPEGGrid = o.jpegGrid100;
+}
+
+DesignPageOptions TFPrintOptions::designPageFromControls() const
+{
+    DesignPageOptions d = PictureDesignPageOptions(*StitchDoc);
+    d.exporting = fsaveToJPEGs;
+    d.useColors = RadioColors->isChecked();
+    d.printGrid = CheckBoxPrintGrid->isChecked();
+    d.printSymbols = CheckBoxPrintSymbols->isChecked();
+    d.printSymbolVariants = CheckBoxPrintSymbolVariants->isChecked();
+    d.backStitches = CheckBoxBackStitches->isChecked();
+    d.rhodes = CheckBoxRhodes->isChecked();
+    d.backSymbol = CheckBoxBackSymbol->isChecked();
+    d.cmyk = CheckBoxCMYK->isChecked();
+    d.useSymbolBackgroundColors = rbUseSymbolBackgroundColors->isChecked();
+    d.coloredSymbolsOnWhite = CheckBoxColoredSymbolsOnWhite->isChecked();
+    d.mysteryBackground = CheckBoxMysteryBackground->isChecked();
+    d.printRuler = FPrintRuler;
+    d.designFrame = FDesignFrame;
+    d.colorFrameMode = FColorFrameMode;
+    d.designFrameColor = m_frameColor;
+    d.designWithTitleCom = cbDesignWithTitleCom->isChecked();
+    d.border = CheckBoxBorder->isChecked();
+    d.pageNumbers = CheckBoxPageNumbers->isChecked();
+    d.pageWord = TTranslationManagerVcl::Instance()->TranslateText(QStringLiteral("Page"));
+    return d;
+}
+
+void TFPrintOptions::updateExportLabels()
+{
+    const TPrintSettings &ps = StitchDoc->PrintSettings;
+    const int dpi = ps.BitmapDpi > 0 ? ps.BitmapDpi : 300;
+    const double gridPx = printunits::GetPrintGridPx(StitchDoc->designGrid, dpi);
+    LabelGridInPixel->setText(QString::number(gridPx, 'f', 3) + QStringLiteral(" px"));
+    QString mm = QString::number(StitchDoc->designGrid, 'f', 3) + QStringLiteral(" mm");
+    if (const int ct = GetFabricCountOfGrid(StitchDoc->designGrid, false); ct > 0)
+        mm += QStringLiteral(" (%1 ct)").arg(ct);
+    LabelPxGridInMm->setText(mm);
+    LabelPxPrintDpi->setText(QStringLiteral("%1 dpi").arg(dpi));
+    const QSize design = DesignOnlyPictureSize(m_model->width(), m_model->height(), StitchDoc->designGrid, dpi);
+    LabelBitmapPixelDesignSizeCalc->setText(tr0(QStringLiteral("Expected Design Size")) + QStringLiteral(": ") +
+                                            QString::number(design.width() / double(dpi) * 25.4, 'f', 3) +
+                                            QStringLiteral(" * ") +
+                                            QString::number(design.height() / double(dpi) * 25.4, 'f', 3) +
+                                            QStringLiteral(" mm"));
+    const int w = ps.DesignPageJpgSettings.JPEGWidth, h = ps.DesignPageJpgSettings.JPEGHeight;
+    LabelDesignSizePx->setText(tr0(QStringLiteral("Expected Bitmap Size")) + QStringLiteral(": %1 * %2 px").arg(w).arg(h));
+    bool tooLarge = false;
+    LabelBitmapPixelDesignPageCalc->setText(MegapixelText(w, h, &tooLarge));
+    LabelBitmapPixelDesignPageCalc->setStyleSheet(tooLarge ? QStringLiteral("color: red") : QString());
+    LabelBitmapPixelDesignPaperSizeCalc->setText(
+        tr0(QStringLiteral("Expected Page Size")) +
+        QStringLiteral(": %1 * %2 mm").arg(num::Ceil(w / double(dpi) * 25.4)).arg(num::Ceil(h / double(dpi) * 25.4)));
+}
+
+QString TFPrintOptions::recalc()
+{
+    if (m_loading || !StitchDoc || !m_model)
+        return QString();
+    m_layout = layoutFromControls();
+    const QString problem = Preview.calc(m_layout);
+    LabelLayout->setText(problem.isEmpty()
+                             ? tr0(QStringLiteral("Pages")) + QStringLiteral(": %1").arg(Preview.mypages.size())
+                             : tr0(problem));
+    ButtonPrint->setEnabled(problem.isEmpty());
+    if (fsaveToJPEGs)
+        updateExportLabels();
+    return problem;
+}
+
+void TFPrintOptions::ComboPrinterChange()
+{
+    if (m_loading)
+        return;
+    const QString name = ComboPrinter->currentText();
+    if (name == pdfPrinterName()) {
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setResolution(300);
+    } else {
+        m_printer->setOutputFormat(QPrinter::NativeFormat);
+        m_printer->setPrinterName(name);
+    }
+    m_printer->setPageOrientation(RadioButtonLandscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    LType->setText(info.isNull() ? QStringLiteral("PDF") : info.makeAndModel());
+    LLocation->setText(info.location());
+    LComment->setText(info.description());
+    LStatus->setText(info.isNull() ? PrinterStatusText(0) : PrinterStatusText(PrinterStatusFlags(int(info.state()))));
+    const PrinterPage page = PrinterPageOf(*m_printer);
+    LPaperSize->setText(PaperSizeText(page));
+    LPrintAreaSize->setText(PrintAreaText(page));
+    LPrintMargins->setText(MarginsText(page));
+    recalc();
+}
+
+void TFPrintOptions::ButtonPrintClick()
+{
+    if (!StitchDoc || !m_model)
+        return;
+    if (!recalc().isEmpty())
+        return;
+    PrintContext ctx;
+    ctx.layout = &Preview;
+    ctx.doc = StitchDoc.get();
+    ctx.model = m_model;
+    ctx.options = m_layout;
+    ctx.designPage = designPageFromControls();
+    ctx.finalBitmap = rasterPicture(*m_model);
+    ctx.printUsedColors = PrintUsedColors;
+
+    PrintRunChoices c;
+    c.exportPictures = fsaveToJPEGs;
+    c.designFrame = FDesignFrame;
+    c.design = CheckBoxDesign->isChecked();
+    c.legend = CheckBoxLegend->isChecked();
+    c.colorSeriesMap = CheckBoxColorSeriesMap->isChecked();
+    c.stitchList = CheckBoxStitchList->isChecked();
+    c.labels = CheckBoxLabels->isChecked();
+    c.contents = CheckBoxContents->isChecked();
+    c.backStitchesSeparate = CheckBoxBackStitchesSeparate->isChecked();
+    c.folder = EPath->text();
+    c.fileNamePattern = EFileName->text();
+    c.messageFileNameNotValid = tr0(MessageFilenamenotValid);
+    c.messageFolderNotValid = tr0(MessageFoldernamenotValid);
+    c.jobTitle = QFileInfo(StitchDoc->filename()).fileName();
+
+    std::unique_ptr<PrinterPageTarget> target;
+    if (!fsaveToJPEGs) {
+        if (ComboPrinter->currentText() == pdfPrinterName()) {
+            const QString proposed = StitchDoc->filename().isEmpty()
+                                         ? QString()
+                                         : QFileInfo(StitchDoc->filename()).absoluteDir().filePath(
+                                               QFileInfo(StitchDoc->filename()).completeBaseName() + QStringLiteral(".pdf"));
+            const QString file = printPrompts().pdfFile(this, proposed);
+            if (file.isEmpty())
+                return;
+            m_printer->setOutputFileName(file);
+        }
+        target = std::make_unique<PrinterPageTarget>(*m_printer);
+    }
+    setEnabled(false);
+    DialogHost host(*this);
+    RunPrint(ctx, c, host, target.get());
+    target.reset();
+    m_layout.position = ctx.options.position;
+    FSumLength = ctx.sumLength;
+    FSumPixel = ctx.sumPixel;
+    PrintUsedColors = ctx.printUsedColors;
+    setEnabled(true);
+}
+
+void InstallPrintCommands()
+{
+    RegisterMainCommand(QStringLiteral("MenuPrint"), [](TFMain &window) {
+        if (!StitchDoc)
+            return;
+        if (!FPrintOptions)
+            FPrintOptions = new TFPrintOptions(&window);
+        FPrintOptions->Execute(window.design());
+    });
+}

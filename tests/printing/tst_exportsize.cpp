@@ -1,0 +1,130 @@
+// Export sizes (expected-size texts, the fit-to-size search against stub
+// layouts) and the printer texts of the print window.
+#include <QtTest>
+#include <cmath>
+
+#include "printing/exportsize.h"
+#include "printing/printergeometry.h"
+
+class TestExportSize : public QObject {
+    Q_OBJECT
+private slots:
+    void megapixels_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("12 whole") << 4000 << 3000 << "=12 Mpx" << false;
+        QTest::newRow("6 with decimals") << 3000 << 2000 << "=6.00 Mpx" << false;
+        QTest::newRow("above 535") << 24000 << 23000 << ">535 Mpx!" << true;
+    }
+    void megapixels()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(QString, text);
+        QFETCH(bool, tooLarge);
+        bool large = !tooLarge;
+        QCOMPARE(MegapixelText(w, h, &large), text);
+        QCOMPARE(large, tooLarge);
+    }
+
+    void storedSizeLimit()
+    {
+        QCOMPARE(LimitedExportSize(QSize(12000, 2000)), QSize(4000, 4000));
+        QCOMPARE(LimitedExportSize(QSize(10000, 9000)), QSize(10000, 9000));
+    }
+
+    void fit_data()
+    {
+        QTest::addColumn<int>("grid100");
+        QTest::addColumn<int>("cellsW");
+        QTest::addColumn<int>("cellsH");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("size");
+        // Stub: a page holds (width - 200) x (height - 100) pixels of a 1000 x 800 design.
+        QTest::newRow("refined to the pixel") << 1003 << 100 << 80 << 1 << QSize(1203, 903);
+        QTest::newRow("two rows wanted") << 1003 << 100 << 80 << 2 << QSize(1203, 806);  // two rows hold it at the start
+    }
+    void fit()
+    {
+        QFETCH(int, grid100);
+        QFETCH(int, cellsW);
+        QFETCH(int, cellsH);
+        QFETCH(int, rows);
+        QFETCH(QSize, size);
+        ExportFitInput in;
+        in.jpegGrid100 = grid100;
+        in.cellsWide = cellsW;
+        in.cellsHigh = cellsH;
+        in.wantedRows = rows;
+        in.thickLines = 3;
+        const auto stub = [](QSize p) {
+            const auto pages = [](int content, int usable) {
+                return usable <= 0 ? 1000 : int(std::ceil(double(content) / usable));
+            };
+            return QPoint(pages(1000, p.width() - 200), pages(800, p.height() - 100));
+        };
+        QCOMPARE(FitExportSize(in, stub), size);
+    }
+
+    void fitNeverRefinesBelow350()
+    {
+        ExportFitInput in;
+        in.jpegGrid100 = 1000;
+        in.cellsWide = in.cellsHigh = 10;  // starts at 100 x 100
+        const QSize s = FitExportSize(in, [](QSize p) { return QPoint(p.width() >= 120 ? 1 : 2, 1); });
+        QCOMPARE(s, QSize(150, 150));
+    }
+
+    void fitIsBounded()
+    {
+        ExportFitInput in;
+        in.jpegGrid100 = 1000;
+        in.cellsWide = in.cellsHigh = 10;
+        in.wantedRows = 2;
+        int passes = 0;
+        // The rows jump from 3 to 1, and the columns never reach 1.
+        const QSize s = FitExportSize(in, [&](QSize p) {
+            ++passes;
+            return QPoint(5, p.height() < 400 ? 3 : 1);
+        }, 100);
+        QVERIFY(passes < 400);
+        QVERIFY(s.height() >= 400);
+    }
+
+    void printerStatus_data()
+    {
+        QTest::addColumn<quint32>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0u << "Ready";
+        QTest::newRow("paused") << 1u << "PAUSED";
+        QTest::newRow("busy and printing") << ((1u << 9) | (1u << 10)) << "Ready";
+        QTest::newRow("door open") << (1u << 22) << "DOOR_OPEN";
+        QTest::newRow("unknown bit") << (1u << 23) << "Ready";
+    }
+    void printerStatus()
+    {
+        QFETCH(quint32, status);
+        QFETCH(QString, text);
+        QCOMPARE(PrinterStatusText(status), text);
+    }
+
+    void printerTexts()
+    {
+        PrinterPage p;
+        p.paperWidthMm = 210.0;
+        p.paperHeightMm = 297.04;
+        p.dpi = 254;
+        p.printableWidthPx = 2000;  // 200 mm
+        p.printableHeightPx = 2870;
+        p.marginsMm = QMarginsF(5, 6.36, 5, 6.24);
+        QCOMPARE(PaperSizeText(p), QStringLiteral("210 x 297 mm"));
+        QCOMPARE(PrintAreaText(p), QStringLiteral("200 x 287 mm"));
+        QCOMPARE(MarginsText(p), QStringLiteral("5.0, 6.4, 5.0, 6.2 mm"));
+    }
+};
+
+QTEST_MAIN(TestExportSize)
+#include "tst_exportsize.moc"

@@ -1,0 +1,237 @@
+// Printing through the real windows: the main window's Print command opens
+// the print dialog, which prints an example design into a PDF file and
+// exports its page pictures; the dialog's flag blocks and page choices; the
+// progress window.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include "document/object/stitch.h"
+#include "editor/mainfixture.h"
+#include "editor/ui/mainactions.h"
+#include "printing/printrun.h"
+#include "printing/ui/printinprogressform.h"
+#include "printing/ui/printoptionsform.h"
+
+namespace {
+
+int pdfPageCount(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray data = f.readAll();
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return int(QString::fromLatin1(data).count(page));
+}
+
+// Entries of the layout that get a page of their own while only design and legend are printed.
+int designAndLegendPages(const TPreview &p)
+{
+    int n = 0;
+    for (const TMyPage &e : p.mypages)
+        if (e.PrintStitches == psCrossStitchOnly || e.PrintStitches == psBackStitchOnly || e.PrintStitches == psBoth)
+            ++n;
+    return n;
+}
+
+}  // namespace
+
+class TestPrintWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainFixture> f;
+    QStringList messages;
+
+    // Runs the Print command; `inside` works on the open dialog, which is closed afterwards.
+    void withDialog(const std::function<void(TFPrintOptions &)> &inside)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFPrintOptions *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            seen = true;
+            inside(*d);
+            d->ButtonClose->click();
+        });
+        QAction *a = f->w->commands().action(QStringLiteral("MenuPrint"));
+        QVERIFY(a && a->isEnabled());
+        a->trigger();
+        QVERIFY(seen);
+        QVERIFY2(f->errors.isEmpty(), qPrintable(f->errors.join(QLatin1Char('\n'))));
+    }
+
+    static void onlyDesignAndLegend(TFPrintOptions &d)
+    {
+        for (QCheckBox *b : d.PageCheckBoxes)
+            b->setChecked(b == d.CheckBoxDesign || b == d.CheckBoxLegend);
+        d.recalc();
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<MainFixture>();
+        messages.clear();
+        printPrompts().message = [this](QWidget *, const QString &text) { messages << text; };
+        printPrompts().question = [](QWidget *, const QString &) { return true; };
+        QVERIFY(f->w->OpenFileReporting(QStringLiteral(VELMORA_SOURCE_DIR "/data/Examples/DMC/Heart.vmd")));
+    }
+    void cleanup()
+    {
+        f.reset();
+        resetPrintPrompts();
+    }
+
+    void printCommandIsAvailable() { QVERIFY(!TFMain::UnbuiltCommands().contains(QStringLiteral("MenuPrint"))); }
+
+    void printsTheDesignIntoAPdfFile()
+    {
+        const QString pdf = f->path(QStringLiteral("heart.pdf"));
+        printPrompts().pdfFile = [&](QWidget *, const QString &) { return pdf; };
+        int expected = 0;
+        withDialog([&](TFPrintOptions &d) {
+            d.PageControlPrintType->setCurrentWidget(d.TabSheetPrint);
+            QCOMPARE(d.ComboPrinter->itemText(d.ComboPrinter->count() - 1), TFPrintOptions::pdfPrinterName());
+            d.ComboPrinter->setCurrentIndex(d.ComboPrinter->count() - 1);
+            onlyDesignAndLegend(d);
+            expected = designAndLegendPages(d.Preview);
+            QVERIFY(expected > 0);
+            d.ButtonPrint->click();
+            QVERIFY(d.isEnabled());
+            QVERIFY(FPrintInProgress && !FPrintInProgress->isVisible());
+        });
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+        QCOMPARE(pdfPageCount(pdf), expected);
+    }
+
+    void exportsTheDesignAsPagePictures()
+    {
+        const QString folder = f->path(QStringLiteral("pages/out"));
+        QSize pictureSize;
+        withDialog([&](TFPrintOptions &d) {
+            d.PageControlPrintType->setCurrentWidget(d.TabSheetExport);
+            QVERIFY(d.saveToJpegs());
+            QVERIFY(!d.CheckBoxTitle->isEnabled());
+            QVERIFY(d.CheckBoxDesign->isChecked());
+            d.ComboImageTypeDesign->setCurrentIndex(2);
+            QCOMPARE(d.EFileName->text(), QStringLiteral("Heart_#.png"));
+            d.EPath->setText(folder);
+            d.ButtonPrint->click();
+            const TPrintSettings &ps = StitchDoc->PrintSettings;
+            pictureSize = DesignOnlyPictureSize(f->w->design().width(), f->w->design().height(), StitchDoc->designGrid,
+                                                ps.BitmapDpi);
+        });
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(files, QStringList({QStringLiteral("Heart__design_1.png")}));
+        QCOMPARE(QImage(QDir(folder).filePath(files[0])).size(), pictureSize);
+        // Closing wrote the export choices into the profile's settings.
+        QVERIFY(StitchDoc->PrintSettings.PrintToJpg);
+        QCOMPARE(StitchDoc->PrintSettings.PrintToFilePath, folder);
+        QCOMPARE(StitchDoc->PrintSettings.DesignPageJpgSettings.ImageType, 2);
+    }
+
+    void invalidExportNameIsReported()
+    {
+        withDialog([&](TFPrintOptions &d) {
+            d.PageControlPrintType->setCurrentWidget(d.TabSheetExport);
+            d.EPath->setText(f->path(QStringLiteral("x")));
+            d.EFileName->setText(QStringLiteral("a:b#.png"));
+            d.ButtonPrint->click();
+        });
+        QCOMPARE(messages, QStringList({QStringLiteral("The file name is not valid.")}));
+        QVERIFY(!QDir(f->path(QStringLiteral("x"))).exists());
+    }
+
+    void exportTabKeepsThePrinterPageChoice()
+    {
+        withDialog([&](TFPrintOptions &d) {
+            d.PageControlPrintType->setCurrentWidget(d.TabSheetPrint);
+            for (QCheckBox *b : d.PageCheckBoxes)
+                b->setChecked(b == d.CheckBoxTitle || b == d.CheckBoxInfo);
+            d.PageControlPrintType->setCurrentWidget(d.TabSheetExport);
+            for (QCheckBox *b : d.PageCheckBoxes) {
+                QVERIFY(!b->isEnabled());
+                QCOMPARE(b->isChecked(), b == d.CheckBoxDesign || (b == d.CheckBoxLegend &&
+                                                                   !d.RadioButtonLegendSeparate->isChecked()));
+            }
+            d.PageControlPrintType->setCurrentWidget(d.TabSheetPrint);
+            for (QCheckBox *b : d.PageCheckBoxes) {
+                QVERIFY(b->isEnabled());
+                QCOMPARE(b->isChecked(), b == d.CheckBoxTitle || b == d.CheckBoxInfo);
+            }
+        });
+    }
+
+    void designAndLegendGoTogetherUnlessSeparate_data()
+    {
+        QTest::addColumn<bool>("separate");
+        QTest::newRow("legend under the design") << false;
+        QTest::newRow("legend on its own pages") << true;
+    }
+    void designAndLegendGoTogetherUnlessSeparate()
+    {
+        QFETCH(bool, separate);
+        withDialog([&](TFPrintOptions &d) {
+            d.PageControlPrintType->setCurrentWidget(d.TabSheetPrint);
+            (separate ? d.RadioButtonLegendSeparate : d.RadioButtonLegendBotom)->click();
+            d.CheckBoxDesign->setChecked(false);
+            d.CheckBoxLegend->setChecked(false);
+            d.CheckBoxLegend->click();
+            QVERIFY(d.CheckBoxLegend->isChecked());
+            QCOMPARE(d.CheckBoxDesign->isChecked(), !separate);
+        });
+    }
+
+    void flagBlockRoundTrip_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::newRow("odd fields on") << 1;
+        QTest::newRow("even fields on") << 0;
+    }
+    void flagBlockRoundTrip()
+    {
+        QFETCH(int, seed);
+        withDialog([&](TFPrintOptions &d) {
+            TCommonPrintSettings in;
+            bool *fields[] = {&in.TitleEnabled, &in.DesignEnabled, &in.LegendEnabled, &in.LabelsEnabled,
+                              &in.ColorSeriesMapEnabled, &in.InfoEnabled, &in.ContentsEnabled, &in.StepsListEnabled,
+                              &in.GridEnabled, &in.SymbolsEnabled, &in.SymbolVariantsEnabled, &in.PageNumbers,
+                              &in.SimpleLegend, &in.SeparateSymbolsLegend, &in.KeysWithNames, &in.LabelWithNames,
+                              &in.UseRealGrid, &in.ColorsEnabled, &in.CMYKColors, &in.BackLight,
+                              &in.BackStitchesEnabled, &in.BackStitchesSymbolEnabled, &in.RnodesEnabled,
+                              &in.DesignPageWithTitleCom};
+            int i = 0;
+            for (bool *b : fields)
+                *b = (i++ % 2) == seed;
+            in.FrameMode = seed ? 2 : 3;
+            in.RulerEnabled = in.FrameMode == 1 || in.FrameMode == 2;
+            d.LoadFlagsToControls(in);
+            TCommonPrintSettings out;
+            d.StoreControlsToFlags(out);
+            QCOMPARE(out, in);
+        });
+    }
+
+    void progressWindowCountsPages()
+    {
+        TFPrintInProgress w;
+        w.ProgressPage->setRange(0, 5);
+        w.ProgressPage->setValue(0);
+        for (int i = 0; i < 3; ++i)
+            w.Step();
+        QCOMPARE(w.LabelPage->text(), QStringLiteral("Page 3/5"));
+    }
+};
+
+QTEST_MAIN(TestPrintWindows)
+#include "tst_printwindows.moc"
