@@ -30,19 +30,11 @@ QFont symbolFont(const TStitch &doc, int height)
             family = doc.chars->FontSettings().FontName;
         bold = doc.chars->FontSettings().FontStyle & fsBold;
     }
-    QFont f(family);
-    f.setBold(bold);
-    f.setPixelSize(std::max(1, height));
-    return f;
+    return CellHeightFont(family, bold, height);
 }
 
-QFont textFont(int height, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setBold(bold);
-    f.setPixelSize(std::max(1, height));
-    return f;
-}
+// Heights of label texts are cell heights: ascent plus descent.
+QFont textFont(int height, bool bold) { return CellHeightFont(QStringLiteral("Arial"), bold, height); }
 
 // The symbol box of a label: the colour's box and its symbol with the variant mark.
 void drawLabelSymbolBox(QPainter &c, const QRect &S, int labelHeight, const TMyColor &color,
@@ -73,9 +65,7 @@ void drawLabelSymbolBox(QPainter &c, const QRect &S, int labelHeight, const TMyC
     const bool mark = color.symbolVariant > 0 && FindSymbolVariant(color.symbolVariant, variant) &&
                       o.printSymbolVariants && !o.patternKeeper;
     auto drawMark = [&] {
-        QFont f(QStringLiteral("BrandelArtSymbols200"));
-        f.setPixelSize(std::max(1, RoundInt(h * 1.04)));
-        c.setFont(f);
+        c.setFont(CellHeightFont(QStringLiteral("BrandelArtSymbols200"), false, RoundInt(h * 1.04)));
         c.setPen(o.useColors ? qc(KeyColor(color.symbolVariantColor)) : QColor(176, 176, 176));
         textTopLeft(c, x + RoundInt(hs * -0.03), y + RoundInt(hs * -0.15), QString(QChar(variant.SymbolCode)));
     };
@@ -114,7 +104,7 @@ int FitFontToWidth(QFont &font, int start, const QString &text, int width)
 {
     int h = start;
     for (;; --h) {
-        font.setPixelSize(std::max(1, h));
+        font = CellHeightFont(font.family(), font.bold(), h);
         if (QFontMetrics(font).horizontalAdvance(text) <= width || h <= 2)
             break;
     }
@@ -145,17 +135,17 @@ void DrawKeyCell(QPainter &c, const QRect &rect, int kind, const TMyColor &color
         const int below = S.bottom() + 1;
         if (!o.withNames) {
             QFont f = textFont(1, true);
-            f.setPixelSize(std::max(1, FitFontToWidth(f, RoundInt(h / 3.2), number, w)));
+            f = textFont(FitFontToWidth(f, RoundInt(h / 3.2), number, w), f.bold());
             c.setFont(f);
             centredAt(c, L, w, below, number);
         } else {
             QFont f = textFont(1, false);
-            f.setPixelSize(std::max(1, FitFontToWidth(f, RoundInt(h / 4.0), name, w)));
+            f = textFont(FitFontToWidth(f, RoundInt(h / 4.0), name, w), f.bold());
             c.setFont(f);
             centredAt(c, L, w, below, name);
             if (number != name) {
                 QFont b = textFont(1, true);
-                b.setPixelSize(std::max(1, FitFontToWidth(b, RoundInt(h / 4.0), number, w)));
+                b = textFont(FitFontToWidth(b, RoundInt(h / 4.0), number, w), b.bold());
                 c.setFont(b);
                 centredAt(c, L, w, B - QFontMetrics(b).height(), number);
             }
@@ -168,13 +158,13 @@ void DrawKeyCell(QPainter &c, const QRect &rect, int kind, const TMyColor &color
         const int aw = std::max(1, Rt - aL);
         if (!o.withNames || number == name) {
             QFont f = textFont(1, true);
-            f.setPixelSize(std::max(1, FitFontToWidth(f, RoundInt(h / 3.2), number, aw)));
+            f = textFont(FitFontToWidth(f, RoundInt(h / 3.2), number, aw), f.bold());
             c.setFont(f);
             centredAt(c, aL, aw, T + (h - QFontMetrics(f).height()) / 2, number);
         } else {
             QFont nf = textFont(1, false), bf = textFont(1, true);
-            nf.setPixelSize(std::max(1, FitFontToWidth(nf, RoundInt(h / 4.0), name, aw)));
-            bf.setPixelSize(std::max(1, FitFontToWidth(bf, RoundInt(h / 4.0), number, aw)));
+            nf = textFont(FitFontToWidth(nf, RoundInt(h / 4.0), name, aw), nf.bold());
+            bf = textFont(FitFontToWidth(bf, RoundInt(h / 4.0), number, aw), bf.bold());
             const int g2 = std::max(1, RoundInt(h / 20.0));
             const int nh = QFontMetrics(nf).height(), bh = QFontMetrics(bf).height();
             const int top = T + (h - (nh + g2 + bh)) / 2;

@@ -70,7 +70,7 @@ void otherPagesFurniture(PrintContext &ctx, int pageNumber)
 
 void PrintLabels(PrintContext &ctx)
 {
-    if (!ctx.canvas || !ctx.layout || !ctx.doc)
+    if ((!ctx.canvas && !ctx.newPage) || !ctx.layout || !ctx.doc)
         return;
     const TPreview &l = *ctx.layout;
     double paperW = ctx.paperWidthMm, paperH = ctx.paperHeightMm;
@@ -114,7 +114,7 @@ struct StitchListCursor {
 
 void PrintStitchList(PrintContext &ctx)
 {
-    if (!ctx.options.stitchList || !ctx.canvas || !ctx.layout || !ctx.doc)
+    if (!ctx.options.stitchList || (!ctx.canvas && !ctx.newPage) || !ctx.layout || !ctx.doc)
         return;
     const TPreview &l = *ctx.layout;
     ctx.ensureBlankPage();

@@ -81,7 +81,7 @@ struct MapGeometry {
 
 void PrintColorSeriesMap(PrintContext &ctx)
 {
-    if (!ctx.options.colorSeriesMap || !ctx.canvas || !ctx.layout || !ctx.doc || !ctx.model)
+    if (!ctx.options.colorSeriesMap || (!ctx.canvas && !ctx.newPage) || !ctx.layout || !ctx.doc || !ctx.model)
         return;
     const TPreview &l = *ctx.layout;
     const TStitch &doc = *ctx.doc;

@@ -199,7 +199,7 @@ void writePlainLines(QPainter &c, const QTextDocument &doc, const QRect &r)
 
 void PrintInfoPage(PrintContext &ctx)
 {
-    if (!ctx.options.info || !ctx.canvas || !ctx.layout || !ctx.doc)
+    if (!ctx.options.info || (!ctx.canvas && !ctx.newPage) || !ctx.layout || !ctx.doc)
         return;
     ctx.current = FirstEntryOf(ctx, psBookFooter);
     QPainter &c = ctx.ensureBlankPage();

@@ -315,7 +315,7 @@ private slots:
         QFont font(QStringLiteral("Arial"));
         const int h = FitFontToWidth(font, 60, QStringLiteral("WWWWWWWW"), 40);
         QVERIFY(h < 59);
-        font.setPixelSize(h + 1);
+        // The font is left at the last tried height, one more than the result.
         QVERIFY(QFontMetrics(font).horizontalAdvance(QStringLiteral("WWWWWWWW")) <= 40 || h + 1 == 2);
         QCOMPARE(FitFontToWidth(font, 60, QStringLiteral("W"), 4000), 59);
     }
