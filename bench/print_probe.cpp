@@ -1,7 +1,7 @@
 // Lays out and draws the design pages that the default page-picture settings
 // give for a design file and writes them as page pictures:
-//   print_probe DESIGN OUTDIR [--dpi 300] [--pdf FILE.pdf]
-// Prints one line per page; exits 2 when the design cannot be read.
+//   print_probe DESIGN OUTDIR [--dpi 300] [--pdf FILE.pdf] [--all]
+// --all switches on every page kind the print window offers. Prints one line per page; exits 2 when the design cannot be read.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "probedesign.h"
+#include "probeextras.h"
 
 #include "document/object/stitch.h"
 #include "document/settings/settingsstore.h"
@@ -23,7 +24,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: print_probe DESIGN OUTDIR [--dpi N] [--pdf FILE.pdf]\n");
+    std::fprintf(stderr, "usage: print_probe DESIGN OUTDIR [--dpi N] [--pdf FILE.pdf] [--all]\n");
     return 1;
 }
 
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
         return usage();
     int dpi = 300;
     QString pdf;
+    bool all = false;
     for (int i = 3; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dpi") && i + 1 < args.size()) {
             bool ok = false;
@@ -61,6 +63,8 @@ int main(int argc, char **argv)
                 return usage();
         } else if (args[i] == QLatin1String("--pdf") && i + 1 < args.size()) {
             pdf = args[++i];
+        } else if (args[i] == QLatin1String("--all")) {
+            all = true;
         } else {
             return usage();
         }
@@ -90,6 +94,12 @@ int main(int argc, char **argv)
     lo.exportWidth = int(lo.exportWidth * double(dpi) / 300.0);
     lo.exportHeight = int(lo.exportHeight * double(dpi) / 300.0);
     lo.jpegGrid100 = int(lo.jpegGrid100 * double(dpi) / 300.0);
+    QList<TStitchListItem> steps;
+    if (all) {
+        ProbeExtras::SwitchOn(lo);
+        steps = BuildStitchStepsList(*doc, model, !lo.simpleLegend && lo.keysWithNames);
+        lo.stitchStepsEntries = int(steps.size());
+    }
     TPreview layout;
     const QString problem = layout.calc(lo);
     if (!problem.isEmpty()) {
@@ -110,6 +120,12 @@ int main(int argc, char **argv)
     if (!pdf.isEmpty())
         pdfTarget = std::make_unique<PdfPageTarget>(pdf, layout.pagewidthReal, layout.pageheightReal, dpi);
 
+    const ProbeExtras extras{layout, *doc, model, lo, po, steps};
+    if (all) {
+        extras.before(pictures, true);
+        if (pdfTarget)
+            extras.before(*pdfTarget, false);
+    }
     for (auto it = layout.mypages.cbegin(); it != layout.mypages.cend(); ++it) {
         const TMyPage &page = *it;
         const bool designKind = page.PrintStitches <= psBoth;
@@ -130,6 +146,11 @@ int main(int argc, char **argv)
                     it.key().y(), kindName(page.PrintStitches), page.keysOnly ? " legend" : "", page.cellXFirst,
                     page.cellXLast, page.cellYFirst, page.cellYLast, layout.pagewidthReal, layout.pageheightReal,
                     static_cast<long long>(ms));
+    }
+    if (all) {
+        extras.after(pictures, true);
+        if (pdfTarget)
+            extras.after(*pdfTarget, false);
     }
     if (!pictures.finish(&error)) {
         std::fprintf(stderr, "print_probe: %s\n", qPrintable(error));
