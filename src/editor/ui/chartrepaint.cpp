@@ -99,7 +99,9 @@ void ChartView::cellChanged(int x, int y, bool base)
 {
     const QRect cell(x, y, 1, 1);
     if (m_batch > 0) {
-        m_dirtyCells |= cell;
+        // A fill reports millions of cells, most inside the rectangle already.
+        if (!m_dirtyCells.contains(x, y))
+            m_dirtyCells |= cell;
         return;
     }
     if (base) {
