@@ -1,6 +1,6 @@
 #include "editor/fillaction.h"
 
-TRegionFillAction::TRegionFillAction(UndoTarget &t, std::vector<Cell> cells, TColor32 newColor,
+TRegionFillAction::TRegionFillAction(UndoTarget &t, std::vector<Run> cells, TColor32 newColor,
                                      const CellColors &quarters, TColor32 backcolor)
     : TUndoAction(t), m_cells(std::move(cells)), m_newColor(newColor), m_backColor(backcolor), m_quarters(quarters)
 {
@@ -9,8 +9,9 @@ TRegionFillAction::TRegionFillAction(UndoTarget &t, std::vector<Cell> cells, TCo
 void TRegionFillAction::Execute()
 {
     TUndoAction::Execute();
-    for (const Cell &c : m_cells)
-        target.updatePixel(c.p.x(), c.p.y(), m_newColor, false);
+    for (const Run &r : m_cells)
+        for (int x = r.x; x < r.x + r.length; ++x)
+            target.updatePixel(x, r.y, m_newColor, false);
     for (const auto &[q, colour] : m_quarters)
         target.updateQPixel(q.x(), q.y(), m_backColor, false);
     redrawChart();
@@ -19,8 +20,9 @@ void TRegionFillAction::Execute()
 void TRegionFillAction::Undo()
 {
     TUndoAction::Undo();
-    for (const Cell &c : m_cells)
-        target.updatePixel(c.p.x(), c.p.y(), c.before, false);
+    for (const Run &r : m_cells)
+        for (int x = r.x; x < r.x + r.length; ++x)
+            target.updatePixel(x, r.y, r.before, false);
     for (const auto &[q, colour] : m_quarters)
         target.updateQPixel(q.x(), q.y(), colour, false);
     redrawChart();

@@ -46,7 +46,7 @@ void ClickTools::fill(const PaintEnv &env, QPoint c, bool erase)
 
     const int w = r.width, h = r.height;
     std::vector<char> marked(size_t(w) * size_t(h), 0);
-    std::vector<TRegionFillAction::Cell> oldCells;
+    std::vector<TRegionFillAction::Run> oldCells;
     CellColors quarters;
     // Four-neighbour fill by row runs: a seed grows left and right along its
     // row, and each run of fillable cells above and below it becomes a seed.
@@ -57,7 +57,7 @@ void ClickTools::fill(const PaintEnv &env, QPoint c, bool erase)
     };
     auto paint = [&](int x, int y) {
         marked[size_t(y) * size_t(w) + size_t(x)] = 1;
-        oldCells.push_back({QPoint(x, y), shownColor(r.at(x, y), bg)});
+        TRegionFillAction::addCell(oldCells, x, y, shownColor(r.at(x, y), bg));
         m.updatePixel(x, y, newColor, false);
         if (env.allowQuarterOverCross)
             return;

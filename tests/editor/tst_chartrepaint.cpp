@@ -44,6 +44,18 @@ bool equalsFullRedraw(ChartView &c)
     return shown == full;
 }
 
+// A picture with every pixel opaque, as the screen shows it.
+QImage opaque(const QImage &img)
+{
+    QImage out = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *row = reinterpret_cast<quint32 *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            row[x] |= 0xFF000000u;
+    }
+    return out;
+}
+
 // Records the rectangles the view is asked to paint.
 struct PaintLog : QObject {
     QRegion painted;
@@ -154,6 +166,61 @@ private slots:
         QCOMPARE(w.design().FinalBitmap.pixels, before);
         QVERIFY(equalsFullRedraw(c));
         w.Redo1Click();
+        QVERIFY(equalsFullRedraw(c));
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    // A scroll step moves the pixels still shown and draws only the uncovered
+    // strips: after steps in every direction, a jump and a step at the design's
+    // end, the view equals a full redraw, and the screen shows that view.
+    void scrollEqualsFullRedraw_data()
+    {
+        QTest::addColumn<int>("zoomIndex");
+        QTest::newRow("zoom 8") << 6;
+        QTest::newRow("zoom 40") << 14;
+    }
+    void scrollEqualsFullRedraw()
+    {
+        QFETCH(int, zoomIndex);
+        MainFixture f;
+        TFMain &w = *f.w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CreateNewTemplate(240, 180);
+        ChartView &c = w.chart();
+        w.setVisibility(true, true);
+        c.setZoomIndex(zoomIndex);
+        QVERIFY(c.symbols);
+        // Stitches of several colours spread over the design, quarter stitches
+        // and knots that straddle cell borders.
+        for (int y = 0; y < 180; y += 3)
+            for (int x = (y / 3) % 4; x < 240; x += 4)
+                w.design().updatePixel(x, y, K((x + y) % 5), false);
+        for (int i = 0; i < 240; i += 7)
+            w.design().updateQPixel(2 * i + 1, (3 * i) % 360, K(i % 4), false);
+        for (int i = 1; i < 120; i += 9)
+            w.design().frenchKnotAdd(TFrenchKnot{QPoint(2 * i, 3 * i / 2), KeyColor(K(i % 3)), 0}, false);
+        c.drawBitmapOnImage();
+        c.drawSymbolsLayer();
+        QCoreApplication::processEvents();
+        const QList<QPoint> steps = {{3, 0}, {0, 3}, {-2, 0}, {0, -1}, {4, 5}, {-3, -2}, {60, 0}, {0, 40}};
+        for (const QPoint &d : steps) {
+            c.setFirstColumn(c.firstColumn() + d.x());
+            c.setFirstRow(c.firstRow() + d.y());
+            QCoreApplication::processEvents();
+            const QImage screen = opaque(c.ImageMain->grab().toImage());
+            QVERIFY2(equalsFullRedraw(c), qPrintable(QStringLiteral("after a step by %1, %2").arg(d.x()).arg(d.y())));
+            const QImage full = opaque(c.ImageMain->composited().copy(c.ImageMain->rect()));
+            QCOMPARE(screen.size(), full.size());
+            QVERIFY(screen == full);
+        }
+        // To the design's last column and row, where the visible part shrinks.
+        c.setFirstColumn(239);
+        c.setFirstRow(179);
+        QCoreApplication::processEvents();
+        QVERIFY(equalsFullRedraw(c));
+        c.setFirstColumn(237);
+        c.setFirstRow(176);
         QVERIFY(equalsFullRedraw(c));
         QVERIFY(f.errors.isEmpty());
     }

@@ -99,6 +99,8 @@ void ChartView::drawSymbolsLayer()
             for (int x = 0; x < n; ++x)
                 paintCellSymbols(h0 + x, v0 + y);
     }
+    m_symbolsOrigin = QPoint(firstColumn(), firstRow());
+    m_symbolsCell = QSize(CellWidth, CellHeight);
     ImageMain->changed();
 }
 

@@ -204,9 +204,11 @@ void ChartView::HScrollChange()
     adjustRubberLocation();
     if (GridLayer)
         drawGrid();
-    drawBitmapOnImage();
-    if (symbols)
-        drawSymbolsLayer();
+    if (!scrollShown()) {
+        drawBitmapOnImage();
+        if (symbols)
+            drawSymbolsLayer();
+    }
     if (fBackStitchesVisible)
         drawBackStitchLayer(false);
     emit scrolled();
@@ -214,15 +216,7 @@ void ChartView::HScrollChange()
 
 void ChartView::VScrollChange()
 {
-    adjustRubberLocation();
-    if (symbols)
-        drawSymbolsLayer();
-    if (GridLayer)
-        drawGrid();
-    drawBitmapOnImage();
-    if (fBackStitchesVisible)
-        drawBackStitchLayer(false);
-    emit scrolled();
+    HScrollChange();
 }
 
 // --- the design picture -------------------------------------------------------
@@ -254,6 +248,8 @@ void ChartView::drawBitmapOnImage()
     }
     if (GhostLayer)
         drawGhostVisible();
+    m_shownOrigin = QPoint(firstColumn(), firstRow());
+    m_shownCell = QSize(CellWidth, CellHeight);
     ImageMain->changed();
 }
 
@@ -294,6 +290,7 @@ void ChartView::CreateGridLayer()
     GridLayer->setCombine(CombineRule::CopyNonZero);
     GridLayer->setMouseEvents(false);
     gridBitmap = QImage();
+    m_gridKey = GridKey();
 }
 
 void ChartView::FreeGridLayer()
@@ -301,6 +298,7 @@ void ChartView::FreeGridLayer()
     gridBitmap = QImage();
     ImageMain->layers().remove(GridLayer);
     GridLayer = nullptr;
+    m_gridKey = GridKey();
 }
 
 void ChartView::BuildGridTile()
@@ -333,9 +331,17 @@ void ChartView::drawGrid()
         CreateGridLayer();
     if (CellWidth <= 0 || CellHeight <= 0)
         return;
-    BuildGridTile();
     const int w = std::max(0, std::min((designWidth() - firstColumn()) * CellWidth, ImageMain->width()));
     const int h = std::max(0, std::min((designHeight() - firstRow()) * CellHeight, ImageMain->height()));
+    // The grid stays in place on the screen while the design scrolls under
+    // it: a scroll step that keeps its size leaves the layer as it is.
+    const GridKey key{CellWidth, CellHeight, w, h, LinePixel(m_src.gridLinesColor), LinePixel(m_src.grid10LineColor)};
+    if (key == m_gridKey && !gridBitmap.isNull()) {
+        ImageMain->changed();
+        return;
+    }
+    m_gridKey = key;
+    BuildGridTile();
     GridLayer->setSize(w, h, 0u);
     // One full-width row per tile row, copied down the layer.
     const int tw = gridBitmap.width(), th = gridBitmap.height();
@@ -362,9 +368,17 @@ void ChartView::drawBackStitchLayer(bool redraw)
         if (!TempLayer)
             TempLayer = ImageMain->layers().add();
     }
+    const QSize viewSize = ImageMain->bitmap().size();
     for (BitmapLayer *l : {BackStitchesLayer, TempLayer}) {
         l->setMouseEvents(false);
-        fitLayerToView(l);
+        // A layer that is blank already need not be cleared again (a scroll
+        // step without back stitches would clear two view-sized layers).
+        const BitmapLayer &cl = *l;
+        const bool blank = cl.transparent() && cl.combine() == CombineRule::CopyNonBackground &&
+                           cl.background() == backgroundValue() && cl.bitmap().size() == viewSize &&
+                           cl.location() == LayerRect{0, 0, viewSize.width(), viewSize.height()};
+        if (!blank)
+            fitLayerToView(l);
         l->setCombine(CombineRule::CopyNonBackground);
         l->setBackground(backgroundValue());
     }

@@ -192,7 +192,24 @@ private:
     // View pixels of the visible part of the design cells in cells.
     QRect cellPixels(const QRect &cells) const;
     void drawSymbolRect(const QRect &cells);
+    // A scroll step: the pixels still visible move, only the uncovered strips
+    // are drawn. False when nothing could be moved (the caller redraws all).
+    bool scrollShown();
+    // Repaints the view's base, quarter-stitch and knot pixels inside pixels.
+    void repaintBasePixels(const QRect &pixels);
     int m_batch = 0;
+    // The first column and row and the cell size the view bitmap was drawn with.
+    QPoint m_shownOrigin{-1, -1};
+    QSize m_shownCell;
+    // The same for the symbols layer.
+    QPoint m_symbolsOrigin{-1, -1};
+    QSize m_symbolsCell;
+    // What the grid layer was last built for: unchanged, it is left as it is.
+    struct GridKey {
+        int cw = 0, ch = 0, w = -1, h = -1;
+        quint32 thin = 0, thick = 0;
+        bool operator==(const GridKey &) const = default;
+    } m_gridKey;
     QRect m_dirtyCells;
     bool m_fullRedraw = false;
 

@@ -155,6 +155,16 @@ QChar ColorPanel::symbolChar(int symbolIndex) const
 
 TColor32 ColorPanel::drawColor() const { return StitchDoc ? StitchDoc->drawcolor() : m_drawColor; }
 
+namespace {
+// Setting a style sheet repolishes the widget even when the sheet is the same;
+// the panels are refreshed on every step of a stroke.
+void setSheet(QWidget *w, const QString &sheet)
+{
+    if (w->styleSheet() != sheet)
+        w->setStyleSheet(sheet);
+}
+}  // namespace
+
 void ColorPanel::setDrawColor(TColor32 key)
 {
     m_drawColor = key;
@@ -311,7 +321,7 @@ void ColorPanel::UpdateColorPanels()
     const TColor32 background = m_colors->backgroundColor();
     auto fillPanel = [](QWidget *w, const QColor &c) {
         // A style sheet, so that a visual style cannot paint over the colour.
-        w->setStyleSheet(QStringLiteral("#%1 { background-color: %2; }").arg(w->objectName(), c.name()));
+        setSheet(w, QStringLiteral("#%1 { background-color: %2; }").arg(w->objectName(), c.name()));
     };
     const TColor32 draw = drawColor();
     if (draw == background) {
@@ -369,8 +379,8 @@ void ColorPanel::PaintSelectedColorPreview(const QString &Symbol, const QString 
                                            int SeriesMarker, TColor Color)
 {
     const QString textColor = qcolor(SymbolColor).name();
-    CurrentPxIdLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(textColor));
-    CurrentPxNameLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(textColor));
+    setSheet(CurrentPxIdLabel, QStringLiteral("QLabel { color: %1; background: transparent; }").arg(textColor));
+    setSheet(CurrentPxNameLabel, QStringLiteral("QLabel { color: %1; background: transparent; }").arg(textColor));
     QFont idFont = CurrentPxIdLabel->font();
     idFont.setPointSize(12);
     CurrentPxIdLabel->setFont(idFont);

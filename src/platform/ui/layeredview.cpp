@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 LayeredImageView::LayeredImageView(QWidget *parent) : QWidget(parent)
 {
@@ -15,16 +16,29 @@ void LayeredImageView::paintEvent(QPaintEvent *e)
     QPainter p(this);
     m_pending = QRect();
     const QRect r = e->rect();
-    m_stack.composite(m_frame, r);
-    // Stored cell values carry alpha 0; on screen every pixel is opaque.
-    const QRect area = r.intersected(m_frame.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto *row = reinterpret_cast<quint32 *>(m_frame.scanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x)
-            row[x] |= 0xFF000000u;
+    const QRect area = r.intersected(m_stack.base().rect());
+    if (area != r)
+        p.fillRect(r, QColor(127, 127, 127));
+    if (area.isEmpty())
+        return;
+    // Composited in bands of rows, so that the base, every layer and the frame
+    // meet in the cache once instead of each streaming through memory.
+    constexpr int Band = 16;
+    for (int top = area.top(); top <= area.bottom(); top += Band) {
+        const QRect band(area.left(), top, area.width(), std::min(Band, area.bottom() + 1 - top));
+        m_stack.composite(m_frame, band);
+        // Stored cell values carry alpha 0; on screen every pixel is opaque.
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            auto *row = reinterpret_cast<quint32 *>(m_frame.scanLine(y)) + band.left();
+            for (int x = 0; x < band.width(); ++x)
+                row[x] |= 0xFF000000u;
+        }
     }
-    p.fillRect(r, QColor(127, 127, 127));
-    p.drawImage(r.topLeft(), m_frame, r.intersected(m_frame.rect()));
+    // Every pixel is opaque now: shown as RGB32, the frame is copied, not blended.
+    const QImage opaque(m_frame.constBits(), m_frame.width(), m_frame.height(), m_frame.bytesPerLine(),
+                        QImage::Format_RGB32);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(area.topLeft(), opaque, area);
 }
 
 void LayeredImageView::resizeEvent(QResizeEvent *)
