@@ -13,6 +13,7 @@
 
 #include "document/base/numeric.h"
 #include "document/base/types.h"
+#include "document/color/picturemapping.h"
 
 namespace {
 
@@ -56,134 +57,18 @@ void To24Bit(QImage &image)
         image.convertTo(QImage::Format_RGB888);
 }
 
-// Runs body(begin, end) over [0, count) in chunks on the shared thread pool
-// and waits. The first exception of any chunk is rethrown after the loop.
-template <typename Body>
-void ParallelRanges(int count, int chunk, Body body)
-{
-    if (count <= 0)
-        return;
-    std::vector<std::pair<int, int>> ranges;
-    for (int b = 0; b < count; b += chunk)
-        ranges.emplace_back(b, std::min(count, b + chunk));
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    QtConcurrent::blockingMap(ranges, [&](const std::pair<int, int> &r) {
-        try {
-            body(r.first, r.second);
-        } catch (...) {
-            const std::lock_guard<std::mutex> guard(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-        }
-    });
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-int ChunkSize(int count)
-{
-    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-    return std::max(1, count / (threads * 16));
-}
-
-// Colour -> position in a list of distinct colours, open addressing.
-class ColorIndex {
-public:
-    explicit ColorIndex(const std::vector<quint32> &colors)
-    {
-        while ((size_t(1) << m_bits) < colors.size() * 2 + 16)
-            ++m_bits;
-        m_keys.assign(size_t(1) << m_bits, Empty);
-        m_values.resize(m_keys.size());
-        for (size_t i = 0; i < colors.size(); ++i) {
-            size_t s = slot(colors[i]);
-            while (m_keys[s] != Empty)
-                s = (s + 1) & (m_keys.size() - 1);
-            m_keys[s] = colors[i];
-            m_values[s] = int(i);
-        }
-    }
-    // Only colours of the list are ever asked for.
-    int at(quint32 color) const
-    {
-        size_t s = slot(color);
-        while (m_keys[s] != color)
-            s = (s + 1) & (m_keys.size() - 1);
-        return m_values[s];
-    }
-
-private:
-    static constexpr quint32 Empty = 0xFFFFFFFFu;  // no 24-bit colour
-    size_t slot(quint32 c) const { return size_t((c * 2654435761u) >> (32 - m_bits)); }
-    int m_bits = 4;
-    std::vector<quint32> m_keys;
-    std::vector<int> m_values;
-};
-
-// The distinct colours of a 24-bit picture in scan order.
-std::vector<quint32> DistinctPixels(const QImage &img)
-{
-    std::vector<quint64> seen(size_t(1) << 18);  // one bit per 24-bit colour
-    std::vector<quint32> distinct;
-    for (int y = 0; y < img.height(); ++y) {
-        const uchar *p = img.constScanLine(y);
-        for (int x = 0; x < img.width(); ++x, p += 3) {
-            const quint32 c = PixelAt(p).value;
-            quint64 &word = seen[c >> 6];
-            const quint64 bit = quint64(1) << (c & 63);
-            if (!(word & bit)) {
-                word |= bit;
-                distinct.push_back(c);
-            }
-        }
-    }
-    return distinct;
-}
-
 // Each distinct colour of the picture is searched once, on the pool; then
 // every row is written from those answers.
 double RecolorParallel(QImage &input, QImage &output, const TColorList &palette, TColorDistance kind)
 {
     To24Bit(input);
-    const int w = input.width(), h = input.height();
-    if (input.isNull() || w <= 0 || h <= 0) {
+    if (input.isNull() || input.width() <= 0 || input.height() <= 0) {
         output = QImage();
         return 0;
     }
-    const TNearestColorFinder finder(palette, kind);
-    const std::vector<quint32> distinct = DistinctPixels(input);
-    const int n = int(distinct.size());
-    std::vector<TColor> nearest(distinct.size());
-    std::vector<double> distance(distinct.size());
-    ParallelRanges(n, ChunkSize(n), [&](int b, int e) {
-        int hint = -1;  // neighbouring colours in scan order tend to share an answer
-        for (int i = b; i < e; ++i) {
-            const int idx = finder.nearestIndex(TColor(distinct[size_t(i)]), &distance[size_t(i)], hint);
-            if (idx >= 0)
-                hint = idx;
-            nearest[size_t(i)] = idx >= 0 ? palette[idx] : TColor(0);
-        }
-    });
-
-    const ColorIndex index(distinct);
-    QImage out(w, h, QImage::Format_RGB888);
-    if (out.isNull())
-        throw std::bad_alloc();
-    uchar *outBits = out.bits();
-    const qsizetype outStride = out.bytesPerLine();
-    const uchar *inBits = input.constBits();
-    const qsizetype inStride = input.bytesPerLine();
-    ParallelRanges(h, ChunkSize(h), [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const uchar *src = inBits + y * inStride;
-            uchar *dst = outBits + y * outStride;
-            for (int x = 0; x < w; ++x)
-                SetPixelAt(dst + 3 * x, nearest[size_t(index.at(PixelAt(src + 3 * x).value))]);
-        }
-    });
-    output = out;
-    return *std::max_element(distance.begin(), distance.end());
+    const TPictureColorIndex index = IndexPictureColors(input);
+    const TColorAnswers answers = SearchColors(index.Colors, palette, kind);
+    return RecolorByAnswers(index, answers, palette, output, nullptr);
 }
 
 void MapParallel(const TColorList &colors, const TColorList &palette, TColorMap &mapped, TColorDistance kind)
@@ -199,7 +84,7 @@ void MapParallel(const TColorList &colors, const TColorList &palette, TColorMap 
         }
     const TNearestColorFinder finder(palette, kind);
     std::vector<TColor> nearest(size_t(distinct.size()));
-    ParallelRanges(int(distinct.size()), ChunkSize(int(distinct.size())), [&](int b, int e) {
+    colorwork::ParallelRanges(int(distinct.size()), colorwork::ChunkSize(int(distinct.size())), [&](int b, int e) {
         int hint = -1;
         for (int i = b; i < e; ++i) {
             const int idx = finder.nearestIndex(distinct[i], nullptr, hint);
@@ -272,16 +157,19 @@ TNearestColorFinder::TNearestColorFinder(const TColorList &Palette, TColorDistan
     std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
 }
 
-int TNearestColorFinder::nearestIndex(TColor Color, double *Distance, int Hint) const
+int TNearestColorFinder::nearestIndex(TColor Color, double *Distance, int Hint, bool *Unique) const
 {
     if (m_palette.isEmpty()) {
         if (Distance)
             *Distance = NoDistance;
+        if (Unique)
+            *Unique = false;
         return -1;
     }
     if (Hint < 0 || Hint >= m_palette.size())
         Hint = -1;
-    return m_distance == TColorDistance::DE20 ? nearestDE20(Color, Distance, Hint) : nearestFast(Color, Distance, Hint);
+    return m_distance == TColorDistance::DE20 ? nearestDE20(Color, Distance, Hint, Unique)
+                                              : nearestFast(Color, Distance, Hint, Unique);
 }
 
 TColor TNearestColorFinder::nearest(TColor Color, double *Distance) const
@@ -399,7 +287,7 @@ bool TNearestColorFinder::MayBeat(const Entry &q, const Entry &e, double bestSq)
 // Both searches visit the palette outward from the colour's key, taking the
 // closer side next. An entry at exactly the best distance is still measured,
 // so the earliest palette entry wins ties.
-int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint) const
+int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, bool *Unique) const
 {
     const TColorLAB lab = ColorToLab(Color);
     Entry q{};
@@ -410,11 +298,16 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint) c
     SetHueArc(q);
     int best = -1;
     double bestD = NoDistance;
+    bool tied = false;  // another entry measured at exactly bestD
     const auto consider = [&](int idx) {
         const double d = DeltaE2000(lab, m_lab[size_t(idx)]);
-        if (d < bestD || (d == bestD && idx < best)) {
+        if (d < bestD) {
             bestD = d;
             best = idx;
+            tied = false;
+        } else if (d == bestD) {
+            tied = true;
+            best = std::min(best, idx);
         }
     };
     if (Hint >= 0)
@@ -469,18 +362,37 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint) c
     }
     if (Distance)
         *Distance = bestD;
+    if (Unique)
+        *Unique = !tied;
     return best;
 }
 
-int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint) const
+int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint, bool *Unique) const
 {
     int best = -1;
     double bestD = NoDistance;
+    double bestSq = NoDistance;  // the radicand of bestD
+    bool tied = false;
+    const double r1 = Color.red(), g1 = Color.green(), b1 = Color.blue();
+    // The radicand is the one ColorDistanceFast takes the root of, term for
+    // term, so the root is taken only where it can decide: a radicand clearly
+    // above the best one gives a larger distance however the root rounds.
     const auto consider = [&](int idx) {
-        const double d = ColorDistanceFast(Color, m_palette[idx]);
-        if (d < bestD || (d == bestD && idx < best)) {
+        const TColor p = m_palette[idx];
+        const double rm = (r1 + p.red()) / 2.0;
+        const double dR = p.red() - r1, dG = p.green() - g1, dB = p.blue() - b1;
+        const double sq = (2 + rm / 256) * dR * dR + 4 * dG * dG + (2 + (255 - rm) / 256) * dB * dB;
+        if (sq > bestSq * (1 + 1e-9))
+            return;
+        const double d = std::sqrt(sq) / 10;
+        if (d < bestD) {
             bestD = d;
+            bestSq = sq;
             best = idx;
+            tied = false;
+        } else if (d == bestD) {
+            tied = true;
+            best = std::min(best, idx);
         }
     };
     if (Hint >= 0)
@@ -507,6 +419,8 @@ int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint) c
     }
     if (Distance)
         *Distance = bestD;
+    if (Unique)
+        *Unique = !tied;
     return best;
 }
 
@@ -698,10 +612,10 @@ void CountBitmapColors(QImage &Bitmap, TColorCounts &Counts)
     Counts.clear();
     // Counted by position in the list of distinct colours, then handed over
     // in the order first met: one dictionary entry per colour, not per pixel.
-    const std::vector<quint32> distinct = DistinctPixels(Bitmap);
+    const std::vector<quint32> distinct = colorwork::DistinctPixels(Bitmap);
     if (distinct.empty())
         return;
-    const ColorIndex index(distinct);
+    const colorwork::ColorIndex index(distinct);
     std::vector<int> counts(distinct.size());
     for (int y = 0; y < Bitmap.height(); ++y) {
         const uchar *row = Bitmap.constScanLine(y);
@@ -724,7 +638,7 @@ void GetBitmapUniqueColors(QImage &Bitmap, TColorList &Colors)
 {
     To24Bit(Bitmap);
     if (Colors.isEmpty()) {
-        const std::vector<quint32> distinct = DistinctPixels(Bitmap);
+        const std::vector<quint32> distinct = colorwork::DistinctPixels(Bitmap);
         Colors.reserve(qsizetype(distinct.size()));
         for (const quint32 c : distinct)
             Colors.append(TColor(c));

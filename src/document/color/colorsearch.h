@@ -44,8 +44,10 @@ public:
     // Index of the nearest palette colour (earliest on ties), -1 for an empty
     // palette. Distance receives the distance (the largest double when empty).
     // Hint is a palette index likely to be close (for example the previous
-    // pixel's answer); it only speeds the search up.
-    int nearestIndex(TColor Color, double *Distance = nullptr, int Hint = -1) const;
+    // pixel's answer); it only speeds the search up. Unique, when given, tells
+    // whether no other palette entry lies at exactly the same distance: then
+    // the answer is also the nearest of any sub-palette that holds it.
+    int nearestIndex(TColor Color, double *Distance = nullptr, int Hint = -1, bool *Unique = nullptr) const;
     // The nearest colour, black for an empty palette.
     TColor nearest(TColor Color, double *Distance = nullptr) const;
     double distance(TColor Color, int Index) const;
@@ -59,8 +61,8 @@ private:
     };
     static void SetHueArc(Entry &e);
     static bool MayBeat(const Entry &q, const Entry &e, double bestSq);
-    int nearestDE20(TColor Color, double *Distance, int Hint) const;
-    int nearestFast(TColor Color, double *Distance, int Hint) const;
+    int nearestDE20(TColor Color, double *Distance, int Hint, bool *Unique) const;
+    int nearestFast(TColor Color, double *Distance, int Hint, bool *Unique) const;
 
     TColorList m_palette;
     TColorDistance m_distance;
