@@ -134,9 +134,12 @@ void NearestSorted(TColor color, const TColorList &palette, QList<TColorCandidat
 TNearestColorFinder::TNearestColorFinder(const TColorList &Palette, TColorDistance Distance)
     : m_palette(Palette), m_distance(Distance)
 {
-    m_sorted.reserve(size_t(Palette.size()));
-    if (Distance == TColorDistance::DE20)
+    if (Distance == TColorDistance::DE20) {
+        m_sorted.reserve(size_t(Palette.size()));
         m_lab.reserve(size_t(Palette.size()));
+    } else {
+        m_fast.reserve(size_t(Palette.size()));
+    }
     for (int i = 0; i < Palette.size(); ++i) {
         Entry e{};
         e.index = i;
@@ -149,12 +152,14 @@ TNearestColorFinder::TNearestColorFinder(const TColorList &Palette, TColorDistan
             e.C = std::sqrt(lab.A * lab.A + lab.B * lab.B);
             e.key = lab.L;
             SetHueArc(e);
+            m_sorted.push_back(e);
         } else {
-            e.key = FastKey(Palette[i]);
+            const TColor c = Palette[i];
+            m_fast.push_back({FastKey(c), double(c.red()), double(c.green()), double(c.blue()), i});
         }
-        m_sorted.push_back(e);
     }
     std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
+    std::stable_sort(m_fast.begin(), m_fast.end(), [](const FastEntry &a, const FastEntry &b) { return a.key < b.key; });
 }
 
 int TNearestColorFinder::nearestIndex(TColor Color, double *Distance, int Hint, bool *Unique) const
@@ -377,10 +382,9 @@ int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint, b
     // The radicand is the one ColorDistanceFast takes the root of, term for
     // term, so the root is taken only where it can decide: a radicand clearly
     // above the best one gives a larger distance however the root rounds.
-    const auto consider = [&](int idx) {
-        const TColor p = m_palette[idx];
-        const double rm = (r1 + p.red()) / 2.0;
-        const double dR = p.red() - r1, dG = p.green() - g1, dB = p.blue() - b1;
+    const auto consider = [&](int idx, double pr, double pg, double pb) {
+        const double rm = (r1 + pr) / 2.0;
+        const double dR = pr - r1, dG = pg - g1, dB = pb - b1;
         const double sq = (2 + rm / 256) * dR * dR + 4 * dG * dG + (2 + (255 - rm) / 256) * dB * dB;
         if (sq > bestSq * (1 + 1e-9))
             return;
@@ -395,18 +399,20 @@ int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint, b
             best = std::min(best, idx);
         }
     };
-    if (Hint >= 0)
-        consider(Hint);
+    if (Hint >= 0) {
+        const TColor h = m_palette[Hint];
+        consider(Hint, h.red(), h.green(), h.blue());
+    }
 
     const double g = FastKey(Color);
-    const qsizetype n = qsizetype(m_sorted.size());
-    qsizetype hi = std::lower_bound(m_sorted.begin(), m_sorted.end(), g,
-                                    [](const Entry &e, double v) { return e.key < v; })
-                   - m_sorted.begin();
+    const qsizetype n = qsizetype(m_fast.size());
+    qsizetype hi = std::lower_bound(m_fast.begin(), m_fast.end(), g,
+                                    [](const FastEntry &e, double v) { return e.key < v; })
+                   - m_fast.begin();
     qsizetype lo = hi - 1;
     while (lo >= 0 || hi < n) {
-        const bool takeHi = lo < 0 || (hi < n && m_sorted[size_t(hi)].key - g <= g - m_sorted[size_t(lo)].key);
-        const Entry &e = takeHi ? m_sorted[size_t(hi++)] : m_sorted[size_t(lo--)];
+        const bool takeHi = lo < 0 || (hi < n && m_fast[size_t(hi)].key - g <= g - m_fast[size_t(lo)].key);
+        const FastEntry &e = takeHi ? m_fast[size_t(hi++)] : m_fast[size_t(lo--)];
         // The red and blue weights are at least 2, so 100 d^2 is at least
         // 2 dR^2 + 4 dG^2 + 2 dB^2, which bounds (dR + 2 dG + dB)^2 / 2 from
         // above (projection onto the grey axis). The margin covers rounding,
@@ -415,7 +421,7 @@ int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint, b
         if (dk * dk / 2 > 100 * bestD * bestD * (1 + 1e-9) + 1e-9)
             break;
         if (e.index != Hint)
-            consider(e.index);
+            consider(e.index, e.r, e.g, e.b);
     }
     if (Distance)
         *Distance = bestD;

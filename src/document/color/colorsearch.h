@@ -67,7 +67,13 @@ private:
     TColorList m_palette;
     TColorDistance m_distance;
     std::vector<TColorLAB> m_lab;   // palette order
-    std::vector<Entry> m_sorted;    // by key, then palette order
+    std::vector<Entry> m_sorted;    // by key, then palette order (CIEDE2000)
+    struct FastEntry {
+        double key;  // red + 2 green + blue
+        double r, g, b;
+        int index;
+    };
+    std::vector<FastEntry> m_fast;  // by key, then palette order (fast distance)
 };
 
 TColor FindNearestColorDE20(TColor Color, const TColorList &Palette);

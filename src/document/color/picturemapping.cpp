@@ -1,6 +1,7 @@
 #include "document/color/picturemapping.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 namespace {
@@ -64,11 +65,42 @@ TPictureColorIndex IndexPictureColors(const QImage &Picture)
     const int w = Picture.width(), h = Picture.height();
     index.Width = w;
     index.Height = h;
-    index.Colors = colorwork::DistinctPixels(Picture);
-    index.Pixels.resize(size_t(w) * size_t(h));
-    const colorwork::ColorIndex lookup(index.Colors);
     const uchar *bits = Picture.constBits();
     const qsizetype stride = Picture.bytesPerLine();
+
+    // One bit per 24-bit colour; the distinct colours in the order first met.
+    constexpr size_t Words = size_t(1) << 18;
+    std::vector<quint64> seen(Words);
+    for (int y = 0; y < h; ++y) {
+        const uchar *p = bits + y * stride;
+        for (int x = 0; x < w; ++x, p += 3) {
+            const quint32 c = PixelValue(p);
+            quint64 &word = seen[c >> 6];
+            const quint64 bit = quint64(1) << (c & 63);
+            if (!(word & bit)) {
+                word |= bit;
+                index.Colors.push_back(c);
+            }
+        }
+    }
+    // A colour's rank among the set bits numbers it in colour order; the
+    // rank table turns that into its place in the order first met. The
+    // tables stay small enough for the caches, unlike a hash of the colours.
+    std::vector<quint32> before(Words);
+    quint32 total = 0;
+    for (size_t i = 0; i < Words; ++i) {
+        before[i] = total;
+        total += quint32(std::popcount(seen[i]));
+    }
+    const auto rankOf = [&](quint32 c) {
+        const quint64 word = seen[c >> 6];
+        return before[c >> 6] + quint32(std::popcount(word & ((quint64(1) << (c & 63)) - 1)));
+    };
+    std::vector<int> firstMet(index.Colors.size());
+    for (size_t i = 0; i < index.Colors.size(); ++i)
+        firstMet[rankOf(index.Colors[i])] = int(i);
+
+    index.Pixels.resize(size_t(w) * size_t(h));
     colorwork::ParallelRanges(h, colorwork::ChunkSize(h), [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const uchar *src = bits + y * stride;
@@ -79,7 +111,7 @@ TPictureColorIndex IndexPictureColors(const QImage &Picture)
                 const quint32 c = PixelValue(src);
                 if (c != last) {
                     last = c;
-                    lastIndex = lookup.at(c);
+                    lastIndex = firstMet[rankOf(c)];
                 }
                 dst[x] = lastIndex;
             }
