@@ -100,26 +100,25 @@ TPictureColorIndex IndexPictureColors(const QImage &Picture)
     for (size_t i = 0; i < index.Colors.size(); ++i)
         firstMet[rankOf(index.Colors[i])] = int(i);
 
+    // Plain passes over memory: handing them to the pool costs more in
+    // waking threads, on a busy machine, than they take on one.
     index.Pixels.resize(size_t(w) * size_t(h));
-    colorwork::ParallelRanges(h, colorwork::ChunkSize(h), [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const uchar *src = bits + y * stride;
-            int *dst = index.Pixels.data() + size_t(y) * size_t(w);
-            quint32 last = 0xFFFFFFFFu;
-            int lastIndex = 0;
-            for (int x = 0; x < w; ++x, src += 3) {
-                const quint32 c = PixelValue(src);
-                if (c != last) {
-                    last = c;
-                    lastIndex = firstMet[rankOf(c)];
-                }
-                dst[x] = lastIndex;
-            }
-        }
-    });
     index.Counts.assign(index.Colors.size(), 0);
-    for (const int i : index.Pixels)
-        ++index.Counts[size_t(i)];
+    for (int y = 0; y < h; ++y) {
+        const uchar *src = bits + y * stride;
+        int *dst = index.Pixels.data() + size_t(y) * size_t(w);
+        quint32 last = 0xFFFFFFFFu;
+        int lastIndex = 0;
+        for (int x = 0; x < w; ++x, src += 3) {
+            const quint32 c = PixelValue(src);
+            if (c != last) {
+                last = c;
+                lastIndex = firstMet[rankOf(c)];
+            }
+            dst[x] = lastIndex;
+            ++index.Counts[size_t(lastIndex)];
+        }
+    }
     return index;
 }
 
@@ -187,18 +186,17 @@ double RecolorByAnswers(const TPictureColorIndex &Index, const TColorAnswers &An
         throw std::bad_alloc();
     uchar *bits = out.bits();
     const qsizetype stride = out.bytesPerLine();
-    colorwork::ParallelRanges(h, colorwork::ChunkSize(h), [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            uchar *dst = bits + y * stride;
-            const int *src = Index.Pixels.data() + size_t(y) * size_t(w);
-            for (int x = 0; x < w; ++x, dst += 3) {
-                const quint32 c = colour[size_t(src[x])];
-                dst[0] = uchar(c);
-                dst[1] = uchar(c >> 8);
-                dst[2] = uchar(c >> 16);
-            }
+    // One plain pass, like the index: not worth waking the pool for.
+    for (int y = 0; y < h; ++y) {
+        uchar *dst = bits + y * stride;
+        const int *src = Index.Pixels.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x, dst += 3) {
+            const quint32 c = colour[size_t(src[x])];
+            dst[0] = uchar(c);
+            dst[1] = uchar(c >> 8);
+            dst[2] = uchar(c >> 16);
         }
-    });
+    }
     Output = out;
 
     if (Counts) {
