@@ -5,12 +5,18 @@
 #include <map>
 
 #include "conversion/mmcq.h"
+#include "document/color/picturemapping.h"
 
 namespace {
 
 QImage Copy24(const QImage &picture)
 {
     return picture.format() == QImage::Format_RGB888 ? picture.copy() : picture.convertToFormat(QImage::Format_RGB888);
+}
+
+TColorDistance DistanceOf(bool UseDE2000)
+{
+    return UseDE2000 ? TColorDistance::DE20 : TColorDistance::Fast;
 }
 
 }  // namespace
@@ -74,17 +80,27 @@ int ColorReduction::ClampWishedColors(const QString &Text, int MaxPossible)
 
 void ColorReduction::MapPictureToFullPalette(QImage &Picture, QImage &Mapped, bool UseDE2000)
 {
+    if (!Picture.isNull() && Picture.format() != QImage::Format_RGB888)
+        Picture.convertTo(QImage::Format_RGB888);
+    const TPictureColorIndex index = IndexPictureColors(Picture);
+    TColorAnswers answers;
+    MapIndexedToFullPalette(index, Mapped, UseDE2000, answers);
+}
+
+void ColorReduction::MapIndexedToFullPalette(const TPictureColorIndex &Index, QImage &Mapped, bool UseDE2000,
+                                             TColorAnswers &Answers)
+{
     PictureColors.clear();
-    GetBitmapUniqueColors(Picture, PictureColors);
-    MaxDeltaOfMappedColors = UseDE2000
-                                 ? ReplaceBitmapColorsColorPaletteListScanLineMTdE20out(Picture, Mapped, ConversionPalette)
-                                 : ReplaceBitmapColorsColorPaletteListScanLineMTfastOut(Picture, Mapped, ConversionPalette);
-    CountBitmapColors(Mapped, MappedColorCounts);
+    PictureColors.reserve(qsizetype(Index.Colors.size()));
+    for (const quint32 c : Index.Colors)
+        PictureColors.append(TColor(c));
+    Answers = SearchColors(Index.Colors, ConversionPalette, DistanceOf(UseDE2000));
+    MaxDeltaOfMappedColors = RecolorByAnswers(Index, Answers, ConversionPalette, Mapped, &MappedColorCounts);
 }
 
 void ColorReduction::ReduceColors(const QImage &Mapped, bool UseDE2000)
 {
-    const QImage c = Copy24(Mapped);
+    const QImage c = Mapped.format() == QImage::Format_RGB888 ? Mapped : Mapped.convertToFormat(QImage::Format_RGB888);
     const int n = c.width() * c.height();
     TColorList extremes, frequent;
     GetMostImportantColors(MappedColorCounts, n, extremes, frequent, WishedColors);
@@ -105,14 +121,10 @@ void ColorReduction::MapPictureToReducedPalette(const QImage &Picture, QImage &R
 {
     // One search per distinct colour of the picture, then the pixels are
     // recoloured through those answers, row by row on the pool.
-    QImage r = Copy24(Picture);
-    QImage out;
-    if (UseDE2000)
-        ReplaceBitmapColorsColorPaletteListScanLineMTdE20out(r, out, ReducedPalette);
-    else
-        ReplaceBitmapColorsColorPaletteListScanLineMTfastOut(r, out, ReducedPalette);
-    CountBitmapColors(out, ResultColorCounts);
-    Result = out;
+    const QImage r = Picture.format() == QImage::Format_RGB888 ? Picture : Picture.convertToFormat(QImage::Format_RGB888);
+    const TPictureColorIndex index = IndexPictureColors(r);
+    const TColorAnswers answers = SearchColors(index.Colors, ReducedPalette, DistanceOf(UseDE2000));
+    RecolorByAnswers(index, answers, ReducedPalette, Result, &ResultColorCounts);
 }
 
 void ColorReduction::DitherPictureToReducedPalette(const QImage &Picture, QImage &Result, bool UseDE2000, int Method,
@@ -138,13 +150,22 @@ QImage ColorReduction::ApplyColorReduction(const QImage &Resized, const TColorUp
     DitheringStrength = Settings.StrengthPosition / 10.0;
     DitheringThreshold = Settings.ThresholdPosition / 10.0;
     QImage a = Copy24(Resized), b;
-    MapPictureToFullPalette(a, b, Settings.UseDE2000);
+    // The picture is indexed once for both mappings.
+    const TPictureColorIndex index = IndexPictureColors(a);
+    TColorAnswers full;
+    MapIndexedToFullPalette(index, b, Settings.UseDE2000, full);
     ReduceColors(b, Settings.UseDE2000);
     // Both start again from the resized picture, not from the full mapping.
-    if (Settings.Method > 0)
+    if (Settings.Method > 0) {
         DitherPictureToReducedPalette(a, b, Settings.UseDE2000, Settings.Method, Report);
-    else
-        MapPictureToReducedPalette(a, b, Settings.UseDE2000);
+    } else {
+        // The reduced palette is part of the conversion palette, so the full
+        // mapping's answers that it keeps need no second search.
+        const std::vector<int> positions = PalettePositions(ConversionPalette, ReducedPalette);
+        const TColorAnswers reduced =
+            SearchColors(index.Colors, ReducedPalette, DistanceOf(Settings.UseDE2000), &full, &positions);
+        RecolorByAnswers(index, reduced, ReducedPalette, b, &ResultColorCounts);
+    }
     MaxPossibleColors = int(MappedColorCounts.size());
     return b;
 }

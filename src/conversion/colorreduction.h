@@ -13,6 +13,7 @@
 #include "conversion/dithering.h"
 #include "document/base/types.h"
 #include "document/color/colorsearch.h"
+#include "document/color/picturemapping.h"
 #include "document/palettes/palettefile.h"
 
 // A choice of the series list: its text and the series marker it stands for.
@@ -74,4 +75,7 @@ public:
     // Entering the page: the full mapping alone, and the wished count set to
     // the colours it uses.
     QImage ApplyFullMapping(const QImage &Resized, const TColorUpdateSettings &Settings);
+
+private:
+    void MapIndexedToFullPalette(const TPictureColorIndex &Index, QImage &Mapped, bool UseDE2000, TColorAnswers &Answers);
 };

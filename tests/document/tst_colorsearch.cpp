@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "document/color/colorsearch.h"
+#include "document/color/picturemapping.h"
 #include "document/base/types.h"
 
 Q_DECLARE_METATYPE(TColor)
@@ -99,6 +100,25 @@ private slots:
         QCOMPARE(FindNearestColorFast(rgb(100, 100, 100), pair), pair[0]);
         QCOMPARE(FindNearestColorFast(rgb(100, 100, 100), reversed), reversed[0]);
         QCOMPARE(TNearestColorFinder(reversed, TColorDistance::Fast).nearestIndex(rgb(100, 100, 100), nullptr, 1), 0);
+    }
+
+    // A second search over part of the palette takes over only answers that
+    // were alone at their distance: a tie may go another way in the part.
+    void answersTakenOverFromLargerPalette()
+    {
+        const TColorList full{rgb(100, 100, 90), rgb(100, 100, 110), rgb(0, 0, 0), rgb(200, 0, 0)};
+        const TColorList part{rgb(200, 0, 0), rgb(100, 100, 110), rgb(100, 100, 90)};
+        const std::vector<quint32> colors{rgb(100, 100, 100).value, rgb(190, 5, 5).value, rgb(100, 100, 108).value};
+        const TColorAnswers known = SearchColors(colors, full, TColorDistance::Fast);
+        QCOMPARE(known.Nearest, (std::vector<int>{0, 3, 1}));
+        QCOMPARE(known.Unique, (std::vector<quint8>{0, 1, 1}));
+        const std::vector<int> positions = PalettePositions(full, part);
+        QCOMPARE(positions, (std::vector<int>{2, 1, -1, 0}));
+        const TColorAnswers taken = SearchColors(colors, part, TColorDistance::Fast, &known, &positions);
+        const TColorAnswers searched = SearchColors(colors, part, TColorDistance::Fast);
+        QCOMPARE(taken.Nearest, (std::vector<int>{1, 0, 1}));
+        QCOMPARE(taken.Nearest, searched.Nearest);
+        QCOMPARE(taken.Distance, searched.Distance);
     }
 
     void emptyPalette()

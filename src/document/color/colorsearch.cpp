@@ -13,6 +13,7 @@
 
 #include "document/base/numeric.h"
 #include "document/base/types.h"
+#include "document/color/picturemapping.h"
 
 namespace {
 
@@ -56,134 +57,18 @@ void To24Bit(QImage &image)
         image.convertTo(QImage::Format_RGB888);
 }
 
-// Runs body(begin, end) over [0, count) in chunks on the shared thread pool
-// and waits. The first exception of any chunk is rethrown after the loop.
-template <typename Body>
-void ParallelRanges(int count, int chunk, Body body)
-{
-    if (count <= 0)
-        return;
-    std::vector<std::pair<int, int>> ranges;
-    for (int b = 0; b < count; b += chunk)
-        ranges.emplace_back(b, std::min(count, b + chunk));
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    QtConcurrent::blockingMap(ranges, [&](const std::pair<int, int> &r) {
-        try {
-            body(r.first, r.second);
-        } catch (...) {
-            const std::lock_guard<std::mutex> guard(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-        }
-    });
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-int ChunkSize(int count)
-{
-    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-    return std::max(1, count / (threads * 16));
-}
-
-// Colour -> position in a list of distinct colours, open addressing.
-class ColorIndex {
-public:
-    explicit ColorIndex(const std::vector<quint32> &colors)
-    {
-        while ((size_t(1) << m_bits) < colors.size() * 2 + 16)
-            ++m_bits;
-        m_keys.assign(size_t(1) << m_bits, Empty);
-        m_values.resize(m_keys.size());
-        for (size_t i = 0; i < colors.size(); ++i) {
-            size_t s = slot(colors[i]);
-            while (m_keys[s] != Empty)
-                s = (s + 1) & (m_keys.size() - 1);
-            m_keys[s] = colors[i];
-            m_values[s] = int(i);
-        }
-    }
-    // Only colours of the list are ever asked for.
-    int at(quint32 color) const
-    {
-        size_t s = slot(color);
-        while (m_keys[s] != color)
-            s = (s + 1) & (m_keys.size() - 1);
-        return m_values[s];
-    }
-
-private:
-    static constexpr quint32 Empty = 0xFFFFFFFFu;  // no 24-bit colour
-    size_t slot(quint32 c) const { return size_t((c * 2654435761u) >> (32 - m_bits)); }
-    int m_bits = 4;
-    std::vector<quint32> m_keys;
-    std::vector<int> m_values;
-};
-
-// The distinct colours of a 24-bit picture in scan order.
-std::vector<quint32> DistinctPixels(const QImage &img)
-{
-    std::vector<quint64> seen(size_t(1) << 18);  // one bit per 24-bit colour
-    std::vector<quint32> distinct;
-    for (int y = 0; y < img.height(); ++y) {
-        const uchar *p = img.constScanLine(y);
-        for (int x = 0; x < img.width(); ++x, p += 3) {
-            const quint32 c = PixelAt(p).value;
-            quint64 &word = seen[c >> 6];
-            const quint64 bit = quint64(1) << (c & 63);
-            if (!(word & bit)) {
-                word |= bit;
-                distinct.push_back(c);
-            }
-        }
-    }
-    return distinct;
-}
-
 // Each distinct colour of the picture is searched once, on the pool; then
 // every row is written from those answers.
 double RecolorParallel(QImage &input, QImage &output, const TColorList &palette, TColorDistance kind)
 {
     To24Bit(input);
-    const int w = input.width(), h = input.height();
-    if (input.isNull() || w <= 0 || h <= 0) {
+    if (input.isNull() || input.width() <= 0 || input.height() <= 0) {
         output = QImage();
         return 0;
     }
-    const TNearestColorFinder finder(palette, kind);
-    const std::vector<quint32> distinct = DistinctPixels(input);
-    const int n = int(distinct.size());
-    std::vector<TColor> nearest(distinct.size());
-    std::vector<double> distance(distinct.size());
-    ParallelRanges(n, ChunkSize(n), [&](int b, int e) {
-        int hint = -1;  // neighbouring colours in scan order tend to share an answer
-        for (int i = b; i < e; ++i) {
-            const int idx = finder.nearestIndex(TColor(distinct[size_t(i)]), &distance[size_t(i)], hint);
-            if (idx >= 0)
-                hint = idx;
-            nearest[size_t(i)] = idx >= 0 ? palette[idx] : TColor(0);
-        }
-    });
-
-    const ColorIndex index(distinct);
-    QImage out(w, h, QImage::Format_RGB888);
-    if (out.isNull())
-        throw std::bad_alloc();
-    uchar *outBits = out.bits();
-    const qsizetype outStride = out.bytesPerLine();
-    const uchar *inBits = input.constBits();
-    const qsizetype inStride = input.bytesPerLine();
-    ParallelRanges(h, ChunkSize(h), [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const uchar *src = inBits + y * inStride;
-            uchar *dst = outBits + y * outStride;
-            for (int x = 0; x < w; ++x)
-                SetPixelAt(dst + 3 * x, nearest[size_t(index.at(PixelAt(src + 3 * x).value))]);
-        }
-    });
-    output = out;
-    return *std::max_element(distance.begin(), distance.end());
+    const TPictureColorIndex index = IndexPictureColors(input);
+    const TColorAnswers answers = SearchColors(index.Colors, palette, kind);
+    return RecolorByAnswers(index, answers, palette, output, nullptr);
 }
 
 void MapParallel(const TColorList &colors, const TColorList &palette, TColorMap &mapped, TColorDistance kind)
@@ -199,7 +84,7 @@ void MapParallel(const TColorList &colors, const TColorList &palette, TColorMap 
         }
     const TNearestColorFinder finder(palette, kind);
     std::vector<TColor> nearest(size_t(distinct.size()));
-    ParallelRanges(int(distinct.size()), ChunkSize(int(distinct.size())), [&](int b, int e) {
+    colorwork::ParallelRanges(int(distinct.size()), colorwork::ChunkSize(int(distinct.size())), [&](int b, int e) {
         int hint = -1;
         for (int i = b; i < e; ++i) {
             const int idx = finder.nearestIndex(distinct[i], nullptr, hint);
@@ -249,9 +134,12 @@ void NearestSorted(TColor color, const TColorList &palette, QList<TColorCandidat
 TNearestColorFinder::TNearestColorFinder(const TColorList &Palette, TColorDistance Distance)
     : m_palette(Palette), m_distance(Distance)
 {
-    m_sorted.reserve(size_t(Palette.size()));
-    if (Distance == TColorDistance::DE20)
+    if (Distance == TColorDistance::DE20) {
+        m_sorted.reserve(size_t(Palette.size()));
         m_lab.reserve(size_t(Palette.size()));
+    } else {
+        m_fast.reserve(size_t(Palette.size()));
+    }
     for (int i = 0; i < Palette.size(); ++i) {
         Entry e{};
         e.index = i;
@@ -264,24 +152,29 @@ TNearestColorFinder::TNearestColorFinder(const TColorList &Palette, TColorDistan
             e.C = std::sqrt(lab.A * lab.A + lab.B * lab.B);
             e.key = lab.L;
             SetHueArc(e);
+            m_sorted.push_back(e);
         } else {
-            e.key = FastKey(Palette[i]);
+            const TColor c = Palette[i];
+            m_fast.push_back({FastKey(c), double(c.red()), double(c.green()), double(c.blue()), i});
         }
-        m_sorted.push_back(e);
     }
     std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
+    std::stable_sort(m_fast.begin(), m_fast.end(), [](const FastEntry &a, const FastEntry &b) { return a.key < b.key; });
 }
 
-int TNearestColorFinder::nearestIndex(TColor Color, double *Distance, int Hint) const
+int TNearestColorFinder::nearestIndex(TColor Color, double *Distance, int Hint, bool *Unique) const
 {
     if (m_palette.isEmpty()) {
         if (Distance)
             *Distance = NoDistance;
+        if (Unique)
+            *Unique = false;
         return -1;
     }
     if (Hint < 0 || Hint >= m_palette.size())
         Hint = -1;
-    return m_distance == TColorDistance::DE20 ? nearestDE20(Color, Distance, Hint) : nearestFast(Color, Distance, Hint);
+    return m_distance == TColorDistance::DE20 ? nearestDE20(Color, Distance, Hint, Unique)
+                                              : nearestFast(Color, Distance, Hint, Unique);
 }
 
 TColor TNearestColorFinder::nearest(TColor Color, double *Distance) const
@@ -399,7 +292,7 @@ bool TNearestColorFinder::MayBeat(const Entry &q, const Entry &e, double bestSq)
 // Both searches visit the palette outward from the colour's key, taking the
 // closer side next. An entry at exactly the best distance is still measured,
 // so the earliest palette entry wins ties.
-int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint) const
+int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, bool *Unique) const
 {
     const TColorLAB lab = ColorToLab(Color);
     Entry q{};
@@ -410,11 +303,16 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint) c
     SetHueArc(q);
     int best = -1;
     double bestD = NoDistance;
+    bool tied = false;  // another entry measured at exactly bestD
     const auto consider = [&](int idx) {
         const double d = DeltaE2000(lab, m_lab[size_t(idx)]);
-        if (d < bestD || (d == bestD && idx < best)) {
+        if (d < bestD) {
             bestD = d;
             best = idx;
+            tied = false;
+        } else if (d == bestD) {
+            tied = true;
+            best = std::min(best, idx);
         }
     };
     if (Hint >= 0)
@@ -469,32 +367,52 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint) c
     }
     if (Distance)
         *Distance = bestD;
+    if (Unique)
+        *Unique = !tied;
     return best;
 }
 
-int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint) const
+int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint, bool *Unique) const
 {
     int best = -1;
     double bestD = NoDistance;
-    const auto consider = [&](int idx) {
-        const double d = ColorDistanceFast(Color, m_palette[idx]);
-        if (d < bestD || (d == bestD && idx < best)) {
+    double bestSq = NoDistance;  // the radicand of bestD
+    bool tied = false;
+    const double r1 = Color.red(), g1 = Color.green(), b1 = Color.blue();
+    // The radicand is the one ColorDistanceFast takes the root of, term for
+    // term, so the root is taken only where it can decide: a radicand clearly
+    // above the best one gives a larger distance however the root rounds.
+    const auto consider = [&](int idx, double pr, double pg, double pb) {
+        const double rm = (r1 + pr) / 2.0;
+        const double dR = pr - r1, dG = pg - g1, dB = pb - b1;
+        const double sq = (2 + rm / 256) * dR * dR + 4 * dG * dG + (2 + (255 - rm) / 256) * dB * dB;
+        if (sq > bestSq * (1 + 1e-9))
+            return;
+        const double d = std::sqrt(sq) / 10;
+        if (d < bestD) {
             bestD = d;
+            bestSq = sq;
             best = idx;
+            tied = false;
+        } else if (d == bestD) {
+            tied = true;
+            best = std::min(best, idx);
         }
     };
-    if (Hint >= 0)
-        consider(Hint);
+    if (Hint >= 0) {
+        const TColor h = m_palette[Hint];
+        consider(Hint, h.red(), h.green(), h.blue());
+    }
 
     const double g = FastKey(Color);
-    const qsizetype n = qsizetype(m_sorted.size());
-    qsizetype hi = std::lower_bound(m_sorted.begin(), m_sorted.end(), g,
-                                    [](const Entry &e, double v) { return e.key < v; })
-                   - m_sorted.begin();
+    const qsizetype n = qsizetype(m_fast.size());
+    qsizetype hi = std::lower_bound(m_fast.begin(), m_fast.end(), g,
+                                    [](const FastEntry &e, double v) { return e.key < v; })
+                   - m_fast.begin();
     qsizetype lo = hi - 1;
     while (lo >= 0 || hi < n) {
-        const bool takeHi = lo < 0 || (hi < n && m_sorted[size_t(hi)].key - g <= g - m_sorted[size_t(lo)].key);
-        const Entry &e = takeHi ? m_sorted[size_t(hi++)] : m_sorted[size_t(lo--)];
+        const bool takeHi = lo < 0 || (hi < n && m_fast[size_t(hi)].key - g <= g - m_fast[size_t(lo)].key);
+        const FastEntry &e = takeHi ? m_fast[size_t(hi++)] : m_fast[size_t(lo--)];
         // The red and blue weights are at least 2, so 100 d^2 is at least
         // 2 dR^2 + 4 dG^2 + 2 dB^2, which bounds (dR + 2 dG + dB)^2 / 2 from
         // above (projection onto the grey axis). The margin covers rounding,
@@ -503,10 +421,12 @@ int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint) c
         if (dk * dk / 2 > 100 * bestD * bestD * (1 + 1e-9) + 1e-9)
             break;
         if (e.index != Hint)
-            consider(e.index);
+            consider(e.index, e.r, e.g, e.b);
     }
     if (Distance)
         *Distance = bestD;
+    if (Unique)
+        *Unique = !tied;
     return best;
 }
 
@@ -698,10 +618,10 @@ void CountBitmapColors(QImage &Bitmap, TColorCounts &Counts)
     Counts.clear();
     // Counted by position in the list of distinct colours, then handed over
     // in the order first met: one dictionary entry per colour, not per pixel.
-    const std::vector<quint32> distinct = DistinctPixels(Bitmap);
+    const std::vector<quint32> distinct = colorwork::DistinctPixels(Bitmap);
     if (distinct.empty())
         return;
-    const ColorIndex index(distinct);
+    const colorwork::ColorIndex index(distinct);
     std::vector<int> counts(distinct.size());
     for (int y = 0; y < Bitmap.height(); ++y) {
         const uchar *row = Bitmap.constScanLine(y);
@@ -724,7 +644,7 @@ void GetBitmapUniqueColors(QImage &Bitmap, TColorList &Colors)
 {
     To24Bit(Bitmap);
     if (Colors.isEmpty()) {
-        const std::vector<quint32> distinct = DistinctPixels(Bitmap);
+        const std::vector<quint32> distinct = colorwork::DistinctPixels(Bitmap);
         Colors.reserve(qsizetype(distinct.size()));
         for (const quint32 c : distinct)
             Colors.append(TColor(c));

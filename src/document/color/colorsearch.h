@@ -44,8 +44,10 @@ public:
     // Index of the nearest palette colour (earliest on ties), -1 for an empty
     // palette. Distance receives the distance (the largest double when empty).
     // Hint is a palette index likely to be close (for example the previous
-    // pixel's answer); it only speeds the search up.
-    int nearestIndex(TColor Color, double *Distance = nullptr, int Hint = -1) const;
+    // pixel's answer); it only speeds the search up. Unique, when given, tells
+    // whether no other palette entry lies at exactly the same distance: then
+    // the answer is also the nearest of any sub-palette that holds it.
+    int nearestIndex(TColor Color, double *Distance = nullptr, int Hint = -1, bool *Unique = nullptr) const;
     // The nearest colour, black for an empty palette.
     TColor nearest(TColor Color, double *Distance = nullptr) const;
     double distance(TColor Color, int Index) const;
@@ -59,13 +61,19 @@ private:
     };
     static void SetHueArc(Entry &e);
     static bool MayBeat(const Entry &q, const Entry &e, double bestSq);
-    int nearestDE20(TColor Color, double *Distance, int Hint) const;
-    int nearestFast(TColor Color, double *Distance, int Hint) const;
+    int nearestDE20(TColor Color, double *Distance, int Hint, bool *Unique) const;
+    int nearestFast(TColor Color, double *Distance, int Hint, bool *Unique) const;
 
     TColorList m_palette;
     TColorDistance m_distance;
     std::vector<TColorLAB> m_lab;   // palette order
-    std::vector<Entry> m_sorted;    // by key, then palette order
+    std::vector<Entry> m_sorted;    // by key, then palette order (CIEDE2000)
+    struct FastEntry {
+        double key;  // red + 2 green + blue
+        double r, g, b;
+        int index;
+    };
+    std::vector<FastEntry> m_fast;  // by key, then palette order (fast distance)
 };
 
 TColor FindNearestColorDE20(TColor Color, const TColorList &Palette);

@@ -1,0 +1,225 @@
+#include "document/color/picturemapping.h"
+
+#include <algorithm>
+#include <bit>
+#include <new>
+
+namespace {
+
+inline quint32 PixelValue(const uchar *p)
+{
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16);
+}
+
+}  // namespace
+
+namespace colorwork {
+
+int ChunkSize(int count)
+{
+    const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    return std::max(1, count / (threads * 16));
+}
+
+ColorIndex::ColorIndex(const std::vector<quint32> &colors)
+{
+    while ((size_t(1) << m_bits) < colors.size() * 2 + 16)
+        ++m_bits;
+    m_keys.assign(size_t(1) << m_bits, Empty);
+    m_values.resize(m_keys.size());
+    for (size_t i = 0; i < colors.size(); ++i) {
+        size_t s = slot(colors[i]);
+        while (m_keys[s] != Empty)
+            s = (s + 1) & (m_keys.size() - 1);
+        m_keys[s] = colors[i];
+        m_values[s] = int(i);
+    }
+}
+
+std::vector<quint32> DistinctPixels(const QImage &img)
+{
+    std::vector<quint64> seen(size_t(1) << 18);  // one bit per 24-bit colour
+    std::vector<quint32> distinct;
+    for (int y = 0; y < img.height(); ++y) {
+        const uchar *p = img.constScanLine(y);
+        for (int x = 0; x < img.width(); ++x, p += 3) {
+            const quint32 c = PixelValue(p);
+            quint64 &word = seen[c >> 6];
+            const quint64 bit = quint64(1) << (c & 63);
+            if (!(word & bit)) {
+                word |= bit;
+                distinct.push_back(c);
+            }
+        }
+    }
+    return distinct;
+}
+
+}  // namespace colorwork
+
+TPictureColorIndex IndexPictureColors(const QImage &Picture)
+{
+    TPictureColorIndex index;
+    if (Picture.isNull())
+        return index;
+    const int w = Picture.width(), h = Picture.height();
+    index.Width = w;
+    index.Height = h;
+    const uchar *bits = Picture.constBits();
+    const qsizetype stride = Picture.bytesPerLine();
+
+    // One bit per 24-bit colour; the distinct colours in the order first met.
+    constexpr size_t Words = size_t(1) << 18;
+    std::vector<quint64> seen(Words);
+    for (int y = 0; y < h; ++y) {
+        const uchar *p = bits + y * stride;
+        for (int x = 0; x < w; ++x, p += 3) {
+            const quint32 c = PixelValue(p);
+            quint64 &word = seen[c >> 6];
+            const quint64 bit = quint64(1) << (c & 63);
+            if (!(word & bit)) {
+                word |= bit;
+                index.Colors.push_back(c);
+            }
+        }
+    }
+    // A colour's rank among the set bits numbers it in colour order; the
+    // rank table turns that into its place in the order first met. The
+    // tables stay small enough for the caches, unlike a hash of the colours.
+    std::vector<quint32> before(Words);
+    quint32 total = 0;
+    for (size_t i = 0; i < Words; ++i) {
+        before[i] = total;
+        total += quint32(std::popcount(seen[i]));
+    }
+    const auto rankOf = [&](quint32 c) {
+        const quint64 word = seen[c >> 6];
+        return before[c >> 6] + quint32(std::popcount(word & ((quint64(1) << (c & 63)) - 1)));
+    };
+    std::vector<int> firstMet(index.Colors.size());
+    for (size_t i = 0; i < index.Colors.size(); ++i)
+        firstMet[rankOf(index.Colors[i])] = int(i);
+
+    // Plain passes over memory: handing them to the pool costs more in
+    // waking threads, on a busy machine, than they take on one.
+    index.Pixels.resize(size_t(w) * size_t(h));
+    index.Counts.assign(index.Colors.size(), 0);
+    for (int y = 0; y < h; ++y) {
+        const uchar *src = bits + y * stride;
+        int *dst = index.Pixels.data() + size_t(y) * size_t(w);
+        quint32 last = 0xFFFFFFFFu;
+        int lastIndex = 0;
+        for (int x = 0; x < w; ++x, src += 3) {
+            const quint32 c = PixelValue(src);
+            if (c != last) {
+                last = c;
+                lastIndex = firstMet[rankOf(c)];
+            }
+            dst[x] = lastIndex;
+            ++index.Counts[size_t(lastIndex)];
+        }
+    }
+    return index;
+}
+
+TColorAnswers SearchColors(const std::vector<quint32> &Colors, const TColorList &Palette, TColorDistance Kind,
+                           const TColorAnswers *Known, const std::vector<int> *KnownInPalette)
+{
+    const int n = int(Colors.size());
+    TColorAnswers answers;
+    answers.Nearest.resize(size_t(n));
+    answers.Distance.resize(size_t(n));
+    answers.Unique.resize(size_t(n));
+    const TNearestColorFinder finder(Palette, Kind);
+    colorwork::ParallelRanges(n, colorwork::ChunkSize(n), [&](int b, int e) {
+        int hint = -1;  // neighbouring colours in scan order tend to share an answer
+        for (int i = b; i < e; ++i) {
+            const size_t k = size_t(i);
+            // The nearest of the larger palette, alone at its distance and
+            // kept here, is the nearest here too.
+            if (Known && Known->Unique[k] && Known->Nearest[k] >= 0) {
+                const int here = (*KnownInPalette)[size_t(Known->Nearest[k])];
+                if (here >= 0) {
+                    answers.Nearest[k] = here;
+                    answers.Distance[k] = Known->Distance[k];
+                    answers.Unique[k] = 1;
+                    hint = here;
+                    continue;
+                }
+            }
+            bool unique = false;
+            const int idx = finder.nearestIndex(TColor(Colors[k]), &answers.Distance[k], hint, &unique);
+            if (idx >= 0)
+                hint = idx;
+            answers.Nearest[k] = idx;
+            answers.Unique[k] = unique ? 1 : 0;
+        }
+    });
+    return answers;
+}
+
+std::vector<int> PalettePositions(const TColorList &Larger, const TColorList &Palette)
+{
+    std::vector<int> positions(size_t(Larger.size()), -1);
+    for (qsizetype i = 0; i < Larger.size(); ++i)
+        positions[size_t(i)] = int(Palette.indexOf(Larger[i]));
+    return positions;
+}
+
+double RecolorByAnswers(const TPictureColorIndex &Index, const TColorAnswers &Answers, const TColorList &Palette,
+                        QImage &Output, TColorCounts *Counts)
+{
+    if (Counts)
+        Counts->clear();
+    const int w = Index.Width, h = Index.Height;
+    if (w <= 0 || h <= 0) {
+        Output = QImage();
+        return 0;
+    }
+    const size_t n = Index.Colors.size();
+    std::vector<quint32> colour(n);
+    for (size_t i = 0; i < n; ++i)
+        colour[i] = Answers.Nearest[i] >= 0 ? Palette[Answers.Nearest[i]].value : 0;
+
+    QImage out(w, h, QImage::Format_RGB888);
+    if (out.isNull())
+        throw std::bad_alloc();
+    uchar *bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    // One plain pass, like the index: not worth waking the pool for.
+    for (int y = 0; y < h; ++y) {
+        uchar *dst = bits + y * stride;
+        const int *src = Index.Pixels.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x, dst += 3) {
+            const quint32 c = colour[size_t(src[x])];
+            dst[0] = uchar(c);
+            dst[1] = uchar(c >> 8);
+            dst[2] = uchar(c >> 16);
+        }
+    }
+    Output = out;
+
+    if (Counts) {
+        // The distinct colours are numbered in the order first met, so the
+        // output colours are first met in the order of their lowest number.
+        // Tallied per palette entry (the last slot for black without a
+        // palette), then handed over by colour.
+        const size_t none = size_t(Palette.size());
+        std::vector<qint64> tally(none + 1, 0);
+        std::vector<size_t> order;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t p = Answers.Nearest[i] >= 0 ? size_t(Answers.Nearest[i]) : none;
+            if (tally[p] == 0)
+                order.push_back(p);
+            tally[p] += Index.Counts[i];
+        }
+        for (const size_t p : order) {
+            const TColor c(p < none ? Palette[qsizetype(p)].value : 0u);
+            if (int *count = Counts->find(c))
+                *count += int(tally[p]);
+            else
+                Counts->add(c, int(tally[p]));
+        }
+    }
+    return *std::max_element(Answers.Distance.begin(), Answers.Distance.end());
+}
