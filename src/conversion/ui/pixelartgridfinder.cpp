@@ -220,7 +220,9 @@ void TFPixelArtGridFinder::keyPressEvent(QKeyEvent *event)
 void TFPixelArtGridFinder::mouseReleaseEvent(QMouseEvent *event)
 {
     QDialog::mouseReleaseEvent(event);
-    if (!m_searching && event->button() == Qt::LeftButton)
+    // Only a click on the window's own surface, not one passed up by a
+    // picture or a label.
+    if (!m_searching && event->button() == Qt::LeftButton && !childAt(event->position().toPoint()))
         BitBtnSavePicClick();
 }
 
