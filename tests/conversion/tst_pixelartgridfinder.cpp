@@ -105,6 +105,25 @@ private slots:
         QCOMPARE(w.resultPicture().size(), found);
     }
 
+    // A new showing starts without a result; the settings stay.
+    void showingAgainClearsResult()
+    {
+        TFPixelArtGridFinder w;
+        w.PseudoPixelArtBitmap = EnlargedPixelArt(6, 6, 10);
+        w.show();
+        w.GenerateGrid();
+        QVERIFY(!w.resultPicture().isNull());
+        const int threshold = w.TrackBarHorizontal->value();
+        w.hide();
+        w.PseudoPixelArtBitmap = EnlargedPixelArt(3, 3, 7, 0, 2);
+        w.show();
+        w.resize(w.width() + 40, w.height());
+        QVERIFY(w.resultPicture().isNull());
+        QCOMPARE(w.lbSizeFinalPixelArt->text(), QStringLiteral("PixelArt: (empty)"));
+        QCOMPARE(w.TrackBarHorizontal->value(), threshold);
+        QVERIFY(!w.BitBtnToWizard->isEnabled());
+    }
+
     void exportWritesPng()
     {
         QTemporaryDir dir;

@@ -111,7 +111,7 @@ void menuScreenShot(TFMain &window)
 {
     QString error;
     const QImage shot =
-        CaptureScreenRect(20, tr_(QStringLiteral("Drag the mouse to select an area \u2013 press ESC to cancel")), false,
+        CaptureScreenRect(20, tr_(QStringLiteral("Drag the mouse to select an area – press ESC to cancel")), false,
                           &error);
     if (!error.isEmpty()) {
         window.showError(error);

@@ -177,6 +177,8 @@ void TFPixelArtGridFinder::showEvent(QShowEvent *event)
 {
     TTranslationManagerVcl::Instance()->TranslateUI(this);
     setControlsEnabled(false, false);
+    // The line sets of the last use belong to its picture.
+    m_gridShown = false;
     ImagePixelArtPic->setPicture(QImage());
     if (PseudoPixelArtBitmap.isNull() || PseudoPixelArtBitmap.width() < 1 || PseudoPixelArtBitmap.height() < 1)
         ImageOriginalPic->setPicture(QImage());
@@ -192,10 +194,10 @@ void TFPixelArtGridFinder::resizeEvent(QResizeEvent *event)
     // The view is drawn at the size of its widget, so it follows the window.
     if (!isVisible() || PseudoPixelArtBitmap.isNull())
         return;
-    if (FXFull.isEmpty() && FYFull.isEmpty() && m_x.Found.isEmpty() && m_y.Found.isEmpty())
-        ShowOriginalPicture();
-    else
+    if (m_gridShown)
         DrawGridOverlay();
+    else
+        ShowOriginalPicture();
 }
 
 void TFPixelArtGridFinder::closeEvent(QCloseEvent *event)
@@ -263,6 +265,7 @@ void TFPixelArtGridFinder::DrawGridOverlay()
     double scale = 1;
     int ox = 0, oy = 0, dw = 0, dh = 0;
     QImage view = scaledView(scale, ox, oy, dw, dh);
+    m_gridShown = true;
     FXFull = MergePositions(m_x.Found, m_x.Missing);
     FYFull = MergePositions(m_y.Found, m_y.Missing);
     const auto vertical = [&](const LineSet &lines, QRgb colour) {

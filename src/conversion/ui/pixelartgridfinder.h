@@ -90,6 +90,7 @@ private:
     bool m_updatingTrackbars = false;
     bool m_suppressTrackbarAction = false;
     bool m_searching = false;
+    bool m_gridShown = false;
     int m_progressBase = 0;
 };
 
