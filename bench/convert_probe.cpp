@@ -6,6 +6,7 @@
 //   convert_probe dither   IN OUT.png --palette PAL [--method 1] [--strength 7] [--threshold 10] [--soft 1] [--de2000]
 //   convert_probe reduce   IN OUT.png --palette PAL [--wished N] [--method 0] [--strength 7] [--threshold 10]
 //                          [--soft 1] [--de2000] [--series M]
+//   convert_probe grid     IN OUT.png [--auto] [--tx 10 --ty 10 --mx 0.25 --my 0.25]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include "conversion/colorreduction.h"
 #include "conversion/dithering.h"
 #include "conversion/mmcq.h"
+#include "convert_probe_grid.h"
 #include "convertio.h"
 
 namespace {
@@ -95,6 +97,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && args[0] == QLatin1String("grid"))
+        return RunGridProbe(args.mid(1));
     if (args.size() < 3)
         return Fail(QString::fromLatin1(Usage));
     const QString command = args[0], inPath = args[1], outPath = args[2];

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "conversion/ui/picturesources.h"
 #include "conversion/ui/wizardform.h"
 #include "conversion/wizardmath.h"
 #include "document/object/stitch.h"
@@ -56,12 +57,25 @@ bool loadPicture(TFMain &window, const QString &fileName, QImage &picture)
 
 }  // namespace
 
-void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool IsPixelArt)
+bool LoadConversionPicture(TFMain &window, const QString &fileName, QImage &picture)
+{
+    return loadPicture(window, fileName, picture);
+}
+
+void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool IsPixelArt, const QImage *OptionalBitmap)
 {
     if (!StitchDoc || !StitchDoc->Check())
         return;
     QImage picture;
-    {
+    if (OptionalBitmap) {
+        picture = *OptionalBitmap;
+        if (picture.isNull())
+            return;
+        if (!wizardmath::PictureSizeAccepted(picture.size())) {
+            window.showError(tr_(QStringLiteral("Out of Memory. Picture is very big!")));
+            return;
+        }
+    } else {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::processEvents();
         const bool ok = loadPicture(window, PicFileName, picture);
@@ -96,6 +110,7 @@ void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool I
 
 void InstallConversionCommands()
 {
+    InstallPictureSourceCommands();
     RegisterMainCommand(QStringLiteral("MenuPicture"), [](TFMain &window) {
         const QString folder = StitchDoc ? StitchDoc->PicturesPath : QString();
         QString file;

@@ -2,6 +2,7 @@
 // The main window's picture-conversion command "Convert Picture to
 // Template ...", registered with the main window's command registry. Call
 // once at program start, before the main window is created.
+#include <QImage>
 #include <QString>
 #include <functional>
 
@@ -14,4 +15,10 @@ void InstallConversionCommands();
 extern std::function<bool(TFWizzard &)> RunConversionWizard;
 
 // The picture file to design, as the command does after its open dialog.
-void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool IsPixelArt);
+// With OptionalBitmap, that picture (only copied) is used instead of the file.
+void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool IsPixelArt,
+                              const QImage *OptionalBitmap = nullptr);
+
+// Reads a picture file for a conversion: its declared size is checked before
+// decoding; errors are shown on the window. False when nothing was read.
+bool LoadConversionPicture(TFMain &window, const QString &fileName, QImage &picture);

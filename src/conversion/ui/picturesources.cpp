@@ -1,0 +1,183 @@
+#include "conversion/ui/picturesources.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMimeData>
+#include <QRadioButton>
+
+#include "conversion/ui/aipictureform.h"
+#include "conversion/ui/conversioncommands.h"
+#include "conversion/ui/dlgpictype.h"
+#include "conversion/ui/pixelartgridfinder.h"
+#include "conversion/ui/screenshotpicker.h"
+#include "conversion/wizardmath.h"
+#include "document/object/stitch.h"
+#include "editor/ui/mainextensions.h"
+#include "editor/ui/mainform.h"
+#include "services/ui/translationmanagervcl.h"
+
+std::function<bool(QWidget *, bool &)> AskPictureType;
+
+namespace {
+
+QString tr_(const QString &t) { return TTranslationManagerVcl::Instance()->TranslateText(t); }
+
+bool askPictureType(TFMain &window, bool &pixelArt)
+{
+    if (AskPictureType)
+        return AskPictureType(&window, pixelArt);
+    TFDlgPicType &dlg = DlgPicType(&window);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    pixelArt = dlg.rbAiPseudoPixelPic->isChecked();
+    return true;
+}
+
+// The picture-type question, then the wizard or the pixel-art road.
+void convertAskingType(TFMain &window, const QImage &picture)
+{
+    bool pixelArt = false;
+    if (!askPictureType(window, pixelArt))
+        return;
+    if (pixelArt)
+        PixelArtRoad(window, picture);
+    else
+        WizzardDesignFromPicture(window, QString(), false, &picture);
+}
+
+QString pictureFilter()
+{
+    QStringList patterns;
+    for (const QByteArray &f : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(f);
+    return tr_(QStringLiteral("Pictures")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+// The clipboard's picture. Encoded pictures are size-checked before they
+// are decoded; a picture put there by this program is taken as it is.
+QImage clipboardPicture(TFMain &window, bool &tooBig)
+{
+    tooBig = false;
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
+        return QImage();
+    for (const QString &format : mime->formats()) {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        const QByteArray data = mime->data(format);
+        if (data.isEmpty())
+            continue;
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize declared = reader.size();
+        if (!declared.isValid())
+            continue;
+        if (!wizardmath::PictureSizeAccepted(declared)) {
+            tooBig = true;
+            return QImage();
+        }
+        QImage picture;
+        if (reader.read(&picture) && !picture.isNull())
+            return picture;
+    }
+    Q_UNUSED(window);
+    return mime->hasImage() ? qvariant_cast<QImage>(mime->imageData()) : QImage();
+}
+
+void menuPixelArt(TFMain &window)
+{
+    const QString folder = StitchDoc ? StitchDoc->PicturesPath : QString();
+    const QString file = window.askOpenFileName
+                             ? window.askOpenFileName(folder, pictureFilter())
+                             : QFileDialog::getOpenFileName(&window, tr_(QStringLiteral("Open picture")), folder,
+                                                            pictureFilter());
+    if (!file.isEmpty()) {
+        if (StitchDoc)
+            StitchDoc->PicturesPath = QFileInfo(file).absolutePath();
+        QImage picture;
+        if (LoadConversionPicture(window, file, picture))
+            PixelArtRoad(window, picture, file);
+    }
+    window.ShowSizeOnStatusBar();
+}
+
+void menuScreenShot(TFMain &window)
+{
+    QString error;
+    const QImage shot =
+        CaptureScreenRect(20, tr_(QStringLiteral("Drag the mouse to select an area – press ESC to cancel")), false,
+                          &error);
+    if (!error.isEmpty()) {
+        window.showError(error);
+        return;
+    }
+    if (shot.isNull()) {
+        window.showMessage(tr_(QStringLiteral("Screenshot interrupted or nothing selected.")));
+        return;
+    }
+    convertAskingType(window, shot);
+}
+
+void menuClipboard(TFMain &window)
+{
+    bool tooBig = false;
+    const QImage picture = clipboardPicture(window, tooBig);
+    if (tooBig) {
+        window.showError(tr_(QStringLiteral("Out of Memory. Picture is very big!")));
+        return;
+    }
+    if (picture.isNull()) {
+        window.showMessage(tr_(QStringLiteral("No bitmap found in clipboard!")));
+        return;
+    }
+    convertAskingType(window, picture);
+}
+
+void menuAi(TFMain &window)
+{
+    TFAiPicture &dlg = AiPictureDialog(&window);
+    const bool ok = RunAiPictureDialog ? RunAiPictureDialog(dlg) : dlg.exec() == QDialog::Accepted;
+    if (ok) {
+        QString error;
+        const QImage picture = BitmapFromAIImage(dlg.picture(), &error);
+        if (picture.isNull())
+            window.showError(tr_(error));
+        else if (dlg.IsPseudoPixelPicture)
+            PixelArtRoad(window, picture);
+        else
+            WizzardDesignFromPicture(window, QString(), false, &picture);
+    }
+    window.ShowSizeOnStatusBar();
+}
+
+}  // namespace
+
+void PixelArtRoad(TFMain &window, const QImage &picture, const QString &fileName)
+{
+    TFPixelArtGridFinder &finder = PixelArtGridFinder(&window);
+    finder.PseudoPixelArtBitmap = picture.copy();
+    const bool ok = RunGridFinder ? RunGridFinder(finder) : finder.exec() == QDialog::Accepted;
+    if (!ok)
+        return;
+    const QImage art = finder.resultPicture();
+    // Proceeding without a grid would hand the wizard an empty picture.
+    if (art.isNull()) {
+        window.showMessage(tr_(QStringLiteral("No pixel art picture was made: no grid was found.")));
+        return;
+    }
+    WizzardDesignFromPicture(window, fileName, true, &art);
+}
+
+void InstallPictureSourceCommands()
+{
+    RegisterMainCommand(QStringLiteral("MenuPixelArt"), menuPixelArt);
+    RegisterMainCommand(QStringLiteral("MenuScreenShot"), menuScreenShot);
+    RegisterMainCommand(QStringLiteral("MenuClipboard"), menuClipboard);
+    RegisterMainCommand(QStringLiteral("MenuConvertAiToTemplate"), menuAi);
+}

@@ -1,0 +1,369 @@
+// The AI picture dialog against a local test server: the four kinds of
+// answer, the time limit and cancel, the store of 40 with its thumbnails,
+// and the AI command through the real main window to a new design.
+#include <QBuffer>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "aitestserver.h"
+#include "conversion/aipicturestore.h"
+#include "conversion/ui/aipictureform.h"
+#include "conversion/ui/conversioncommands.h"
+#include "conversion/ui/pixelartgridfinder.h"
+#include "conversion/ui/wizardform.h"
+#include "document/settings/settingsstore.h"
+#include "editor/mainfixture.h"
+#include "editor/ui/mainactions.h"
+#include "pixelartfixtures.h"
+
+namespace {
+
+const QString Key = QStringLiteral("sk-test-7f3a9c");
+
+QByteArray png(const QImage &img)
+{
+    QByteArray data;
+    QBuffer b(&data);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return data;
+}
+
+QImage solid(int w, int h, QRgb c)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+struct AiSetup {
+    MainFixture f;
+    AiTestServer server;
+    AiSetup(bool withKey = true)
+    {
+        StitchDoc->OpenAiKey = withKey ? Key : QString();
+        SettingsKey user(settingsstore::openUserStore(), settingspath::Base);
+        user.writeString(aiimage::AddressSetting, server.url("/v1/images/generations"));
+        user.flush();
+    }
+    TFAiPicture &dialog()
+    {
+        TFAiPicture &d = AiPictureDialog(f.w.get());
+        d.client().setTimeouts(1500, 1500);
+        return d;
+    }
+    void answer(const QByteArray &json) { server.answers.insert("/v1/images/generations", json); }
+};
+
+void waitIdle(TFAiPicture &d) { QTRY_VERIFY_WITH_TIMEOUT(!d.client().isRunning(), 5000); }
+
+}  // namespace
+
+class TestAiPicture : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        RunAiPictureDialog = nullptr;
+        RunGridFinder = nullptr;
+        RunConversionWizard = nullptr;
+    }
+
+    void addresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << "https://api.example.org/v1/images/generations" << true;
+        QTest::newRow("loopback http") << "http://127.0.0.1:8080/x" << true;
+        QTest::newRow("plain http") << "http://api.example.org/x" << false;
+        QTest::newRow("localhost by name") << "http://localhost/x" << false;
+        QTest::newRow("ftp") << "ftp://example.org/x" << false;
+        QTest::newRow("no host") << "https:///x" << false;
+    }
+    void addresses()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, allowed);
+        QCOMPARE(aiimage::AddressAllowed(QUrl(url)), allowed);
+    }
+
+    void storeNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("picture") << "AiPicture0012.png" << 12;
+        QTest::newRow("thumb") << "AiPictureThumb0039.png" << 39;
+        QTest::newRow("letters") << "AiPictureThumbABCD.png" << -1;
+        QTest::newRow("short") << "AiPicture1" << -1;
+    }
+    void storeNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QCOMPARE(AiPictureStore::FileIndex(name), index);
+        QCOMPARE(AiPictureStore::ThumbSize(QSize(1024, 1024)), QSize(120, 120));
+        QCOMPARE(AiPictureStore::ThumbSize(QSize(1000, 10)), QSize(120, 1));
+    }
+
+    // Each kind of answer: the picture on view, the log line, the store.
+    void answers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("logLine");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("inline picture") << "inline" << "Image assigned to TImage." << true;
+        QTest::newRow("address") << "address" << "Image assigned to TImage." << true;
+        QTest::newRow("neither") << "neither" << "No image in result." << false;
+        QTest::newRow("empty answer") << "empty" << "No image returned." << false;
+        QTest::newRow("not json") << "garbage" << "Error: The service's answer cannot be read." << false;
+        QTest::newRow("plain http picture") << "insecure" << "Error: The picture's address does not use HTTPS" << false;
+        QTest::newRow("no answer in time") << "silent" << "Error: The service did not answer in time." << false;
+    }
+    void answers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, logLine);
+        QFETCH(bool, picture);
+        AiSetup s;
+        const QImage sent = EnlargedPixelArt(8, 8, 8);
+        s.server.answers.insert("/pic.png", png(sent));
+        if (kind == QLatin1String("inline"))
+            s.answer("{\"data\":[{\"b64_json\":\"" + png(sent).toBase64() + "\"}]}");
+        else if (kind == QLatin1String("address"))
+            s.answer("{\"data\":[{\"url\":\"" + s.server.url("/pic.png").toUtf8() + "\"}]}");
+        else if (kind == QLatin1String("neither"))
+            s.answer("{\"data\":[{\"revised_prompt\":\"x\"}]}");
+        else if (kind == QLatin1String("empty"))
+            s.answer("{\"data\":[]}");
+        else if (kind == QLatin1String("garbage"))
+            s.answer("<html>");
+        else if (kind == QLatin1String("insecure"))
+            s.answer("{\"data\":[{\"url\":\"http://pictures.example.org/p.png\"}]}");
+        else
+            s.server.silent << "/v1/images/generations";
+        TFAiPicture &d = s.dialog();
+        d.show();
+        QVERIFY(d.btnGen->isEnabled());
+        QVERIFY(!d.lbYouNeedKey->isVisible());
+        d.EditPrompt->setText(QStringLiteral("a red fox"));
+        d.btnGenClick();
+        QVERIFY(d.thumbsLocked());
+        QVERIFY(d.busy());
+        waitIdle(d);
+        QVERIFY2(d.MemoLog->toPlainText().contains(logLine), qPrintable(d.MemoLog->toPlainText()));
+        QVERIFY(!d.MemoLog->toPlainText().contains(Key));
+        QVERIFY(!d.thumbsLocked());
+        QVERIFY(!d.busy());
+        QCOMPARE(!d.picture().isNull(), picture);
+        AiPictureStore store(d.storeFolder());
+        QCOMPARE(store.count(), picture ? 1 : 0);
+        QCOMPARE(int(d.thumbnails().size()), picture ? 1 : 0);
+        if (picture) {
+            QCOMPARE(d.picture().size(), sent.size());
+            QCOMPARE(d.currentIndex(), 0);
+            QCOMPARE(QImage(store.thumbPath(0)).size(), QSize(120, 120));
+        }
+        // The request: the key only in its header, the service's fields.
+        const AiTestServer::Seen &req = s.server.requests.first();
+        QCOMPARE(req.method, QByteArray("POST"));
+        QCOMPARE(req.authorization, "Bearer " + Key.toUtf8());
+        const QJsonObject body = QJsonDocument::fromJson(req.body).object();
+        QCOMPARE(body.value("model").toString(), QStringLiteral("dall-e-3"));
+        QCOMPARE(body.value("size").toString(), QStringLiteral("1024x1024"));
+        QCOMPARE(body.value("quality").toString(), QStringLiteral("standard"));
+        QCOMPARE(body.value("prompt").toString(), QStringLiteral("a red fox"));
+        for (const AiTestServer::Seen &r : s.server.requests.mid(1))
+            QVERIFY(r.authorization.isEmpty());
+        d.close();
+    }
+
+    void keyNeeded()
+    {
+        AiSetup s(false);
+        TFAiPicture &d = s.dialog();
+        d.show();
+        QVERIFY(!d.btnGen->isEnabled());
+        QVERIFY(d.lbYouNeedKey->isVisible());
+        d.hide();
+        StitchDoc->OpenAiKey = Key;
+        d.show();
+        QVERIFY(d.btnGen->isEnabled());
+        QVERIFY(!d.lbYouNeedKey->isVisible());
+        d.close();
+    }
+
+    // An empty prompt sends the example; pixel art puts the fixed prefix first.
+    void promptSent()
+    {
+        AiSetup s;
+        s.answer("{\"data\":[]}");
+        TFAiPicture &d = s.dialog();
+        d.show();
+        d.rbAiPseudoPixelPic->setChecked(true);
+        QVERIFY(d.IsPseudoPixelPicture);
+        d.btnGenClick();
+        waitIdle(d);
+        const QJsonObject body = QJsonDocument::fromJson(s.server.requests.last().body).object();
+        QCOMPARE(body.value("prompt").toString(), aiimage::PixelArtPrefix + "three pansy flowers in different colours");
+        d.rbAiStandardPic->setChecked(true);
+        QVERIFY(!d.IsPseudoPixelPicture);
+        d.close();
+    }
+
+    // Interrupting a request ends the dialog with Ignore and leaves it usable.
+    void interrupt()
+    {
+        AiSetup s;
+        s.server.silent << "/v1/images/generations";
+        TFAiPicture &d = s.dialog();
+        d.client().setTimeouts(60000, 60000);
+        d.show();
+        d.btnGenClick();
+        QTRY_VERIFY(!s.server.requests.isEmpty());
+        d.btnCancel->click();
+        QCOMPARE(d.result(), int(TFAiPicture::IgnoreResult));
+        QVERIFY(d.MemoLog->toPlainText().contains(QStringLiteral("Request Canceled, Request-Id:{")));
+        QVERIFY(!d.thumbsLocked());
+        QVERIFY(!d.busy());
+        QVERIFY(!d.client().isRunning());
+    }
+
+    // With 40 stored pictures a new one drops 0000 and becomes 0039.
+    void storeRotation()
+    {
+        AiSetup s;
+        TFAiPicture &d = s.dialog();
+        AiPictureStore store(d.storeFolder());
+        for (int i = 0; i < 40; ++i)
+            QCOMPARE(store.add(solid(4, 2, qRgb(i, 0, 0)), 40, TColor32(0xFFFFFFFFu)), i);
+        s.answer("{\"data\":[{\"b64_json\":\"" + png(solid(6, 3, qRgb(0, 0, 255))).toBase64() + "\"}]}");
+        d.show();
+        QCOMPARE(int(d.thumbnails().size()), 40);
+        d.btnGenClick();
+        waitIdle(d);
+        QCOMPARE(store.count(), 40);
+        QCOMPARE(store.maxIndex(), 39);
+        QCOMPARE(QImage(store.picturePath(0)).pixel(0, 0), qRgb(1, 0, 0));
+        QCOMPARE(QImage(store.picturePath(38)).pixel(0, 0), qRgb(39, 0, 0));
+        QCOMPARE(QImage(store.picturePath(39)).pixel(0, 0), qRgb(0, 0, 255));
+        QCOMPARE(QImage(store.thumbPath(39)).size(), QSize(120, 60));
+        QCOMPARE(d.currentIndex(), 39);
+        const QList<QWidget *> thumbs = d.thumbnails();
+        QCOMPARE(int(thumbs.size()), 40);
+        QCOMPARE(thumbs.first()->toolTip(), QStringLiteral("AiPicture 0039"));
+        d.close();
+    }
+
+    void deletePicture()
+    {
+        AiSetup s;
+        TFAiPicture &d = s.dialog();
+        AiPictureStore store(d.storeFolder());
+        for (int i = 0; i < 3; ++i)
+            store.add(solid(2, 2, qRgb(i, 0, 0)), 40, TColor32(0xFFFFFFFFu));
+        QFile junk(QDir(store.folder()).filePath(QStringLiteral("AiPictureThumbABCD.png")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.close();
+        d.show();
+        QCOMPARE(int(d.thumbnails().size()), 3);
+        d.ThumbImageClick(1);
+        QCOMPARE(d.picture().pixel(0, 0), qRgb(1, 0, 0));
+        d.btnDeleteThumbClick();
+        QCOMPARE(store.count(), 2);
+        QCOMPARE(QImage(store.picturePath(1)).pixel(0, 0), qRgb(2, 0, 0));
+        QVERIFY(d.picture().isNull());
+        QCOMPARE(d.currentIndex(), -1);
+        d.btnDeleteThumbClick();  // none selected: the newest goes
+        QCOMPARE(store.count(), 1);
+        QCOMPARE(QImage(store.picturePath(0)).pixel(0, 0), qRgb(0, 0, 0));
+        QCOMPARE(int(d.thumbnails().size()), 1);
+        QStringList messages;
+        d.messageHook = [&](const QString &m) { messages << m; };
+        d.BitBtnSavePicClick();
+        QCOMPARE(messages, QStringList{QStringLiteral("There is no picture for saving.")});
+        d.close();
+    }
+
+    // The AI command through the main window: a picture made, then the
+    // wizard (or first the grid finder) and a new design; cancel changes nothing.
+    void commandToDesign_data()
+    {
+        QTest::addColumn<bool>("pixelArt");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("normal picture") << false << true;
+        QTest::newRow("pixel art") << true << true;
+        QTest::newRow("cancelled") << false << false;
+    }
+    void commandToDesign()
+    {
+        QFETCH(bool, pixelArt);
+        QFETCH(bool, accept);
+        AiSetup s;
+        const QImage sent = EnlargedPixelArt(8, 6, 8, 0, 3);
+        s.answer("{\"data\":[{\"b64_json\":\"" + png(sent).toBase64() + "\"}]}");
+        RunAiPictureDialog = [&](TFAiPicture &d) {
+            d.client().setTimeouts(3000, 3000);
+            d.show();
+            if (pixelArt)
+                d.rbAiPseudoPixelPic->setChecked(true);
+            else
+                d.rbAiStandardPic->setChecked(true);
+            d.btnGenClick();
+            waitIdle(d);
+            d.hide();
+            return accept && !d.picture().isNull();
+        };
+        bool finderShown = false;
+        RunGridFinder = [&](TFPixelArtGridFinder &g) {
+            finderShown = true;
+            g.show();
+            g.GenerateGrid();
+            g.hide();
+            return true;
+        };
+        QString origSize;
+        bool freeFormat = false, fixedEnabled = true;
+        RunConversionWizard = [&](TFWizzard &w) {
+            origSize = w.LbWiz1OrigSize->text();
+            freeFormat = w.RbWizFormatFree->isChecked();
+            fixedEnabled = w.RbWizFormatFixed->isEnabled();
+            w.reject();
+            return false;
+        };
+        f_design_check(s, accept, pixelArt, finderShown, origSize, freeFormat, fixedEnabled);
+    }
+
+private:
+    void f_design_check(AiSetup &s, bool accept, bool pixelArt, const bool &finderShown, const QString &origSize,
+                        const bool &freeFormat, const bool &fixedEnabled)
+    {
+        s.f.w->design().updatePixel(1, 1, MainFixture::key(2), false);
+        s.f.w->commands().action(QStringLiteral("MenuConvertAiToTemplate"))->trigger();
+        QVERIFY2(s.f.errors.isEmpty(), qPrintable(s.f.errors.join('\n')));
+        QCOMPARE(finderShown, accept && pixelArt);
+        if (!accept) {
+            QVERIFY(origSize.isEmpty());
+        } else if (pixelArt) {
+            QCOMPARE(origSize, QStringLiteral("8 x 6 px"));
+            QVERIFY(freeFormat);
+            QVERIFY(!fixedEnabled);
+        } else {
+            QCOMPARE(origSize, QStringLiteral("64 x 48 px"));
+            QVERIFY(fixedEnabled);
+        }
+        // The wizard was cancelled: the open design is as it was.
+        TColor32 key;
+        QVERIFY(s.f.w->design().cellColor(s.f.w->design().FinalBitmap.at(1, 1), key));
+        QCOMPARE(key, MainFixture::key(2));
+    }
+};
+
+QTEST_MAIN(TestAiPicture)
+#include "tst_aipicture.moc"
