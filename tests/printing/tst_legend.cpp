@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "document/design/designmodel.h"
+#include "document/files/designloader.h"
 #include "document/object/stitch.h"
 #include "printing/legendblocks.h"
 #include "printing/legendcells.h"
