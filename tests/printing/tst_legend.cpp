@@ -438,6 +438,26 @@ private slots:
         QVERIFY(!coded);
     }
 
+    // One below the last height tried, as the label layout expects; never below 1.
+    void fitFontToWidth_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("fits at once") << 40 << 100000 << 39;
+        QTest::newRow("never fits stops at 2") << 40 << 0 << 1;
+    }
+    void fitFontToWidth()
+    {
+        QFETCH(int, start);
+        QFETCH(int, width);
+        QFETCH(int, expected);
+        QCOMPARE(FitFontToWidth(start, QStringLiteral("310-M"), width, true), expected);
+        const int h = FitFontToWidth(60, QStringLiteral("Snow White"), 150, false);
+        QVERIFY(h < 59);
+        QVERIFY(QFontMetrics(CellTextFontOfHeight(h + 1, false)).horizontalAdvance(QStringLiteral("Snow White")) <= 150);
+    }
+
     void patternKeeperWords_data()
     {
         QTest::addColumn<QString>("palette");
