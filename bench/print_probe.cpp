@@ -15,8 +15,10 @@
 
 #include "document/object/stitch.h"
 #include "document/settings/settingsstore.h"
+#include "document/symbols/symbolfonts.h"
 #include "printing/designpage.h"
 #include "printing/drawroutines.h"
+#include "printing/legendblocks.h"
 #include "printing/pagetarget.h"
 #include "printing/printsetup.h"
 
@@ -89,7 +91,19 @@ int main(int argc, char **argv)
     doc->PrintSettings.ReadFromRegistry(key, defaults);
     doc->PrintSettings.BitmapDpi = dpi;
 
+    try {
+        LoadFontFromResource(SymbolFontFamily());
+        LoadFontFromResource(SymbolFontFamilyBold());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "print_probe: %s\n", e.what());
+    }
     LayoutOptions lo = PictureLayoutOptions(*doc, model);
+    PrintContext legend;  // the legend's share of the run
+    legend.doc = doc;
+    legend.model = &model;
+    legend.printUsedColors.Fill(*doc, model);
+    SortColors(legend, doc->LegendSortScheme);
+    lo.usedColors = int(legend.printUsedColors.size());
     // The page keeps its size in millimetres at any resolution.
     lo.exportWidth = int(lo.exportWidth * double(dpi) / 300.0);
     lo.exportHeight = int(lo.exportHeight * double(dpi) / 300.0);
@@ -107,6 +121,10 @@ int main(int argc, char **argv)
         return 3;
     }
     const DesignPageOptions po = PictureDesignPageOptions(*doc);
+    legend.layout = &layout;
+    legend.options = lo;
+    legend.designPage = po;
+    PrintContext pdfLegend = legend;
 
     QDir().mkpath(args[2]);
     const QDir out(args[2]);
@@ -134,12 +152,16 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         {
-            DesignPagePainter painter(pictures.newPage(), layout, *doc, model, po);
+            legend.canvas = &pictures.newPage();
+            PrintLegendBlocks(legend, page);
+            DesignPagePainter painter(*legend.canvas, layout, *doc, model, po);
             painter.PrintDesignPage(page);
         }
         const qint64 ms = clock.elapsed();
         if (pdfTarget) {
-            DesignPagePainter painter(pdfTarget->newPage(), layout, *doc, model, po);
+            pdfLegend.canvas = &pdfTarget->newPage();
+            PrintLegendBlocks(pdfLegend, page);
+            DesignPagePainter painter(*pdfLegend.canvas, layout, *doc, model, po);
             painter.PrintDesignPage(page);
         }
         std::printf("page %d at (%d,%d): %s%s, cells %d..%d x %d..%d, %dx%d px, %lld ms\n", page.pageNum, it.key().x(),

@@ -67,4 +67,9 @@ struct PrintContext {
         pageReady = true;
         return *canvas;
     }
+
+    // Legend blocks: "Separate Symbols" of the legend, and the reduced copy of
+    // the picture the design was converted from (shown above a side legend).
+    bool separateSymbolsLegend = false;
+    QImage originalPicture;
 };
