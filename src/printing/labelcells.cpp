@@ -16,11 +16,6 @@ namespace {
 
 QColor qc(TColor c) { return QColor(c.red(), c.green(), c.blue()); }
 
-void textTopLeft(QPainter &c, int x, int y, const QString &text)
-{
-    c.drawText(QPoint(x, y + QFontMetrics(c.font()).ascent()), text);
-}
-
 QFont symbolFont(const TStitch &doc, int height)
 {
     QString family = QStringLiteral("BrandelArtSymbols200");
@@ -34,7 +29,6 @@ QFont symbolFont(const TStitch &doc, int height)
 }
 
 // Heights of label texts are cell heights: ascent plus descent.
-QFont textFont(int height, bool bold) { return CellHeightFont(QStringLiteral("Arial"), bold, height); }
 
 // The symbol box of a label: the colour's box and its symbol with the variant mark.
 void drawLabelSymbolBox(QPainter &c, const QRect &S, int labelHeight, const TMyColor &color,
@@ -67,13 +61,13 @@ void drawLabelSymbolBox(QPainter &c, const QRect &S, int labelHeight, const TMyC
     auto drawMark = [&] {
         c.setFont(CellHeightFont(QStringLiteral("BrandelArtSymbols200"), false, RoundInt(h * 1.04)));
         c.setPen(o.useColors ? qc(KeyColor(color.symbolVariantColor)) : QColor(176, 176, 176));
-        textTopLeft(c, x + RoundInt(hs * -0.03), y + RoundInt(hs * -0.15), QString(QChar(variant.SymbolCode)));
+        DrawTextTopLeft(c, x + RoundInt(hs * -0.03), y + RoundInt(hs * -0.15), QString(QChar(variant.SymbolCode)));
     };
     if (mark && !variant.DrawAbove)
         drawMark();
     c.setFont(symbol);
     c.setPen(o.useColors ? qc(KeyColor(color.SymbolColor)) : QColor(Qt::black));
-    textTopLeft(c, x, y, color.Symbol);
+    DrawTextTopLeft(c, x, y, color.Symbol);
     if (mark && variant.DrawAbove)
         drawMark();
 }
@@ -81,35 +75,10 @@ void drawLabelSymbolBox(QPainter &c, const QRect &S, int labelHeight, const TMyC
 void centredAt(QPainter &c, int left, int width, int top, const QString &text)
 {
     const int w = QFontMetrics(c.font()).horizontalAdvance(text);
-    textTopLeft(c, left + (width - w) / 2, top, text);
+    DrawTextTopLeft(c, left + (width - w) / 2, top, text);
 }
 
 }  // namespace
-
-QString ColorNumberText(const TStitch &doc, const TMyColor &color)
-{
-    QString number;
-    if (const TColorInfo *e = doc.Colors.find(color.Color))
-        number = e->colorID;
-    const int marker = color.colorSeriesMarker;
-    if (marker != 0 && marker != 400 && marker != 500) {
-        TSeriesItem series;
-        if (FindColorSeriesById(GetAllColorSeries(), marker, series))
-            number = number.isEmpty() ? series.Code : number + QLatin1Char('-') + series.Code;
-    }
-    return number;
-}
-
-int FitFontToWidth(QFont &font, int start, const QString &text, int width)
-{
-    int h = start;
-    for (;; --h) {
-        font = CellHeightFont(font.family(), font.bold(), h);
-        if (QFontMetrics(font).horizontalAdvance(text) <= width || h <= 2)
-            break;
-    }
-    return h - 1;
-}
 
 void DrawKeyCell(QPainter &c, const QRect &rect, int kind, const TMyColor &color, const LabelCellOptions &o)
 {
@@ -134,18 +103,18 @@ void DrawKeyCell(QPainter &c, const QRect &rect, int kind, const TMyColor &color
         S = QRect(QPoint(RoundInt(L + (w - sw) / 2.0), T), QPoint(RoundInt(Rt - (w - sw) / 2.0) - 1, T + sh - 1));
         const int below = S.bottom() + 1;
         if (!o.withNames) {
-            QFont f = textFont(1, true);
-            f = textFont(FitFontToWidth(f, RoundInt(h / 3.2), number, w), f.bold());
+            QFont f = CellTextFontOfHeight(1, true);
+            f = CellTextFontOfHeight(FitFontToWidth(RoundInt(h / 3.2), number, w, f.bold()), f.bold());
             c.setFont(f);
             centredAt(c, L, w, below, number);
         } else {
-            QFont f = textFont(1, false);
-            f = textFont(FitFontToWidth(f, RoundInt(h / 4.0), name, w), f.bold());
+            QFont f = CellTextFontOfHeight(1, false);
+            f = CellTextFontOfHeight(FitFontToWidth(RoundInt(h / 4.0), name, w, f.bold()), f.bold());
             c.setFont(f);
             centredAt(c, L, w, below, name);
             if (number != name) {
-                QFont b = textFont(1, true);
-                b = textFont(FitFontToWidth(b, RoundInt(h / 4.0), number, w), b.bold());
+                QFont b = CellTextFontOfHeight(1, true);
+                b = CellTextFontOfHeight(FitFontToWidth(RoundInt(h / 4.0), number, w, b.bold()), b.bold());
                 c.setFont(b);
                 centredAt(c, L, w, B - QFontMetrics(b).height(), number);
             }
@@ -157,14 +126,14 @@ void DrawKeyCell(QPainter &c, const QRect &rect, int kind, const TMyColor &color
         const int aL = S.right() + 1 + gap;
         const int aw = std::max(1, Rt - aL);
         if (!o.withNames || number == name) {
-            QFont f = textFont(1, true);
-            f = textFont(FitFontToWidth(f, RoundInt(h / 3.2), number, aw), f.bold());
+            QFont f = CellTextFontOfHeight(1, true);
+            f = CellTextFontOfHeight(FitFontToWidth(RoundInt(h / 3.2), number, aw, f.bold()), f.bold());
             c.setFont(f);
             centredAt(c, aL, aw, T + (h - QFontMetrics(f).height()) / 2, number);
         } else {
-            QFont nf = textFont(1, false), bf = textFont(1, true);
-            nf = textFont(FitFontToWidth(nf, RoundInt(h / 4.0), name, aw), nf.bold());
-            bf = textFont(FitFontToWidth(bf, RoundInt(h / 4.0), number, aw), bf.bold());
+            QFont nf = CellTextFontOfHeight(1, false), bf = CellTextFontOfHeight(1, true);
+            nf = CellTextFontOfHeight(FitFontToWidth(RoundInt(h / 4.0), name, aw, nf.bold()), nf.bold());
+            bf = CellTextFontOfHeight(FitFontToWidth(RoundInt(h / 4.0), number, aw, bf.bold()), bf.bold());
             const int g2 = std::max(1, RoundInt(h / 20.0));
             const int nh = QFontMetrics(nf).height(), bh = QFontMetrics(bf).height();
             const int top = T + (h - (nh + g2 + bh)) / 2;
@@ -178,10 +147,3 @@ void DrawKeyCell(QPainter &c, const QRect &rect, int kind, const TMyColor &color
     c.restore();
 }
 
-void DrawDesignTitle(QPainter &c, const TStitch &doc, int x, int y)
-{
-    QString title = doc.Title;
-    if (title.isEmpty())
-        title = QFileInfo(doc.filename()).completeBaseName();
-    textTopLeft(c, x, y, title);
-}

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "palettes/usedcolors.h"
+#include "printing/legendcells.h"
 
 class QPainter;
 class TStitch;
@@ -19,17 +20,7 @@ struct LabelCellOptions {
     bool patternKeeper = false;
 };
 
-// The colour number, with "-" and the series code for colours of a special
-// series (markers 0, 400 and 500 carry none); only the code when the number is empty.
-QString ColorNumberText(const TStitch &doc, const TMyColor &color);
-
-// Tries font heights from `start` down until the text fits `width` or the
-// height reaches 2; returns the last tried height less one.
-int FitFontToWidth(QFont &font, int start, const QString &text, int width);
-
 // One label into rect (right and bottom exclusive): kind 0 puts the symbol
 // above the text, kind 1 beside it.
 void DrawKeyCell(QPainter &canvas, const QRect &rect, int kind, const TMyColor &color, const LabelCellOptions &o);
 
-// The document's title at (x, y) in the canvas font; without a title, the file name without folder and extension.
-void DrawDesignTitle(QPainter &canvas, const TStitch &doc, int x, int y);

@@ -139,7 +139,7 @@ void legendPage(PrintContext &ctx, QPainter &canvas, const TMyPage &page, Legend
     canvas.setBrush(Qt::white);
     canvas.setPen(Qt::black);
     canvas.setFont(CellTextFont(ctx, 14));
-    DrawDesignTitle(ctx, canvas, x0, y0);
+    DrawDesignTitle(canvas, *ctx.doc, x0, y0);
     y0 += l.titleHeightLegendPx;
     DrawTextTopLeft(canvas, x0, y0,
                     tr(QStringLiteral("Palette")) + QStringLiteral(": ") +

@@ -367,7 +367,7 @@ QString DesignTitleText(const TStitch &doc)
     return doc.Title.isEmpty() ? QFileInfo(doc.filename()).completeBaseName() : doc.Title;
 }
 
-void DrawDesignTitle(PrintContext &ctx, QPainter &canvas, int x, int y)
+void DrawDesignTitle(QPainter &canvas, const TStitch &doc, int x, int y)
 {
-    DrawTextTopLeft(canvas, x, y, DesignTitleText(*ctx.doc));
+    DrawTextTopLeft(canvas, x, y, DesignTitleText(doc));
 }

@@ -108,4 +108,4 @@ void DrawPatternKeeperLegendRow(PrintContext &ctx, QPainter &canvas, const QRect
 // The design's title, or its file name without folder and extension, in the
 // canvas's current font.
 QString DesignTitleText(const TStitch &doc);
-void DrawDesignTitle(PrintContext &ctx, QPainter &canvas, int x, int y);
+void DrawDesignTitle(QPainter &canvas, const TStitch &doc, int x, int y);

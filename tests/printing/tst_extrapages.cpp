@@ -312,12 +312,11 @@ private slots:
 
     void fitFontToWidth()
     {
-        QFont font(QStringLiteral("Arial"));
-        const int h = FitFontToWidth(font, 60, QStringLiteral("WWWWWWWW"), 40);
+        const int h = FitFontToWidth(60, QStringLiteral("WWWWWWWW"), 40, false);
         QVERIFY(h < 59);
-        // The font is left at the last tried height, one more than the result.
-        QVERIFY(QFontMetrics(font).horizontalAdvance(QStringLiteral("WWWWWWWW")) <= 40 || h + 1 == 2);
-        QCOMPARE(FitFontToWidth(font, 60, QStringLiteral("W"), 4000), 59);
+        // The last tried height, one more than the result, is the one that fits.
+        QVERIFY(QFontMetrics(CellTextFontOfHeight(h + 1, false)).horizontalAdvance(QStringLiteral("WWWWWWWW")) <= 40 || h + 1 == 2);
+        QCOMPARE(FitFontToWidth(60, QStringLiteral("W"), 4000, false), 59);
     }
 
     void stitchSteps()
