@@ -80,5 +80,5 @@ QRect PopupPlacementOnScreen(const QRect &wished, const QRect &screen)
 
 QRect PopupWishedPlacement(const QRect &screen)
 {
-    return QRect(screen.width() - 1400 - 50, 50, 1400, screen.height() - 130);
+    return QRect(screen.left() + screen.width() - 1400 - 50, screen.top() + 50, 1400, screen.height() - 130);
 }
