@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -152,6 +153,7 @@ TFPalette::TFPalette(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Frameless
     GridArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     GridPalette = new PaletteGridWidget(this);
     GridArea->setWidget(GridPalette);
+    GridArea->installEventFilter(this);
     lay->addWidget(GridArea, 1);
 
     const int mode = StitchDoc ? qBound(0, StitchDoc->PaletteViewMode, 4) : 0;
@@ -205,6 +207,7 @@ void TFPalette::FormShow()
     setGeometry(PopupPlacementOnScreen(QRect(WishedFormCoordinateLeft, WishedFormCoordinateTop,
                                              WishedFormCoordinateWidth, WishedFormCoordinateHeight),
                                        screen));
+    layout()->activate();
     if (ColorReplacePalette) {
         m_itemIndexSave = ComboPaletteView->currentIndex();
         {
@@ -241,6 +244,14 @@ void TFPalette::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     PanelPaletteResize();
+}
+
+bool TFPalette::eventFilter(QObject *o, QEvent *e)
+{
+    // The grid's columns follow its own width, which the layout sets after the window's.
+    if (o == GridArea && e->type() == QEvent::Resize)
+        PanelPaletteResize();
+    return QWidget::eventFilter(o, e);
 }
 
 void TFPalette::GridPaletteSelectCell(int column, int row)
