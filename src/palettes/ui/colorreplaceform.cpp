@@ -1,6 +1,7 @@
 #include "palettes/ui/colorreplaceform.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCloseEvent>
@@ -76,8 +77,9 @@ TFColorReplace::TFColorReplace(QWidget *parent) : QWidget(parent, Qt::Window | Q
 {
     setObjectName(QStringLiteral("FColorReplace"));
     setWindowTitle(QStringLiteral("Color Replace and Reduction Tool"));
-    setMinimumSize(490, 650);
-    resize(490, 680);
+    // At least the window's own minimum; taller when the panels need it, so
+    // the fixed-size colour panels never overlap.
+    setMinimumWidth(490);
     auto *lay = new QVBoxLayout(this);
     auto *heading = new QLabel(QStringLiteral("Select Color to replace"), this);
     QFont bold = heading->font();
@@ -240,6 +242,7 @@ TFColorReplace::TFColorReplace(QWidget *parent) : QWidget(parent, Qt::Window | Q
     });
     connect(rbSelectedAreaIncluded, &QRadioButton::clicked, this, [] { SelectedAreaExcluded = false; });
     connect(rbSelectedAreaExcluded, &QRadioButton::clicked, this, [] { SelectedAreaExcluded = true; });
+    setMinimumHeight(std::max(650, sizeHint().height()));
     m_autoTimer.setInterval(20);
     connect(&m_autoTimer, &QTimer::timeout, this, &TFColorReplace::autoReduceTick);
     resetPanelColors();
