@@ -26,6 +26,13 @@ const QSet<QString> &sameInEveryLanguage()
         QStringLiteral("DMC"),     QStringLiteral("XML"),     QStringLiteral("CSV"),
         QStringLiteral("HTML"),    QStringLiteral("RGB"),     QStringLiteral("CMYK"),
         QStringLiteral("BrandelArtSymbols"), QStringLiteral("BrandelArtSymbols200"),
+        // names of the publisher and its products, and the visual styles' stored names
+        QStringLiteral("BRANDEL Velmora"), QStringLiteral("Tessaro"), QStringLiteral("BRANDEL Media-Verlag"),
+        QStringLiteral("www.brandel-media.de"), QStringLiteral("Copyright u00A9 2026 BRANDEL Media-Verlag"),
+        QStringLiteral("Windows"), QStringLiteral("Windows10 Blue"), QStringLiteral("Windows10 SlateGray"),
+        QStringLiteral("Iceberg Classico"),
+        // the hidden test button and the colour panels' number label, shown as they are
+        QStringLiteral("Button1"), QStringLiteral("ID:"),
     };
     return names;
 }
@@ -85,6 +92,40 @@ QList<Found> textsOf(const QString &path, const QString &source)
         const QString where = file + QLatin1Char(':') + QString::number(lineOf(source, m.capturedStart()));
         for (auto lit = one.globalMatch(m.captured(1)); lit.hasNext();)
             found.append({unescape(lit.next().captured(1)), where});
+    }
+    // A form's own helpers that make a widget from a caption (a lambda taking a
+    // const QString &): every literal of their calls is a window text.
+    static const QRegularExpression helper(QStringLiteral(
+        "auto\\s+(\\w+)\\s*=\\s*\\[[^\\]]*\\]\\s*\\(([^)]*)\\)"));
+    static const QRegularExpression qstringLiteral(QStringLiteral(
+        "QStringLiteral\\(\\s*((?:\"(?:[^\"\\\\\\n]|\\\\.)*\"\\s*)+)\\)"));
+    for (auto it = helper.globalMatch(source); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(2).contains(QLatin1String("const QString &")))
+            continue;
+        // Only helpers that build a widget or an action from the text.
+        const qsizetype bodyEnd = source.indexOf(QLatin1String("};"), m.capturedEnd());
+        const QString body = source.mid(m.capturedEnd(), bodyEnd < 0 ? -1 : bodyEnd - m.capturedEnd());
+        if (!body.contains(QLatin1String("new Q")))
+            continue;
+        const QRegularExpression use(QStringLiteral("\\b%1\\(([^;]*)\\);").arg(m.captured(1)));
+        for (auto u = use.globalMatch(source, m.capturedEnd()); u.hasNext();) {
+            const auto c = u.next();
+            const QString where = file + QLatin1Char(':') + QString::number(lineOf(source, c.capturedStart()));
+            for (auto lit = qstringLiteral.globalMatch(c.captured(1)); lit.hasNext();)
+                found.append({joinLiterals(lit.next().captured(1)), where});
+        }
+    }
+    // Tables of fixed choices that windows list in the user's language
+    // (functions named ...Names or ...Templates returning their texts).
+    static const QRegularExpression choices(QStringLiteral(
+        "\\b\\w+(?:Names|Templates)\\(\\)\\s*\\{\\s*return\\s*\\{(.*?)\\};"),
+        QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = choices.globalMatch(source); it.hasNext();) {
+        const auto m = it.next();
+        const QString where = file + QLatin1Char(':') + QString::number(lineOf(source, m.capturedStart()));
+        for (auto lit = qstringLiteral.globalMatch(m.captured(1)); lit.hasNext();)
+            found.append({joinLiterals(lit.next().captured(1)), where});
     }
     if (file == QLatin1String("mainactions.cpp")) {
         // Only the command table has rows of five texts; the menu table below it
@@ -171,7 +212,9 @@ private slots:
                 ++seen;
                 // A window text loses its trailing blanks before the look-up,
                 // so its entry must not carry them.
-                const bool whole = (f.whole || f.text == f.text.trimmed()) && german.contains(f.text);
+                // Window texts are looked up without their trailing punctuation
+                // ("Notes :" as "Notes"), so only that form counts for them.
+                const bool whole = f.whole && german.contains(f.text);
                 if (!whole && !german.contains(coreOf(f.text)))
                     missing.append(QStringLiteral("%1: \"%2\"").arg(f.where, f.text));
             }

@@ -121,6 +121,10 @@ const std::vector<MainCommandDef> &MainCommandTable()
         {"DropDownColorTolerance", "", "", "tolerance", "Color Tolerance for Replacement"},
         {"DropDownFillFactor", "", "", "rectangle", "Empty rectangle"},
         {"ButtonReplaceSeries", "", "", "drawreplace", "Draw Replace Color", true},
+        {"speedBtnColorReplace", "", "", "colorreplace", "Color Replace and Reduction Tool"},
+        {"SpeedButton1", "", "", "colorreduce", "Automatic Seldom Color Remove Tool"},
+        {"ButtonPalette", "Palette", "", "", "Palette", true},
+        {"Button1", "Button1", "", "", ""},
         {"ButtonRotateRight", "", "", "rotate-right", "Rotate right"},
         {"ButtonRotateLeft", "", "", "rotate-left", "Rotate left"},
         {"ButtonMirrorHorz", "", "", "mirror-horz", "Mirror horizontal"},
@@ -183,7 +187,8 @@ const std::vector<std::vector<const char *>> &MainToolBarRows()
          "ButtonBackStitchDraw", "ButtonDrawLine", "ButtonDrawRectangle", "ButtonDrawCircle", "ButtonFill", "ButtonText",
          "ButtonOutlineBorder", "ButtonInlineBorder", "ButtonKnot", "ButtonRhode"},
         {"ButtonOutline", "ButtonPipette", "ButtonErase", "ButtonEraseFill", "ButtonInsert", "-", "DropDownPenSize",
-         "DropDownColorTolerance", "DropDownFillFactor", "-", "ButtonReplaceSeries", "PanelColorReplace", "-",
+         "DropDownColorTolerance", "DropDownFillFactor", "-", "ButtonReplaceSeries", "PanelColorReplace", "speedBtnColorReplace",
+         "SpeedButton1", "ButtonPalette", "-",
          "ButtonRotateRight", "ButtonRotateLeft", "ButtonMirrorHorz", "ButtonMirrorVert", "-", "ButtonLanguages"},
     };
     return rows;
@@ -280,6 +285,9 @@ MainActions::MainActions(QMainWindow *window)
     }
     m_actions.value(QStringLiteral("MenuWizzard"))->setVisible(false);
     m_actions.value(QStringLiteral("Kandrel"))->setVisible(false);
+    // The Aida palette's button is part of the window but kept out of sight.
+    window->addAction(m_actions.value(QStringLiteral("Button1")));
+    m_actions.value(QStringLiteral("Button1"))->setVisible(false);
 
     // Option pop-ups of the drop-down buttons.
     auto popup = [&](const char *name, std::initializer_list<const char *> items) {
@@ -344,6 +352,8 @@ MainActions::MainActions(QMainWindow *window)
         }
     }
     // Text buttons.
+    if (auto *b = m_buttons.value(QStringLiteral("ButtonPalette")))
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const char *t : {"ButtonZoom", "ShadowToolButton"})
         if (auto *b = m_buttons.value(QString::fromLatin1(t)))
             b->setToolButtonStyle(t == QLatin1String("ButtonZoom") ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);

@@ -62,6 +62,8 @@ QStringList TFMain::UnbuiltCommands()
         "ExportLegendXlsOnColor", "ExportLegend1", "MenuProfileEditNames",
         // tools whose dialogs or windows are not built
         "ShadowToolButton",
+        // colour replace tool, palette pop-up and the Aida palette
+        "speedBtnColorReplace", "SpeedButton1", "ButtonPalette", "Button1",
     };
     for (const QString &name : RegisteredMainCommands())
         unbuilt.removeAll(name);
@@ -343,6 +345,7 @@ void TFMain::ButtonLanguagesClick()
 void TFMain::Timer2Timer()
 {
     Timer2.stop();
+    m_actions->setChecked(QStringLiteral("ButtonPalette"), false);
 }
 
 void TFMain::TimerCheckForUpdatesTimer()
@@ -687,7 +690,7 @@ void TFMain::UpdateGUI()
                            "ButtonErase", "ButtonPipette"},
                           true);
     m_actions->setEnabled({"Characterseditor1", "MenuCMYKcolors", "MenuNewPalette", "MenuPixelArt",
-                           "MenuConvertAiToTemplate"},
+                           "MenuConvertAiToTemplate", "speedBtnColorReplace", "SpeedButton1", "ButtonPalette", "Button1"},
                           true);
     for (QWidget *w : designControls())
         w->setEnabled(true);

@@ -223,6 +223,8 @@ public:
     void updateUndoButtons(bool undoEnabled, bool redoEnabled) override;
     void gridColorsRefresh() override;
     void UpdateColorPanels() override;
+    // Runs after every refresh of the colour panels (the colour replace tool follows the draw colour).
+    std::function<void()> colorPanelsRefreshed;
 
     // DesignModelObserver: repaint what the primitives changed.
     void cellChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) override;

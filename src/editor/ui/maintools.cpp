@@ -391,6 +391,8 @@ void TFMain::colorPanelsUpdated()
         return;
     const TColor32 draw = StitchDoc->drawcolor();
     m_chart->source().drawColor = KeyColor(draw);
+    if (colorPanelsRefreshed)
+        colorPanelsRefreshed();
     if (draw == backgroundColor())
         return;
     for (int side = 0; side < 2; ++side) {

@@ -3,7 +3,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -25,7 +27,60 @@ int lightness(TColor c)
     return (hi + lo) / 2;
 }
 
+const QColor GridBackground(0xB2, 0xD5, 0xFD);
+const QColor EditBackground(0xD6, 0xE9, 0xFE);
+
 }  // namespace
+
+// Paints the cells as the dialog shows them: the colour with its symbol, the
+// texts at a small size on the grid's background, and the new value on its
+// light field; every text starts 3 pixels in from the cell's top-left corner.
+class CmykCellDelegate : public QStyledItemDelegate {
+public:
+    CmykCellDelegate(const TFCMYK *form, QObject *parent) : QStyledItemDelegate(parent), m_form(form) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        painter->setClipRect(option.rect);
+        m_form->GridColorsDrawCell(*painter, index.column(), index.row(), option.rect);
+        painter->restore();
+    }
+
+private:
+    const TFCMYK *m_form;
+};
+
+void TFCMYK::GridColorsDrawCell(QPainter &canvas, int column, int row, const QRect &rect) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    const TCMYKColor &r = m_rows[row];
+    const QPoint origin = rect.topLeft() + QPoint(3, 3);
+    const QRect textRect(origin, rect.bottomRight());
+    if (column == 0) {
+        const TColor c = KeyColor(r.Color);
+        canvas.fillRect(rect, QColor(c.red(), c.green(), c.blue()));
+        if (!r.Symbol.isEmpty()) {
+            canvas.setFont(m_symbolFont);
+            canvas.setPen(lightness(c) <= 128 ? Qt::white : Qt::black);
+            canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, r.Symbol);
+        }
+        return;
+    }
+    QString text;
+    if (column == 4) {
+        canvas.fillRect(rect, EditBackground);
+        // The editor's text while it is open, else the row's value.
+        const QTableWidgetItem *item = GridColors->item(row, 4);
+        text = item ? item->text() : r.NewCMYKColor;
+    } else {
+        canvas.fillRect(rect, GridBackground);
+        text = column == 1 ? r.ID : column == 2 ? r.RGBColor : r.CMYKColor;
+    }
+    canvas.setFont(m_textFont);
+    canvas.setPen(Qt::black);
+    canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, text);
+}
 
 TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
 {
@@ -54,6 +109,7 @@ TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
     GridColors->setStyleSheet(QStringLiteral("QTableWidget { background: #B2D5FD; }"));
     GridColors->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    GridColors->setItemDelegate(new CmykCellDelegate(this, GridColors));
     layout->addWidget(GridColors);
     auto *buttons = new QHBoxLayout;
     BOK = new QPushButton(QStringLiteral("Ok"), this);
@@ -88,6 +144,8 @@ void TFCMYK::prepare()
     symbolFont.setBold(StitchDoc->chars && (StitchDoc->chars->FontSettings().FontStyle & fsBold));
     QFont small = font();
     small.setPointSize(8);
+    m_symbolFont = symbolFont;
+    m_textFont = small;
     for (int r = 0; r < m_rows.size(); ++r) {
         const TCMYKColor &row = m_rows[r];
         const TColor c = KeyColor(row.Color);

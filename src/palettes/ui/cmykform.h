@@ -3,12 +3,14 @@
 // four CMYK percentages. Changes apply to the program's corrections only on
 // Ok, together with the file; Cancel leaves both as they were.
 #include <QDialog>
+#include <QFont>
 
 #include "palettes/cmykrows.h"
 
 class QTableWidget;
 class QTableWidgetItem;
 class QPushButton;
+class QPainter;
 
 class TFCMYK : public QDialog {
     Q_OBJECT
@@ -19,6 +21,9 @@ public:
     void prepare();
     const QList<TCMYKColor> &rows() const { return m_rows; }
     const TCMYKTable &pending() const { return m_table; }
+
+    // Paints one cell of the grid.
+    void GridColorsDrawCell(QPainter &canvas, int column, int row, const QRect &rect) const;
 
     QTableWidget *GridColors = nullptr;
     QPushButton *BOK = nullptr;
@@ -32,6 +37,8 @@ private:
     QList<TCMYKColor> m_rows;
     TCMYKTable m_table;
     bool m_filling = false;
+    QFont m_symbolFont;
+    QFont m_textFont;
 };
 
 // The command of the main window's Tools menu.

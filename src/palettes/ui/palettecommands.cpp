@@ -4,7 +4,10 @@
 #include "document/palettes/palettefile.h"
 #include "editor/ui/mainextensions.h"
 #include "editor/ui/mainform.h"
+#include "palettes/ui/aidapaletteform.h"
 #include "palettes/ui/changecharacterform.h"
+#include "palettes/ui/colorreplaceform.h"
+#include "palettes/ui/palettepopupform.h"
 #include "palettes/ui/choosepaletteform.h"
 #include "palettes/ui/legendcommands.h"
 #include "palettes/ui/paletteeditorform.h"
@@ -26,6 +29,9 @@ void openEditor(TFMain &window, const QString &name)
 void InstallPaletteCommands()
 {
     InstallLegendCommands();
+    InstallColorReplaceCommands();
+    InstallPalettePopupCommand();
+    InstallAidaPaletteCommand();
     RegisterMainCommand(QStringLiteral("MenuNewPalette"), [](TFMain &window) { openEditor(window, QString()); });
     RegisterMainCommand(QStringLiteral("MenuEditPalette"), [](TFMain &window) {
         TFChoosePalette *chooser = FChoosePalette();

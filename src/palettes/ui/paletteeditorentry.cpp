@@ -27,6 +27,7 @@
 #include "palettes/ui/colorwidgets.h"
 #include "palettes/ui/paletteeditorform.h"
 #include "palettes/ui/paletteprompts.h"
+#include "services/ui/translationmanagervcl.h"
 
 namespace {
 
@@ -208,9 +209,11 @@ QWidget *TFPaletteEditor::buildEntry()
               btnChangeSymbolVariantColor);
     cbRealPrevShape = new QComboBox(GroupSymbol);
     cbRealPrevShape->setObjectName(QStringLiteral("cbRealPrevShape"));
+    cbRealPrevShape->setProperty(TranslateItemsProperty, true);
     cbRealPrevShape->setToolTip(QStringLiteral("Real Picture"));
     cbRealPrevEffect = new QComboBox(GroupSymbol);
     cbRealPrevEffect->setObjectName(QStringLiteral("cbRealPrevEffect"));
+    cbRealPrevEffect->setProperty(TranslateItemsProperty, true);
     cbRealPrevEffect->setToolTip(QStringLiteral("Effekt on Picture"));
     ImageRealPreviewDemo = new QLabel(GroupSymbol);
     ImageRealPreviewDemo->setObjectName(QStringLiteral("ImageRealPreviewDemo"));

@@ -193,6 +193,7 @@ QWidget *TFPaletteEditor::buildList()
     auto *filters = new QHBoxLayout;
     ComboSort = new QComboBox(group);
     ComboSort->setObjectName(QStringLiteral("ComboSort"));
+    ComboSort->setProperty(TranslateItemsProperty, true);
     ComboSort->addItems({QStringLiteral("by palette"), QStringLiteral("by name"), QStringLiteral("by number")});
     cbFilterListBySeries = new QComboBox(group);
     cbFilterListBySeries->setObjectName(QStringLiteral("cbFilterListBySeries"));

@@ -182,9 +182,11 @@ TFRealPreSymbolsChange::TFRealPreSymbolsChange(QWidget *parent) : QDialog(parent
     auto *gl = new QGridLayout(group);
     cbRealPrevShape = new QComboBox(group);
     cbRealPrevShape->setObjectName(QStringLiteral("cbRealPrevShape"));
+    cbRealPrevShape->setProperty(TranslateItemsProperty, true);
     cbRealPrevShape->setToolTip(QStringLiteral("Real Picture"));
     cbRealPrevEffect = new QComboBox(group);
     cbRealPrevEffect->setObjectName(QStringLiteral("cbRealPrevEffect"));
+    cbRealPrevEffect->setProperty(TranslateItemsProperty, true);
     cbRealPrevEffect->setToolTip(QStringLiteral("Effekt on Picture"));
     cbColorSeries = new QComboBox(group);
     cbColorSeries->setObjectName(QStringLiteral("cbColorSeries"));
@@ -218,7 +220,6 @@ TFRealPreSymbolsChange::TFRealPreSymbolsChange(QWidget *parent) : QDialog(parent
 
 void TFRealPreSymbolsChange::showEvent(QShowEvent *e)
 {
-    TTranslationManagerVcl::Instance()->TranslateUI(this);
     fillSeries(cbColorSeries);
     cbRealPrevShape->clear();
     cbRealPrevShape->addItem(QStringLiteral("No Change"), -1);
@@ -231,6 +232,8 @@ void TFRealPreSymbolsChange::showEvent(QShowEvent *e)
         cbRealPrevEffect->addItem(effects[i], i);
     cbRealPrevShape->setCurrentIndex(0);
     cbRealPrevEffect->setCurrentIndex(0);
+    // After filling, so that the choices appear in the user's language too.
+    TTranslationManagerVcl::Instance()->TranslateUI(this);
     QDialog::showEvent(e);
 }
 

@@ -1,0 +1,240 @@
+// The colour replace tool, the palette pop-up, the Aida palette and the print
+// colour dialog's cells through the real main window.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include "document/object/stitch.h"
+#include "editor/mainfixture.h"
+#include "editor/ui/colorpanel.h"
+#include "editor/ui/mainactions.h"
+#include "editor/ui/mainextensions.h"
+#include "palettes/ui/aidapaletteform.h"
+#include "palettes/ui/cmykform.h"
+#include "palettes/ui/colorreplaceform.h"
+#include "palettes/ui/palettepopupform.h"
+
+class TestColorReplaceWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainFixture> f;
+
+    void stitch(int colour, int cells, int row)
+    {
+        for (int x = 0; x < cells; ++x)
+            f->w->design().updatePixel(x, row, MainFixture::key(colour), true);
+    }
+    double count(int colour) const
+    {
+        const TColorInfo *i = StitchDoc->Colors.find(MainFixture::key(colour));
+        return i ? i->colorCount : 0;
+    }
+    void run(const QString &command)
+    {
+        QAction *a = f->w->commands().action(command);
+        QVERIFY2(a, qPrintable(command));
+        QVERIFY2(a->isEnabled(), qPrintable(command));
+        a->trigger();
+        QVERIFY2(f->errors.isEmpty(), qPrintable(f->errors.join(QLatin1Char('\n'))));
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<MainFixture>();
+        // Red used twice, orange (its nearest) four times, blue three times.
+        stitch(0, 2, 0);
+        stitch(3, 4, 1);
+        stitch(2, 3, 2);
+        f->w->colorPanel()->setDrawColor(MainFixture::key(0));
+    }
+    void cleanup() { f.reset(); }
+
+    void manualReplaceIsOneUndoStep()
+    {
+        run(QStringLiteral("speedBtnColorReplace"));
+        TFColorReplace *tool = FColorReplace();
+        QVERIFY(tool->isVisible());
+        QCOMPARE(tool->PageControl1->currentIndex(), 0);
+        QVERIFY(tool->ColorToReplaceIsGiven);
+        QCOMPARE(tool->origColor(), MainFixture::key(0));
+        QVERIFY(tool->hasNewColor());
+        QCOMPARE(tool->newColor(), MainFixture::key(3));
+        QVERIFY(tool->slotFilled(0) && tool->slotFilled(1) && !tool->slotFilled(2));  // only used colours
+        QVERIFY(tool->BitBtnReplaceToLeft->isEnabled());
+
+        tool->BitBtnReplaceToLeft->click();
+        QCOMPARE(count(0), 0.0);
+        QCOMPARE(count(3), 6.0);
+        run(QStringLiteral("Undo1"));
+        QCOMPARE(count(0), 2.0);
+        QCOMPARE(count(3), 4.0);
+
+        // The tool follows the colour list: a press on a row sets the colour to replace.
+        f->w->colorPanel()->setDrawColor(MainFixture::key(2));
+        QCOMPARE(tool->origColor(), MainFixture::key(2));
+        // All palette colours: unused ones are suggested, never proposed.
+        tool->rbPaletteFull->click();
+        QVERIFY(tool->slotFilled(4));
+        QVERIFY(ColorKeyIndex(tool->newColor()) >= 0);
+        QVERIFY(count(ColorKeyIndex(tool->newColor())) >= 3);
+    }
+
+    void messagesWithoutReplacement()
+    {
+        QStringList messages;
+        run(QStringLiteral("speedBtnColorReplace"));
+        TFColorReplace *tool = FColorReplace();
+        tool->messageHook = [&](const QString &m) { messages << m; };
+        f->w->colorPanel()->setDrawColor(MainFixture::key(3));  // the most used: nothing proposed
+        QVERIFY(!tool->hasNewColor());
+        tool->BitBtnReplaceToLeft->click();
+        QCOMPARE(messages, QStringList({"No replacement color selected."}));
+        QCOMPARE(count(3), 4.0);
+        // A suggestion slot chosen by hand becomes the new colour.
+        tool->slotClick(0);
+        QVERIFY(tool->hasNewColor());
+        tool->messageHook = nullptr;
+    }
+
+    void automaticPageLocksTheListAndEnds()
+    {
+        run(QStringLiteral("SpeedButton1"));
+        TFColorReplace *tool = FColorReplace();
+        QCOMPARE(tool->PageControl1->currentIndex(), 1);
+        QVERIFY(tool->BitBtnAutoReplace->isEnabled());
+        ColorPanel *cp = f->w->colorPanel();
+        QCOMPARE(cp->ComboSort->currentIndex(), 3);
+        QVERIFY(cp->RUsedColors->isChecked());
+        QVERIFY(!cp->ComboSort->isEnabled());
+        // The least used colour is the colour to replace.
+        QCOMPARE(tool->origColor(), MainFixture::key(0));
+        // Three rows: the reduction ends at once and unlocks everything.
+        tool->BitBtnAutoReplace->click();
+        QTRY_VERIFY(!tool->autoReduceRunning());
+        QVERIFY(cp->GridColors->isEnabled());
+        QVERIFY(!tool->BitBtnStop->isEnabled());
+        QCOMPARE(count(0), 2.0);
+        tool->close();
+        QVERIFY(cp->ComboSort->isEnabled());
+    }
+
+    void autoReduceDisabledWithElements()
+    {
+        TFrenchKnot k;
+        k.Color = KeyColor(MainFixture::key(2));
+        f->w->design().frenchKnotAdd(k, false);
+        run(QStringLiteral("SpeedButton1"));
+        QVERIFY(!FColorReplace()->BitBtnAutoReplace->isEnabled());
+    }
+
+    void palettePopupPicksDrawColour()
+    {
+        run(QStringLiteral("ButtonPalette"));
+        TFPalette *popup = FPalette();
+        QVERIFY(popup->isVisible());
+        QVERIFY(f->w->commands().action(QStringLiteral("ButtonPalette"))->isChecked());
+        QCOMPARE(popup->colors().size(), StitchDoc->Colors.size());
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(popup->geometry()));
+        // A hatched cell is ignored, a colour cell picks.
+        QTRY_VERIFY(popup->gridSize().columns > 1);
+        const PopupGridSize g = popup->gridSize();
+        QVERIFY(g.columns * g.rows > popup->colors().size());
+        popup->GridPaletteSelectCell(g.columns - 1, g.rows - 1);
+        QVERIFY(!popup->PaletteFadeOut);
+        const TColor32 picked = popup->colors()[1].color;
+        popup->GridPaletteSelectCell(1 / g.rows, 1 % g.rows);
+        QCOMPARE(StitchDoc->drawcolor(), picked);
+        QTRY_VERIFY(!popup->isVisible());
+        QTRY_VERIFY(!f->w->commands().action(QStringLiteral("ButtonPalette"))->isChecked());
+    }
+
+    void palettePopupForTheToolShowsUsage()
+    {
+        StitchDoc->PaletteViewMode = pvSymbol;
+        run(QStringLiteral("speedBtnColorReplace"));
+        TFColorReplace *tool = FColorReplace();
+        TFPalette *popup = FPalette();
+        popup->ComboPaletteView->setCurrentIndex(pvSymbol);
+        tool->BitBtnShowPalette->click();
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->view(), pvUsage);
+        int blue = -1;
+        for (int i = 0; i < popup->colors().size(); ++i)
+            if (popup->colors()[i].color == MainFixture::key(2))
+                blue = i;
+        QVERIFY(blue >= 0);
+        popup->GridPaletteSelectCell(blue / popup->gridSize().rows, blue % popup->gridSize().rows);
+        QCOMPARE(tool->newColor(), MainFixture::key(2));
+        QVERIFY(tool->lbNewColor->text().startsWith(QStringLiteral("ID: ")));
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(popup->view(), pvSymbol);
+        QCOMPARE(popup->ComboPaletteView->currentIndex(), int(pvSymbol));
+        QCOMPARE(StitchDoc->drawcolor(), MainFixture::key(0));  // the main window's colour is left alone
+    }
+
+    void aidaPaletteFromTheHiddenButton()
+    {
+        QAction *button = f->w->commands().action(QStringLiteral("Button1"));
+        QVERIFY(button && !button->isVisible());
+        int items = -1, rows = -1;
+        QTimer::singleShot(0, this, [&] {
+            auto *d = qobject_cast<TFAidaPalette *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            items = int(d->items().size());
+            rows = d->DrawGridAidaSymbols->rowCount();
+            QImage img(23, 23, QImage::Format_RGB32);
+            QPainter p(&img);
+            d->DrawGridAidaSymbolsDrawCell(p, 38, 2, QRect(0, 0, 23, 23), false);  // entry 128: on sky blue
+            p.end();
+            if (img.pixel(0, 0) != qRgb(77, 217, 255))
+                items = -2;
+            d->reject();
+        });
+        // The button is out of sight, so its action cannot fire; the window's
+        // handler behind it is what the program has.
+        const MainCommandHandler handler = MainCommandHandlerOf(QStringLiteral("Button1"));
+        QVERIFY(handler);
+        handler(*f->w);
+        QCOMPARE(items, 1225);
+        QCOMPARE(rows, 28);
+    }
+
+    void cmykCells()
+    {
+        TFCMYK dialog(f->w.get());
+        dialog.prepare();
+        QVERIFY(!dialog.rows().isEmpty());
+        QImage img(100, 24, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        dialog.GridColorsDrawCell(p, 4, 0, QRect(0, 0, 100, 24));
+        dialog.GridColorsDrawCell(p, 0, 0, QRect(0, 0, 50, 24));
+        p.end();
+        QCOMPARE(img.pixel(99, 23), qRgb(0xD6, 0xE9, 0xFE));
+        const TColor c = KeyColor(dialog.rows()[0].Color);
+        QCOMPARE(img.pixel(49, 23), qRgb(c.red(), c.green(), c.blue()));
+    }
+
+private:
+    static int ColorKeyIndex(TColor32 k)
+    {
+        for (int i = 0; i < 6; ++i)
+            if (MainFixture::key(i) == k)
+                return i;
+        return -1;
+    }
+};
+
+QTEST_MAIN(TestColorReplaceWindows)
+#include "tst_colorreplacewindows.moc"
