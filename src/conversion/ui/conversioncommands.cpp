@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "conversion/ui/conversionwindows.h"
 #include "conversion/ui/wizardform.h"
 #include "conversion/wizardmath.h"
 #include "document/object/stitch.h"
@@ -96,6 +97,7 @@ void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool I
 
 void InstallConversionCommands()
 {
+    InstallConversionWindows();
     RegisterMainCommand(QStringLiteral("MenuPicture"), [](TFMain &window) {
         const QString folder = StitchDoc ? StitchDoc->PicturesPath : QString();
         QString file;
