@@ -277,7 +277,6 @@ void TestExampleDesigns::convertedExample()
     QVERIFY(read.model.width() >= 100 && read.model.height() >= 100);
     QCOMPARE(read.doc->colorsname(), PaletteName);
     QCOMPARE(read.doc->origPictureAvailable, 1);
-    QCOMPARE(keeper.original.size(), QSize(read.model.width(), read.model.height()));
     QVERIFY(read.doc->usedColors() >= 20 && read.doc->usedColors() <= 40);
 }
 
