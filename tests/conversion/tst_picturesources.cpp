@@ -12,7 +12,8 @@
 #include <QTest>
 
 #include "conversion/ui/conversioncommands.h"
-#include "conversion/ui/dlgpictype.h"
+#include "conversion/ui/conversionwindows.h"
+#include "conversion/ui/pictypeform.h"
 #include "conversion/ui/picturesources.h"
 #include "conversion/ui/pixelartgridfinder.h"
 #include "conversion/ui/screenshotpicker.h"
@@ -223,11 +224,11 @@ private slots:
     void pictureTypeKeepsChoice()
     {
         MainFixture f;
-        TFDlgPicType &d = DlgPicType(f.w.get());
+        TFDlgPicType &d = PictureTypeDialog(*f.w);
         QVERIFY(d.rbAiStandardPic->isChecked());
         d.rbAiPseudoPixelPic->setChecked(true);
-        QCOMPARE(&DlgPicType(f.w.get()), &d);
-        QVERIFY(DlgPicType(f.w.get()).rbAiPseudoPixelPic->isChecked());
+        QCOMPARE(&PictureTypeDialog(*f.w), &d);
+        QVERIFY(PictureTypeDialog(*f.w).rbAiPseudoPixelPic->isChecked());
     }
 };
 

@@ -181,6 +181,7 @@ private slots:
     void examples_data();
     void examples();
     void largeExample();
+    void convertedExample();
 };
 
 void TestExampleDesigns::examples_data()
@@ -256,6 +257,27 @@ void TestExampleDesigns::largeExample()
         used += info.colorCount > 0;
     QVERIFY(used >= 20);
     QCOMPARE(read.doc->usedColors(), used);
+}
+
+// The converted example comes from the picture wizard run on
+// tools/pictures/lake-sunset.png: it keeps the reduced original picture, so
+// that the wizard can re-open it on the colour page.
+void TestExampleDesigns::convertedExample()
+{
+    struct Keeper : DesignFileHost {
+        QImage original;
+        void setOriginalDownsizedBitmap(const QImage &picture) override { original = picture; }
+    };
+    Example read;
+    QVERIFY2(read.setUp({QStringLiteral(".")}, {}), qPrintable(read.error));
+    Keeper keeper;
+    QString error;
+    QVERIFY2(LoadVMC(*read.doc, read.model, keeper, DataDir + QStringLiteral("/Examples/DMC/Lake Sunset.vmd"), &error),
+             qPrintable(error));
+    QVERIFY(read.model.width() >= 100 && read.model.height() >= 100);
+    QCOMPARE(read.doc->colorsname(), PaletteName);
+    QCOMPARE(read.doc->origPictureAvailable, 1);
+    QVERIFY(read.doc->usedColors() >= 20 && read.doc->usedColors() <= 40);
 }
 
 QTEST_GUILESS_MAIN(TestExampleDesigns)

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "conversion/ui/conversioncommands.h"
+#include "conversion/ui/conversionwindows.h"
 #include "document/object/documentobserver.h"
 #include "document/palettes/palettefile.h"
 #include "document/settings/settingsstore.h"
@@ -62,6 +63,8 @@ public:
         InstallPaletteCommands();
         InstallConversionCommands();
         InstallPrintCommands();
+        // New takes the dialog's values as shown unless a test answers it.
+        RunNewImageDialog = [](TFNewImage &) { return true; };
         w = std::make_unique<TFMain>();
         w->errorHook = [this](const QString &e) { errors << e; };
         w->openCommandLineFile = nullptr;
@@ -72,6 +75,7 @@ public:
     {
         w.reset();
         StitchDoc.reset();
+        RunNewImageDialog = nullptr;
         setSecretStore(nullptr);
         settingsstore::setUserStoreFile(QString());
         settingsstore::setMachineStoreFile(QString());

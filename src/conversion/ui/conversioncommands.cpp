@@ -8,6 +8,7 @@
 #include <QImageReader>
 
 #include "conversion/ui/picturesources.h"
+#include "conversion/ui/conversionwindows.h"
 #include "conversion/ui/wizardform.h"
 #include "conversion/wizardmath.h"
 #include "document/object/stitch.h"
@@ -111,6 +112,7 @@ void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool I
 void InstallConversionCommands()
 {
     InstallPictureSourceCommands();
+    InstallConversionWindows();
     RegisterMainCommand(QStringLiteral("MenuPicture"), [](TFMain &window) {
         const QString folder = StitchDoc ? StitchDoc->PicturesPath : QString();
         QString file;

@@ -19,6 +19,7 @@ void CropView::setPicture(const QImage &picture)
 {
     m_picture = picture;
     m_selection = QRectF(0, 0, picture.width(), picture.height());
+    m_fitted = true;
     update();
 }
 
@@ -31,8 +32,18 @@ void CropView::setSelection(const QRectF &rect)
 
 void CropView::setZoom(double zoom)
 {
+    m_fitted = zoom == fitZoom();
     m_zoom = std::clamp(zoom, 0.01, 16.0);
     update();
+}
+
+void CropView::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (m_fitted && !m_picture.isNull() && width() > 8 && height() > 8) {
+        m_zoom = std::clamp(fitZoom(), 0.01, 16.0);
+        emit zoomChanged(m_zoom);
+    }
 }
 
 double CropView::fitZoom() const

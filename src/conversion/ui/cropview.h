@@ -28,9 +28,12 @@ public:
 
 signals:
     void selectionChanged(const QRectF &rect);
+    // The view followed a change of its size while fitted.
+    void zoomChanged(double zoom);
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
@@ -45,6 +48,8 @@ private:
     QRectF m_selection;
     double m_aspect = 0;
     double m_zoom = 1;
+    // Until the user zooms, the whole picture stays in view as the window is sized.
+    bool m_fitted = true;
     int m_handle = -1;  // 0 moving, else the edges being dragged
     QPointF m_last;
 };

@@ -11,7 +11,8 @@
 
 #include "conversion/ui/aipictureform.h"
 #include "conversion/ui/conversioncommands.h"
-#include "conversion/ui/dlgpictype.h"
+#include "conversion/ui/conversionwindows.h"
+#include "conversion/ui/pictypeform.h"
 #include "conversion/ui/pixelartgridfinder.h"
 #include "conversion/ui/screenshotpicker.h"
 #include "conversion/wizardmath.h"
@@ -30,7 +31,7 @@ bool askPictureType(TFMain &window, bool &pixelArt)
 {
     if (AskPictureType)
         return AskPictureType(&window, pixelArt);
-    TFDlgPicType &dlg = DlgPicType(&window);
+    TFDlgPicType &dlg = PictureTypeDialog(window);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     pixelArt = dlg.rbAiPseudoPixelPic->isChecked();

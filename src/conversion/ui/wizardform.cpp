@@ -20,11 +20,14 @@
 #include <QStackedWidget>
 #include <QTransform>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "conversion/gridunits.h"
 #include "conversion/ui/cropview.h"
 #include "conversion/wizardmath.h"
 #include "document/object/stitch.h"
+#include "document/symbols/characters.h"
 #include "services/ui/translationmanagervcl.h"
 
 using namespace wizardmath;
@@ -114,6 +117,13 @@ TFWizzard::TFWizzard(const QImage &Source, bool PixelArt, QWidget *parent) : QDi
         rbShapeRound->setChecked(StitchDoc->DiamondShapeRoundDefault);
     }
     NewGridValue = EditWizGridSize->value();
+    if (StitchDoc && StitchDoc->GridSizeDefault > 0) {
+        // A fabric-count default keeps its tagged size, which the two-decimal box cannot hold.
+        const QSignalBlocker block(cbUnitMmCt);
+        cbUnitMmCt->setCurrentIndex(gridunits::UnitIndexOfGrid(StitchDoc->GridSizeDefault));
+        NewGridValue = StitchDoc->GridSizeDefault;
+        EditWizGridSize->setEnabled(cbUnitMmCt->currentIndex() == 0);
+    }
     fillLists();
     TTranslationManagerVcl::Instance()->TranslateUI(this);
     updateFormat();
@@ -146,6 +156,8 @@ QWidget *TFWizzard::buildPage1()
     EditWizGridSize->setSingleStep(0.01);
     EditWizGridSize->setValue(1.8);
     EditWizGridSize->setSuffix(QStringLiteral(" mm"));
+    cbUnitMmCt = new QComboBox;
+    cbUnitMmCt->addItems(gridunits::UnitItems());
     rbShapeSquare = new QRadioButton(QStringLiteral("Square"));
     rbShapeRound = new QRadioButton(QStringLiteral("Round"));
     rbShapeSquare->setChecked(true);
@@ -168,6 +180,7 @@ QWidget *TFWizzard::buildPage1()
     form->addRow(QStringLiteral("Width"), EditPlannedX);
     form->addRow(QStringLiteral("Height"), EditPlannedY);
     form->addRow(QStringLiteral("Grid size"), EditWizGridSize);
+    form->addRow(QStringLiteral("Choose mm/ct"), cbUnitMmCt);
     form->addRow(QStringLiteral("Picture size"), LbWiz1OrigSize);
     form->addRow(QStringLiteral("Max possible Design Size"), LbWiz1MaxDesignSize);
     auto *viewGroup = new QGroupBox(QStringLiteral("View"));
@@ -194,6 +207,8 @@ QWidget *TFWizzard::buildPage1()
         NewGridValue = v;
         updateFormat();
     });
+    connect(cbUnitMmCt, &QComboBox::currentIndexChanged, this, &TFWizzard::cbUnitMmCtChange);
+    connect(ImageSelection, &CropView::zoomChanged, this, [this](double z) { LabelZoom->setText(ZoomLabel(z)); });
     connect(zoomIn, &QPushButton::clicked, this, [this] { zoomBy(1.25); });
     connect(zoomOut, &QPushButton::clicked, this, [this] { zoomBy(0.8); });
     connect(zoomFit, &QPushButton::clicked, this, [this] {
@@ -386,7 +401,7 @@ void TFWizzard::setStep(int Value)
     TimerUpdatePreview.stop();
     TimerColorsChange.stop();
     FStep = Value;
-    BitBtnPrev->setEnabled(Value > 1);
+    BitBtnPrev->setEnabled(Value > 1 && !m_reopened);
     BitBtnNext->setText(Value == 4 ? tr_(QStringLiteral("Finish")) : tr_(QStringLiteral("Next")));
     if (Value >= 1 && Value <= 4)
         m_pages->setCurrentIndex(Value - 1);
@@ -598,4 +613,53 @@ void TFWizzard::UpdateColorsNow()
         connect(&m_watcher, &QFutureWatcher<QImage>::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         loop.exec();
     }
+}
+
+void TFWizzard::ReopenOnPage4(const QImage &StoredOriginal)
+{
+    m_reopened = true;
+    m_resized = StoredOriginal.convertToFormat(QImage::Format_RGB32);
+    m_adjusted = m_source.convertToFormat(QImage::Format_RGB32);
+    showScaled(ImageResized, m_resized);
+    if (StitchDoc) {
+        const TStitch &doc = *StitchDoc;
+        const QSignalBlocker b1(ComboPalettes), b2(ComboSymbols), b3(ComboDithering), b4(TrackBarStrength),
+            b5(TrackBarThreshold), b6(CheckSoftDithering), b7(rbDE00Compare), b8(EditMaxColors);
+        int p = ComboPalettes->findText(doc.colorsname());
+        if (p < 0)
+            p = ComboPalettes->findText(doc.defaultPalette);
+        ComboPalettes->setCurrentIndex(p);
+        int c = doc.chars ? ComboSymbols->findText(doc.chars->CharsName()) : -1;
+        if (c < 0)
+            c = ComboSymbols->findText(doc.defaultCharacters);
+        ComboSymbols->setCurrentIndex(c);
+        rbShapeRound->setChecked(doc.DiamondShapeRound);
+        ComboDithering->setCurrentIndex(std::clamp(doc.ditherMethod, 0, ComboDithering->count() - 1));
+        TrackBarStrength->setValue(doc.ditherStrength);
+        TrackBarThreshold->setValue(doc.ditherThreshold);
+        if (doc.ditherMethod > 0)
+            CheckSoftDithering->setChecked(doc.ditherBrightDarkSoft == 1);
+        (doc.colorCompareMethod != 0 ? rbDE00Compare : rbStandardCompare)->setChecked(true);
+    }
+    setStep(4);
+    // The first reduction aims at the colour count the design has now.
+    m_watcher.waitForFinished();
+    if (StitchDoc) {
+        const QSignalBlocker block(EditMaxColors);
+        EditMaxColors->setValue(std::clamp(StitchDoc->usedColors(), 2, 2000));
+    }
+    TimerColorsChange.stop();
+    startColorUpdate();
+}
+
+void TFWizzard::cbUnitMmCtChange()
+{
+    const gridunits::UnitChoice c = gridunits::ChooseUnit(cbUnitMmCt->currentIndex());
+    {
+        const QSignalBlocker block(EditWizGridSize);
+        EditWizGridSize->setValue(c.Position / 100.0);
+    }
+    EditWizGridSize->setEnabled(c.Editable);
+    NewGridValue = c.Grid;
+    updateFormat();
 }

@@ -30,6 +30,13 @@ public:
     TFWizzard(const QImage &Source, bool PixelArt, QWidget *parent = nullptr);
     ~TFWizzard() override;
 
+    // Opens on the colour page for a design converted before: its kept
+    // original picture at one pixel per stitch is mapped again with the
+    // design's stored palette, symbols, dithering and colour count. Source
+    // (the constructor's picture) is the design's ghost picture.
+    void ReopenOnPage4(const QImage &StoredOriginal);
+    bool reopened() const { return m_reopened; }
+
     int Step() const { return FStep; }
     void setStep(int Value);
     void BitBtnNextClick();
@@ -53,6 +60,7 @@ public:
     QSpinBox *EditPlannedX;  // mm
     QSpinBox *EditPlannedY;  // mm
     QDoubleSpinBox *EditWizGridSize;
+    QComboBox *cbUnitMmCt;
     QLabel *LbWiz1OrigSize;
     QLabel *LbWiz1MaxDesignSize;
     QLabel *LabelZoom;
@@ -99,6 +107,7 @@ private:
     QWidget *buildPage4();
     void fillLists();
     void updateFormat();
+    void cbUnitMmCtChange();
     void zoomBy(double factor);
     void rotate(int degrees);
     void ResamplePreAdjustments();
@@ -122,4 +131,5 @@ private:
     bool m_updatePending = false;
     bool m_busy = false;
     bool m_listsFilled = false;
+    bool m_reopened = false;
 };

@@ -19,4 +19,7 @@ struct ConvertedDesign {
     int DitherStrength = 7;
     int DitherThreshold = 10;
     int DitherBrightDarkSoft = 1;
+    // A design re-opened on the colour page keeps its grid, thread lengths,
+    // title, comment and file name, and its ghost layer stays as it was.
+    bool Reopen = false;
 };

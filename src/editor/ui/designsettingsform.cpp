@@ -134,6 +134,11 @@ TFTemplateSettings::TFTemplateSettings(QWidget *parent) : QDialog(parent)
     auto *ef = new QVBoxLayout(extra);
     BitBtnCallWizzardPage4 = named(new QPushButton(QStringLiteral("Recall Wizard...")), "BitBtnCallWizzardPage4");
     ef->addWidget(BitBtnCallWizzardPage4);
+    BitBtnExtractDownsizedOrigPic =
+        named(new QPushButton(QStringLiteral("Extract Design Bitmap ...")), "BitBtnExtractDownsizedOrigPic");
+    BitBtn1 = named(new QPushButton(QStringLiteral("Extract Ghost Image ...")), "BitBtn1");
+    ef->addWidget(BitBtnExtractDownsizedOrigPic);
+    ef->addWidget(BitBtn1);
     grid->addWidget(extra, 3, 1);
 
     auto *buttons = new QDialogButtonBox;
@@ -165,6 +170,14 @@ TFTemplateSettings::TFTemplateSettings(QWidget *parent) : QDialog(parent)
     connect(EWidth, &QSpinBox::valueChanged, this, [this] { CalculateDesignSizeInMm(); });
     connect(EHeight, &QSpinBox::valueChanged, this, [this] { CalculateDesignSizeInMm(); });
     connect(PBackground, &QPushButton::clicked, this, [this] { PBackgroundClick(); });
+    connect(BitBtnExtractDownsizedOrigPic, &QPushButton::clicked, this, [this] {
+        if (extractPicture && StitchDoc && StitchDoc->origPictureAvailable > 0)
+            extractPicture(false);
+    });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        if (extractPicture && StitchDoc && StitchDoc->ghostPictureAvailable > 0)
+            extractPicture(true);
+    });
     connect(BitBtnCallWizzardPage4, &QPushButton::clicked, this, [this] {
         if (recallWizard)
             recallWizard();

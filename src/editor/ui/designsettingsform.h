@@ -41,6 +41,8 @@ public:
     std::function<bool(TColor &)> chooseColor;
     // Set by "Recall Wizard..." (which closes the dialog).
     std::function<void()> recallWizard;
+    // "Extract Design Bitmap ..." (false) and "Extract Ghost Image ..." (true).
+    std::function<void(bool ghost)> extractPicture;
 
     QLineEdit *ETitle = nullptr;
     QPlainTextEdit *MemoComment = nullptr;
@@ -63,6 +65,8 @@ public:
     QRadioButton *rbShapeSquare = nullptr;
     QRadioButton *rbShapeRound = nullptr;
     QPushButton *BitBtnCallWizzardPage4 = nullptr;
+    QPushButton *BitBtnExtractDownsizedOrigPic = nullptr;
+    QPushButton *BitBtn1 = nullptr;
 
 private:
     void cbUnitMmCtChange();

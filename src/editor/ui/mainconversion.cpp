@@ -22,12 +22,24 @@ void TFMain::ShowConvertedDesign(const ConvertedDesign &d)
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
 
-    if (StitchDoc)
+    struct Kept {
+        double grid = 0, len = 0, backlen = 0, baseLen = 0;
+        QString title, filename;
+        QStringList comment;
+        bool nameAssigned = false;
+    } kept;
+    if (d.Reopen && StitchDoc) {
+        const TStitch &old = *StitchDoc;
+        kept = {old.designGrid, old.len, old.backlen, old.baseLen, old.Title, old.filename(), old.comment,
+                old.FileNameAssigned};
+    } else if (StitchDoc) {
         StitchDoc->WriteGeneralSettings();
+    }
     FormCreate(false);
     DropFloatingSelection(false);
     const QImage result = d.Result.convertToFormat(QImage::Format_RGB32);
-    CreateNewTemplate(result.width(), result.height(), d.Grid, d.ShapeRound, d.Palette, d.SymbolSet);
+    CreateNewTemplate(result.width(), result.height(), d.Reopen ? kept.grid : d.Grid, d.ShapeRound, d.Palette,
+                      d.SymbolSet);
 
     TStitch &doc = *StitchDoc;
     doc.fileMode = fmConvert;
@@ -68,10 +80,22 @@ void TFMain::ShowConvertedDesign(const ConvertedDesign &d)
     m_colorPanel->UpdateColorPanels();
     UpdateGUI();
 
+    if (d.Reopen) {
+        doc.designGrid = kept.grid;
+        doc.len = kept.len;
+        doc.backlen = kept.backlen;
+        doc.baseLen = kept.baseLen;
+        doc.Title = kept.title;
+        doc.comment = kept.comment;
+        doc.setFilename(kept.filename);
+        doc.FileNameAssigned = kept.nameAssigned;
+    }
     setGhostLoaded(true);
     doc.ghostPictureAvailable = 1;
-    m_chart->setShowGhostLayer(true);
-    m_actions->setChecked(QStringLiteral("ButtonShadow"), true);
+    if (!d.Reopen) {
+        m_chart->setShowGhostLayer(true);
+        m_actions->setChecked(QStringLiteral("ButtonShadow"), true);
+    }
     doc.setFileSaved(false);
     ShowSizeOnStatusBar();
     setFormCaption();

@@ -15,6 +15,7 @@
 #include "editor/ui/chartview.h"
 #include "editor/ui/colorpanel.h"
 #include "editor/ui/designsettingsform.h"
+#include "editor/ui/mainextensions.h"
 #include "editor/ui/mainform.h"
 
 void TFMain::MenuPatternSettingsClick()
@@ -24,6 +25,10 @@ void TFMain::MenuPatternSettingsClick()
     if (!FTemplateSettings) {
         FTemplateSettings = new TFTemplateSettings(this);
         FTemplateSettings->recallWizard = [this] { WizzardShoePage4Requested = true; };
+        FTemplateSettings->extractPicture = [this](bool ghost) {
+            if (const PictureViewer viewer = RegisteredPictureViewer())
+                viewer(*this, ghost ? m_chart->GhostBitmap : OriginalDownsizedBitmap);
+        };
     }
     TFTemplateSettings &f = *FTemplateSettings;
     f.FormShow(m_model.width(), m_model.height(),
@@ -100,6 +105,10 @@ void TFMain::MenuPatternSettingsClick()
             m_chart->drawBackStitchLayer(false);
         QApplication::processEvents();
     }
-    // The picture wizard is not part of this program yet: a recall request is dropped.
-    WizzardShoePage4Requested = false;
+    if (WizzardShoePage4Requested) {
+        WizzardShoePage4Requested = false;
+        if (StitchDoc && StitchDoc->origPictureAvailable == 1)
+            if (const MainCommandHandler recall = RegisteredWizardRecall())
+                recall(*this);
+    }
 }

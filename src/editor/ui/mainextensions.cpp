@@ -28,3 +28,32 @@ QStringList RegisteredMainCommands()
     names.sort();
     return names;
 }
+
+namespace {
+
+NewDesignDialog &newDesignDialog()
+{
+    static NewDesignDialog d;
+    return d;
+}
+
+PictureViewer &pictureViewer()
+{
+    static PictureViewer v;
+    return v;
+}
+
+MainCommandHandler &wizardRecall()
+{
+    static MainCommandHandler h;
+    return h;
+}
+
+}  // namespace
+
+void RegisterNewDesignDialog(NewDesignDialog dialog) { newDesignDialog() = std::move(dialog); }
+NewDesignDialog RegisteredNewDesignDialog() { return newDesignDialog(); }
+void RegisterPictureViewer(PictureViewer viewer) { pictureViewer() = std::move(viewer); }
+PictureViewer RegisteredPictureViewer() { return pictureViewer(); }
+void RegisterWizardRecall(MainCommandHandler handler) { wizardRecall() = std::move(handler); }
+MainCommandHandler RegisteredWizardRecall() { return wizardRecall(); }

@@ -20,6 +20,7 @@
 #include "editor/ui/colorpanel.h"
 #include "editor/designcolors.h"
 #include "editor/ui/mainactions.h"
+#include "editor/ui/mainextensions.h"
 #include "editor/ui/mainform.h"
 #include "services/ui/appmodeform.h"
 #include "services/ui/messagedlgform.h"
@@ -151,6 +152,29 @@ bool TFMain::OpenFileReporting(const QString &fileName)
         showError(QString::fromUtf8(e.what()));
     }
     return false;
+}
+
+// New: the new-design dialog (when the program has one) chooses size, grid,
+// chart kind, palette and symbol set; without it the defaults make the design.
+void TFMain::MenuNewClick()
+{
+    if (StitchDoc && !StitchDoc->Check())
+        return;
+    NewDesignRequest request;
+    const NewDesignDialog dialog = RegisteredNewDesignDialog();
+    if (dialog && !dialog(*this, request))
+        return;
+    if (StitchDoc)
+        StitchDoc->WriteGeneralSettings();
+    FormCreate(false);
+    if (dialog) {
+        CellShape = request.Knitting ? 1 : 0;
+        m_chart->SetCellWidthAndHeight(m_chart->zoom());
+        CreateNewTemplate(request.Width, request.Height, request.Grid, request.ShapeRound, request.Palette,
+                          request.Symbols);
+    }
+    StitchDoc->setFileSaved(false);
+    setFormCaption();
 }
 
 void TFMain::MenuTemplateClick()

@@ -245,14 +245,7 @@ void TFMain::bindCommands()
     on("Characterseditor1", [this] { Characterseditor1Click(); });
     on("Redo1", [this] { Redo1Click(); });
     on("MenuExit", [this] { close(); });
-    on("MenuNew", [this] {
-        if (StitchDoc && !StitchDoc->Check())
-            return;
-        if (StitchDoc)
-            StitchDoc->WriteGeneralSettings();
-        FormCreate(false);
-        StitchDoc->setFileSaved(false);
-    });
+    on("MenuNew", [this] { MenuNewClick(); });
     on("MenuTemplate", [this] { MenuTemplateClick(); });
     on("MenuAbout", [this] {
         if (AboutBox)

@@ -140,6 +140,7 @@ public:
     void SaveVMC(const QString &filename);
     void OpenFile(const QString &fileName);
     bool OpenFileReporting(const QString &fileName);
+    void MenuNewClick();
     void MenuTemplateClick();
     void MenuTemplateExamplesClick();
     void OpenTemplateAs1Click();

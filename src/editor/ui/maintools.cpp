@@ -442,6 +442,7 @@ void TFMain::setGhostLoaded(bool v)
 void TFMain::updateShadowButton()
 {
     m_actions->setEnabled(QStringLiteral("ButtonShadow"), fGhostLoaded);
+    m_actions->setEnabled(QStringLiteral("ShadowToolButton"), fGhostLoaded);
     if (QMenu *m = m_actions->menu(QStringLiteral("PopupShadow")))
         m->setEnabled(fGhostLoaded);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// "Select Picture Type": whether a picture from the clipboard or the screen
-// is a normal picture or enlarged pixel art. The choice is kept between uses.
+// "Select Picture Type": asks whether a picture from the clipboard or the
+// screen is a normal picture or pseudo pixel art (enlarged pixel art, which
+// goes to the pixel-art grid finder first). The choice stays between showings.
 #include <QDialog>
 
 class QRadioButton;
@@ -9,12 +10,10 @@ class TFDlgPicType : public QDialog {
     Q_OBJECT
 public:
     explicit TFDlgPicType(QWidget *parent = nullptr);
+
     QRadioButton *rbAiStandardPic;
     QRadioButton *rbAiPseudoPixelPic;
 
 protected:
     void showEvent(QShowEvent *event) override;
 };
-
-// The program's one picture-type dialog, created with the main window.
-TFDlgPicType &DlgPicType(QWidget *mainWindow);
