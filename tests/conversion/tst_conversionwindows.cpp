@@ -21,6 +21,7 @@
 #include "conversion/ui/wizardform.h"
 #include "document/base/utils.h"
 #include "document/object/stitch.h"
+#include "conversion/blockpicture.h"
 #include "editor/mainfixture.h"
 #include "editor/ui/chartview.h"
 #include "editor/ui/designsettingsform.h"
@@ -29,22 +30,10 @@
 
 namespace {
 
-// Four blocks in four of the palette's colours, so that the mapping is exact.
-QString writePicture(const QString &path, int width, int height)
-{
-    QImage p(width, height, QImage::Format_ARGB32);
-    const QRgb quarter[4] = {qRgb(0xFF, 0, 0), qRgb(0, 0xA0, 0), qRgb(0, 0, 0xC0), qRgb(0xFF, 0xC0, 0)};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            p.setPixel(x, y, quarter[(x * 2 / width) + 2 * (y * 2 / height)]);
-    p.save(path);
-    return path;
-}
-
 // Converts the four-block picture into a 60 x 30 design of four colours.
 void convert(MainFixture &f)
 {
-    const QString file = writePicture(f.path(QStringLiteral("blocks.png")), 200, 100);
+    const QString file = writeBlockPicture(f.path(QStringLiteral("blocks.png")), 200, 100);
     f.w->askOpenFileName = [file](const QString &, const QString &) { return file; };
     f.w->answerQuestion = [](const QString &) { return YesNoCancel::No; };
     RunConversionWizard = [](TFWizzard &w) {

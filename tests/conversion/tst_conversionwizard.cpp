@@ -12,26 +12,11 @@
 #include "conversion/ui/conversioncommands.h"
 #include "conversion/ui/wizardform.h"
 #include "document/object/stitch.h"
+#include "conversion/blockpicture.h"
 #include "editor/mainfixture.h"
 #include "editor/ui/chartview.h"
 #include "editor/ui/mainactions.h"
 #include "editor/ui/mainform.h"
-
-namespace {
-
-// Four blocks in four of the palette's colours, so that the mapping is exact.
-QString writePicture(const QString &path, int width, int height)
-{
-    QImage p(width, height, QImage::Format_ARGB32);
-    const QRgb quarter[4] = {qRgb(0xFF, 0, 0), qRgb(0, 0xA0, 0), qRgb(0, 0, 0xC0), qRgb(0xFF, 0xC0, 0)};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            p.setPixel(x, y, quarter[(x * 2 / width) + 2 * (y * 2 / height)]);
-    p.save(path);
-    return path;
-}
-
-}  // namespace
 
 class TestConversionWizard : public QObject {
     Q_OBJECT
@@ -42,7 +27,7 @@ private slots:
     void convertsPictureEndToEnd()
     {
         MainFixture f;
-        const QString file = writePicture(f.path(QStringLiteral("blocks.png")), 200, 100);
+        const QString file = writeBlockPicture(f.path(QStringLiteral("blocks.png")), 200, 100);
         f.w->askOpenFileName = [&](const QString &, const QString &filter) {
             return filter.contains(QStringLiteral("*.png")) ? file : QString();
         };
@@ -98,7 +83,7 @@ private slots:
         MainFixture f;
         f.w->design().updatePixel(1, 1, MainFixture::key(2), false);
         const QString name = StitchDoc->filename();
-        QString file = writePicture(f.path(QStringLiteral("blocks.png")), 40, 40);
+        QString file = writeBlockPicture(f.path(QStringLiteral("blocks.png")), 40, 40);
         if (kind == QLatin1String("broken")) {
             file = f.path(QStringLiteral("broken.png"));
             QFile out(file);

@@ -90,13 +90,19 @@ void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool I
         window.ShowSizeOnStatusBar();
         return;
     }
+    ConvertedDesign d = ConvertedDesignFromWizard(wizard);
+    d.Grid = wizard.NewGridValue;
+    d.ShapeRound = wizard.rbShapeRound->isChecked();
+    window.ShowConvertedDesign(d);
+}
+
+ConvertedDesign ConvertedDesignFromWizard(TFWizzard &wizard)
+{
     ConvertedDesign d;
     d.Result = wizard.resultPicture();
     d.Resized = wizard.resizedPicture();
     const QImage adjusted = wizard.adjustedPicture();
     d.Ghost = adjusted.scaled(wizardmath::GhostSize(adjusted.size()), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    d.Grid = wizard.NewGridValue;
-    d.ShapeRound = wizard.rbShapeRound->isChecked();
     d.Palette = wizard.ComboPalettes->currentText();
     d.SymbolSet = wizard.ComboSymbols->currentText();
     d.SeriesMarker = wizard.selectedSeriesMarker();
@@ -106,7 +112,7 @@ void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool I
     d.DitherStrength = s.StrengthPosition;
     d.DitherThreshold = s.ThresholdPosition;
     d.DitherBrightDarkSoft = s.SoftenBrightDark ? 1 : 0;
-    window.ShowConvertedDesign(d);
+    return d;
 }
 
 void InstallConversionCommands()

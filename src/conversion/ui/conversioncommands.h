@@ -8,6 +8,7 @@
 
 class TFMain;
 class TFWizzard;
+struct ConvertedDesign;
 
 void InstallConversionCommands();
 
@@ -22,3 +23,7 @@ void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool I
 // Reads a picture file for a conversion: its declared size is checked before
 // decoding; errors are shown on the window. False when nothing was read.
 bool LoadConversionPicture(TFMain &window, const QString &fileName, QImage &picture);
+
+// The wizard's result as the main window builds a design from it: pictures,
+// palette, symbols and colour settings. Grid and shape are the caller's.
+ConvertedDesign ConvertedDesignFromWizard(TFWizzard &wizard);

@@ -104,23 +104,10 @@ void WizzardReopenPage4(TFMain &window)
         window.ShowSizeOnStatusBar();
         return;
     }
-    ConvertedDesign d;
+    ConvertedDesign d = ConvertedDesignFromWizard(wizard);
     d.Reopen = true;
-    d.Result = wizard.resultPicture();
-    d.Resized = wizard.resizedPicture();
-    const QImage adjusted = wizard.adjustedPicture();
-    d.Ghost = adjusted.scaled(wizardmath::GhostSize(adjusted.size()), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     d.Grid = StitchDoc->designGrid;
     d.ShapeRound = StitchDoc->DiamondShapeRoundDefault;
-    d.Palette = wizard.ComboPalettes->currentText();
-    d.SymbolSet = wizard.ComboSymbols->currentText();
-    d.SeriesMarker = wizard.selectedSeriesMarker();
-    const TColorUpdateSettings s = wizard.colorSettings();
-    d.ColorCompareMethod = s.UseDE2000 ? 1 : 0;
-    d.DitherMethod = s.Method;
-    d.DitherStrength = s.StrengthPosition;
-    d.DitherThreshold = s.ThresholdPosition;
-    d.DitherBrightDarkSoft = s.SoftenBrightDark ? 1 : 0;
     window.ShowConvertedDesign(d);
     window.ShowSizeOnStatusBar();
 }
