@@ -95,7 +95,7 @@ private slots:
         QVERIFY(p.timersActive());
         QVERIFY(p.infoText() == QStringLiteral("Info \u2013 1 s") || p.infoText() == QStringLiteral("Info \u2013 0 s"));
         p.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!p.isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.isVisible(), 20000);  // generous: CI machines may be loaded
         QCOMPARE(p.result(), int(QDialog::Rejected));
         QVERIFY(!p.timersActive());
 

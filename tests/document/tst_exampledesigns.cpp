@@ -277,6 +277,7 @@ void TestExampleDesigns::convertedExample()
     QVERIFY(read.model.width() >= 100 && read.model.height() >= 100);
     QCOMPARE(read.doc->colorsname(), PaletteName);
     QCOMPARE(read.doc->origPictureAvailable, 1);
+    QVERIFY(!keeper.original.isNull() && keeper.original.width() > 1);
     QVERIFY(read.doc->usedColors() >= 20 && read.doc->usedColors() <= 40);
 }
 

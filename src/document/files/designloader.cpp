@@ -133,7 +133,9 @@ bool BuildVmcFile(TStitch &doc, DesignModel &model, const DesignFileHost &host, 
         doc.origPictureHeight = orig.height();
         f.OrigPicture = orig;
     } else {
+        // A flag without its picture would make the file promise what it does not hold.
         doc.origPictureWidth = doc.origPictureHeight = 0;
+        f.origPictureAvailable = 0;
     }
     const QImage ghost = host.GhostBitmap();
     if (!ghost.isNull() && doc.ghostPictureAvailable > 0) {

@@ -42,6 +42,9 @@ public:
     void setGhostBitmap(const QImage &picture) override { m_chart->GhostBitmap = picture; }
     // A loaded ghost picture is kept beside the design whether it is shown or hidden.
     bool GhostLoaded() const override { return !m_chart->GhostBitmap.isNull(); }
+    // The reduced picture a converted design came from travels inside the design file.
+    QImage OriginalDownsizedBitmap() const override { return m_w->OriginalDownsizedBitmap; }
+    void setOriginalDownsizedBitmap(const QImage &picture) override { m_w->OriginalDownsizedBitmap = picture; }
     void ResetGUI() override { m_w->ResetGUI(); }
     std::optional<TColor32> firstUsedColor() const override
     {
