@@ -312,6 +312,7 @@ private slots:
         const QImage kept = f.w->OriginalDownsizedBitmap.convertToFormat(QImage::Format_RGB32);
         f.w->askSaveFileName = [&](const QString &, const QString &) { return f.path(QStringLiteral("blocks")); };
         QVERIFY(f.w->SaveAsDialog());
+        f.w->OriginalDownsizedBitmap = QImage();  // only the file may bring it back
         f.w->OpenFile(f.path(QStringLiteral("blocks.vmd")));
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(QLatin1Char('\n'))));
         QCOMPARE(StitchDoc->origPictureAvailable, 1);
