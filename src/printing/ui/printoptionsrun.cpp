@@ -287,7 +287,8 @@ void TFPrintOptions::ComboPrinterChange()
     LType->setText(info.isNull() ? QStringLiteral("PDF") : info.makeAndModel());
     LLocation->setText(info.location());
     LComment->setText(info.description());
-    LStatus->setText(info.isNull() ? PrinterStatusText(0) : PrinterStatusText(PrinterStatusFlags(int(info.state()))));
+    LStatus->setText(TTranslationManagerVcl::Instance()->TranslateText(
+        info.isNull() ? PrinterStatusText(0) : PrinterStatusText(PrinterStatusFlags(int(info.state())))));
     const PrinterPage page = PrinterPageOf(*m_printer);
     LPaperSize->setText(PaperSizeText(page));
     LPrintAreaSize->setText(PrintAreaText(page));
