@@ -99,6 +99,7 @@ TFProfileEditor::TFProfileEditor(QWidget *parent) : QDialog(parent)
     operations->addWidget(BitBtnImportProfile);
     operations->addStretch();
     copyLayout->addLayout(operations, 2, 0, 1, 2);
+    copyLayout->setColumnStretch(1, 1);
 
     BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
     BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
