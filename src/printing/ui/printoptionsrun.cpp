@@ -29,6 +29,7 @@
 #include "printing/ui/printerpagetarget.h"
 #include "printing/ui/printinprogressform.h"
 #include "printing/ui/printoptionsform.h"
+#include "printing/ui/profileeditorform.h"
 #include "services/ui/translationmanagervcl.h"
 
 namespace {
@@ -361,4 +362,5 @@ void InstallPrintCommands()
             FPrintOptions = new TFPrintOptions(&window);
         FPrintOptions->Execute(window.design());
     });
+    InstallProfileCommands();
 }
