@@ -18,6 +18,12 @@ void TUndoAction::redrawChart()
     target.drawBitmapOnImage();
 }
 
+void TUndoAction::redrawChangedCells()
+{
+    target.gridColorsRefresh();
+    target.drawChangedCells();
+}
+
 // --- draw ---------------------------------------------------------------
 
 TDrawAction::TDrawAction(UndoTarget &t, TMode mode, const CellColors &arrCross, TColor32 newColor,
@@ -53,7 +59,7 @@ void TDrawAction::Execute()
             target.updatePixel(p.x(), p.y(), fNewColor, false);
         }
     }
-    redrawChart();
+    redrawChangedCells();
 }
 
 void TDrawAction::Undo()
@@ -72,7 +78,7 @@ void TDrawAction::Undo()
         for (const auto &[p, c] : fArrCross)
             target.updatePixel(p.x(), p.y(), c, false);
     }
-    redrawChart();
+    redrawChangedCells();
 }
 
 // --- erase --------------------------------------------------------------
@@ -194,7 +200,7 @@ void TLineAction::Undo()
 
 void TLineAction::finish()
 {
-    redrawChart();
+    redrawChangedCells();
     if (target.backStitchesVisible())
         target.drawBackStitchLayer(true);
 }

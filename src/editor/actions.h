@@ -23,6 +23,9 @@ protected:
     // Restores one full cell from a stored raster value.
     void restoreStoredPixel(QPoint p, quint32 stored);
     void redrawChart();
+    // For actions that change only full and quarter cells: the window
+    // repaints just the cells they touched.
+    void redrawChangedCells();
 };
 
 class TDrawAction : public TUndoAction {

@@ -9,21 +9,25 @@ TRegionFillAction::TRegionFillAction(UndoTarget &t, std::vector<Run> cells, TCol
 void TRegionFillAction::Execute()
 {
     TUndoAction::Execute();
+    std::vector<PixelRun> runs;
+    runs.reserve(m_cells.size());
     for (const Run &r : m_cells)
-        for (int x = r.x; x < r.x + r.length; ++x)
-            target.updatePixel(x, r.y, m_newColor, false);
+        runs.push_back({r.x, r.y, r.length, m_newColor});
+    target.updatePixelRuns(runs);
     for (const auto &[q, colour] : m_quarters)
         target.updateQPixel(q.x(), q.y(), m_backColor, false);
-    redrawChart();
+    redrawChangedCells();
 }
 
 void TRegionFillAction::Undo()
 {
     TUndoAction::Undo();
+    std::vector<PixelRun> runs;
+    runs.reserve(m_cells.size());
     for (const Run &r : m_cells)
-        for (int x = r.x; x < r.x + r.length; ++x)
-            target.updatePixel(x, r.y, r.before, false);
+        runs.push_back({r.x, r.y, r.length, r.before});
+    target.updatePixelRuns(runs);
     for (const auto &[q, colour] : m_quarters)
         target.updateQPixel(q.x(), q.y(), colour, false);
-    redrawChart();
+    redrawChangedCells();
 }

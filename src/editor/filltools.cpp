@@ -1,5 +1,6 @@
 // Fill, fill eraser and colour replacement.
 #include <QHash>
+#include <optional>
 #include <vector>
 
 #include "document/color/colorspace.h"
@@ -70,6 +71,31 @@ void ClickTools::fill(const PaintEnv &env, QPoint c, bool erase)
             m.updateQPixel(q.x(), q.y(), bg, false);
         }
     };
+    // Whether the quarter stitches of cells left .. right of row y stay: then
+    // the row is painted as one run.
+    auto quartersStay = [&](int left, int right, int y) {
+        if (env.allowQuarterOverCross)
+            return true;
+        for (int qy = 2 * y; qy <= 2 * y + 1; ++qy)
+            for (int qx = 2 * left; qx <= 2 * right + 1; ++qx)
+                if (m.QBitmap.at(qx, qy) != bg.value)
+                    return false;
+        return true;
+    };
+    auto paintRow = [&](int left, int right, int y) {
+        if (!quartersStay(left, right, y)) {
+            for (int x = left; x <= right; ++x)
+                paint(x, y);
+            return;
+        }
+        for (int x = left; x <= right; ++x) {
+            marked[size_t(y) * size_t(w) + size_t(x)] = 1;
+            TRegionFillAction::addCell(oldCells, x, y, shownColor(r.at(x, y), bg));
+        }
+        m.updatePixelRun(left, y, right - left + 1, newColor);
+    };
+    // The whole fill reaches the chart as one changed rectangle.
+    std::optional<DesignModel::CellBatch> batch(std::in_place, m);
     std::vector<QPoint> seeds{c};
     while (!seeds.empty()) {
         const QPoint seed = seeds.back();
@@ -82,8 +108,7 @@ void ClickTools::fill(const PaintEnv &env, QPoint c, bool erase)
             --left;
         while (right < w - 1 && fillable(right + 1, y))
             ++right;
-        for (int x = left; x <= right; ++x)
-            paint(x, y);
+        paintRow(left, right, y);
         for (int ny : {y - 1, y + 1}) {
             if (ny < 0 || ny >= h)
                 continue;
@@ -96,6 +121,7 @@ void ClickTools::fill(const PaintEnv &env, QPoint c, bool erase)
             }
         }
     }
+    batch.reset();
     if (env.view)
         env.view->gridColorsRefresh();
     env.actions->record([&] {

@@ -3,6 +3,7 @@
 // primitives, raw raster reads and the redraw operations of the main window.
 #include <QList>
 #include <QPoint>
+#include <vector>
 
 #include "document/base/ordereddict.h"
 #include "document/base/types.h"
@@ -17,6 +18,10 @@ public:
     virtual bool backStitchesVisible() const { return false; }
     virtual void gridColorsRefresh() {}
     virtual void drawBitmapOnImage() {}
+    // Shows the cells the primitives reported changed. Where the window
+    // gathers them into a repaint batch only their rectangle is repainted;
+    // otherwise the whole view is.
+    virtual void drawChangedCells() { drawBitmapOnImage(); }
     virtual void UpdateColorPanels() {}
     virtual void drawBackStitchLayer(bool redraw) { (void)redraw; }
     virtual void drawBackStitches(bool redraw) { (void)redraw; }
@@ -29,6 +34,12 @@ public:
     virtual void markUnsaved() {}
 };
 
+// Full cells x .. x + length - 1 of row y, all to take one colour.
+struct PixelRun {
+    int x = 0, y = 0, length = 0;
+    TColor32 color;
+};
+
 class UndoTarget : public ChartViewHooks {
 public:
     // The stored value of an empty cell; passed unchanged to the primitives it erases.
@@ -36,6 +47,13 @@ public:
 
     virtual void updatePixel(int x, int y, TColor32 newColor, bool refresh) = 0;
     virtual void updateQPixel(int x, int y, TColor32 newColor, bool refresh) = 0;
+    // Many full cells at once, as updatePixel with refresh off, cell by cell in order.
+    virtual void updatePixelRuns(const std::vector<PixelRun> &runs)
+    {
+        for (const PixelRun &r : runs)
+            for (int x = r.x; x < r.x + r.length; ++x)
+                updatePixel(x, r.y, r.color, false);
+    }
     // Stored raster values; a position outside the raster reads as the background.
     virtual quint32 finalPixel(int x, int y) const = 0;
     virtual quint32 quarterPixel(int x, int y) const = 0;

@@ -45,6 +45,10 @@ public:
     {
         events << QStringLiteral("quarter %1,%2 %3").arg(x).arg(y).arg(erased ? "erase" : "paint");
     }
+    void cellsChanged(const QRect &r) override
+    {
+        events << QStringLiteral("cells %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
     void colorListChanged() override { events << QStringLiteral("list"); }
     void RemoveColorSymbol(TColor32 key, bool resort) override
     {

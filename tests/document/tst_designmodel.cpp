@@ -69,6 +69,8 @@ private slots:
     void recountSkipsForeignColours();
     void zeroLengthLineDoesNotUseAColour();
     void symbolMessageHasSixLines();
+    void pixelRunEqualsCellByCell_data();
+    void pixelRunEqualsCellByCell();
 
 private:
     TestColorStore *store = nullptr;
@@ -308,6 +310,79 @@ void TestDesignModel::symbolMessageHasSixLines()
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines.first(), QStringLiteral("More colors can not be added to the design!"));
     QCOMPARE(lines.last(), QStringLiteral("You can change Mapping mode at \"Tools->General Settings...\""));
+}
+
+void TestDesignModel::pixelRunEqualsCellByCell_data()
+{
+    QTest::addColumn<QString>("row");  // row 1 before: '.' empty, A B C colours, X a foreign colour
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QChar>("color");  // '.' erases
+    QTest::addColumn<int>("symbols");
+    QTest::newRow("mixed cells, first use") << "AAB." << 0 << 4 << QChar('C') << 3;
+    QTest::newRow("erase") << "A.AB" << 0 << 4 << QChar('.') << 3;
+    QTest::newRow("same colour") << "BBBB" << 1 << 3 << QChar('B') << 3;
+    QTest::newRow("same colour, one cell of it") << "B.A." << 0 << 2 << QChar('B') << 3;
+    QTest::newRow("clipped, freed symbol reused") << "AA.." << -2 << 12 << QChar('B') << 1;
+    QTest::newRow("foreign colour overwritten") << "XXA." << 0 << 3 << QChar('C') << 3;
+    QTest::newRow("full symbol set") << "AB.." << 2 << 2 << QChar('C') << 2;
+    QTest::newRow("outside") << "A..." << 4 << 3 << QChar('B') << 3;
+}
+
+// The row path gives the same rasters, counts, symbols and colour events as
+// changing the cells one by one; the observer hears one rectangle for them.
+void TestDesignModel::pixelRunEqualsCellByCell()
+{
+    QFETCH(QString, row);
+    QFETCH(int, x);
+    QFETCH(int, length);
+    QFETCH(QChar, color);
+    QFETCH(int, symbols);
+    struct Side {
+        TestColorStore store;
+        RecordingObserver observer;
+        DesignModel model{&store, &observer};
+        explicit Side(int n) : store(n) {}
+    };
+    Side one(symbols), many(symbols);
+    auto key = [&](QChar c) {
+        return c == 'A' ? TColor32(A) : c == 'B' ? TColor32(B) : c == 'C' ? TColor32(C) : TColor32(0xFFFFFFFFu);
+    };
+    for (Side *s : {&one, &many}) {
+        for (quint32 k : {A, B, C})
+            s->store.addColor(k);
+        s->model.setSize(4, 3);
+        for (int i = 0; i < row.size(); ++i)
+            if (row[i] != '.' && row[i] != 'X')
+                s->model.updatePixel(i, 1, key(row[i]), false);
+        for (int i = 0; i < row.size(); ++i)
+            if (row[i] == 'X')
+                s->model.FinalBitmap.at(i, 1) = 0x00123456u;
+        s->observer.events.clear();
+    }
+    const TColor32 newColor = key(color);
+    bool oneFailed = false, manyFailed = false;
+    try {
+        for (int i = x; i < x + length; ++i)
+            one.model.updatePixel(i, 1, newColor, false);
+    } catch (const ESymbolsNotEnought &) {
+        oneFailed = true;
+    }
+    try {
+        many.model.updatePixelRun(x, 1, length, newColor);
+    } catch (const ESymbolsNotEnought &) {
+        manyFailed = true;
+    }
+    QCOMPARE(manyFailed, oneFailed);
+    QVERIFY(snap(many.store, many.model) == snap(one.store, one.model));
+    QStringList colourEvents, cellEvents;
+    for (const QString &e : one.observer.events)
+        (e.startsWith("cell") ? cellEvents : colourEvents) << e;
+    QStringList runColourEvents = many.observer.events;
+    const QRect clipped = QRect(x, 1, length, 1).intersected(QRect(0, 0, 4, 3));
+    if (!cellEvents.isEmpty())
+        QCOMPARE(runColourEvents.takeLast(), QStringLiteral("cells %1,1 %2x1").arg(clipped.x()).arg(clipped.width()));
+    QCOMPARE(runColourEvents, colourEvents);
 }
 
 QTEST_GUILESS_MAIN(TestDesignModel)

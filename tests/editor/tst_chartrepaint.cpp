@@ -133,6 +133,8 @@ private slots:
         QTest::newRow("quarter draw") << int(modQDraw) << 1;
         QTest::newRow("erase, pen 2") << int(modErase) << 2;
         QTest::newRow("line, pen 3") << int(modLine) << 3;
+        QTest::newRow("fill") << int(modFill) << 1;
+        QTest::newRow("fill eraser") << int(modFillErase) << 1;
     }
     void strokesEqualFullRedraw()
     {
@@ -154,7 +156,11 @@ private slots:
         const QList<QPoint> path = {{2, 2}, {3, 3}, {4, 3}, {5, 4}, {7, 6}};
         const std::vector<quint32> before = w.design().FinalBitmap.pixels;
         const std::vector<quint32> qbefore = w.design().QBitmap.pixels;
-        if (TMode(mode) == modLine) {
+        if (TMode(mode) == modFill) {
+            stroke(c, {path.first()});
+        } else if (TMode(mode) == modFillErase) {
+            stroke(c, {QPoint(3, 3)});
+        } else if (TMode(mode) == modLine) {
             stroke(c, {path.first()});
             stroke(c, {path.last()});
         } else {

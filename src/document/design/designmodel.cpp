@@ -156,16 +156,12 @@ void DesignModel::take(TColor32 key, double amount, int quarters, int length, bo
     m_store->setUsedColors(m_store->usedColors() + 1);
 }
 
-void DesignModel::setCell(StitchRaster &raster, int X, int Y, TColor32 NewColor, double amount, bool quarter,
-                          bool refresh)
+void DesignModel::changeCell(quint32 &cell, TColor32 NewColor, double amount, bool quarter, bool refresh)
 {
-    if (!raster.contains(X, Y))
-        return;
     const quint32 bg = m_store->backgroundColor().value;
     const bool erase = NewColor.value == bg;
     if (!erase)
         requireColor(NewColor);
-    quint32 &cell = raster.at(X, Y);
     TColor32 old;
     // A cell of a colour the design does not have is simply overwritten.
     const bool hadColor = cell != bg && m_store->colors().contains(old = CellToKey(cell));
@@ -177,14 +173,82 @@ void DesignModel::setCell(StitchRaster &raster, int X, int Y, TColor32 NewColor,
     cell = erase ? bg : KeyToCell(NewColor);
     if (!erase)
         take(NewColor, amount, q, 0, refresh);
+}
+
+void DesignModel::setCell(StitchRaster &raster, int X, int Y, TColor32 NewColor, double amount, bool quarter,
+                          bool refresh)
+{
+    if (!raster.contains(X, Y))
+        return;
+    changeCell(raster.at(X, Y), NewColor, amount, quarter, refresh);
     if (m_observer) {
-        if (quarter)
-            m_observer->quarterChanged(X, Y, NewColor, erase, refresh);
+        if (m_cellBatch > 0)
+            m_batchCells |= quarter ? QRect(X / 2, Y / 2, 1, 1) : QRect(X, Y, 1, 1);
+        else if (quarter)
+            m_observer->quarterChanged(X, Y, NewColor, NewColor.value == m_store->backgroundColor().value, refresh);
         else
-            m_observer->cellChanged(X, Y, NewColor, erase, refresh);
+            m_observer->cellChanged(X, Y, NewColor, NewColor.value == m_store->backgroundColor().value, refresh);
         if (refresh)
             m_observer->colorListChanged();
     }
+}
+
+// Within a run of equal cells, changing one cell after another releases the
+// old colour and takes the new one once per cell; only the first cell can
+// give or take a symbol, and the old colour can run out only at the last.
+// So the first cell goes the single-cell way and the rest are counted at
+// once, which gives the same counts, symbols and observer calls in the same
+// order. A run that keeps its colour goes cell by cell: with a count of one
+// each cell frees and takes the symbol again.
+void DesignModel::updatePixelRun(int X, int Y, int length, TColor32 NewColor)
+{
+    StitchRaster &raster = FinalBitmap;
+    if (Y < 0 || Y >= raster.height || length <= 0)
+        return;
+    const int first = std::max(X, 0);
+    const int last = int(std::min<qint64>(qint64(X) + length, raster.width));
+    if (first >= last)
+        return;
+    CellBatch batch(*this);
+    const quint32 bg = m_store->backgroundColor().value;
+    const bool erase = NewColor.value == bg;
+    const quint32 newValue = erase ? bg : KeyToCell(NewColor);
+    quint32 *row = &raster.at(0, Y);
+    for (int x = first; x < last;) {
+        const quint32 value = row[x];
+        int end = x + 1;
+        while (end < last && row[end] == value)
+            ++end;
+        if (value == newValue) {
+            for (; x < end; ++x) {
+                changeCell(row[x], NewColor, 1.0, false, false);
+                m_batchCells |= QRect(x, Y, 1, 1);
+            }
+            continue;
+        }
+        changeCell(row[x], NewColor, 1.0, false, false);
+        const double rest = double(end - x - 1);
+        if (rest > 0) {
+            TColor32 old;
+            if (value != bg && m_store->colors().contains(old = CellToKey(value)))
+                release(old, rest, 0, 0, false);
+            if (!erase)
+                take(NewColor, rest, 0, 0, false);
+            std::fill(row + x + 1, row + end, newValue);
+        }
+        m_batchCells |= QRect(x, Y, end - x, 1);
+        x = end;
+    }
+}
+
+void DesignModel::endCellBatch()
+{
+    if (--m_cellBatch > 0)
+        return;
+    const QRect cells = m_batchCells;
+    m_batchCells = QRect();
+    if (m_observer && !cells.isEmpty())
+        m_observer->cellsChanged(cells);
 }
 
 void DesignModel::updatePixel(int X, int Y, TColor32 NewColor, bool refresh)

@@ -7,6 +7,7 @@
 // observer; the document implements the colour store.
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -60,6 +61,10 @@ public:
     // screen only when `refresh` is set.
     virtual void cellChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) {}
     virtual void quarterChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) {}
+    // Many cells changed at once (a fill, its undo): every full cell and every
+    // quarter's cell inside cells (design cells) changed as by cellChanged and
+    // quarterChanged with refresh off. Told once, when the change ends.
+    virtual void cellsChanged(const QRect &cells) {}
     // The colour grid and the colour panels show new counts.
     virtual void colorListChanged() {}
     // A colour lost its last stitch, or got its first one.
@@ -116,6 +121,23 @@ public:
 
     void updatePixel(int X, int Y, TColor32 NewColor, bool refresh);
     void updateQPixel(int X, int Y, TColor32 NewColor, bool refresh);
+    // The full cells X .. X + length - 1 of row Y take NewColor, exactly as
+    // updatePixel one after another with refresh off, but counted per run of
+    // equal cells and told to the observer as one rectangle.
+    void updatePixelRun(int X, int Y, int length, TColor32 NewColor);
+    // While a CellBatch lives, cell changes are gathered and the observer is
+    // told their bounding rectangle once, through cellsChanged, when the
+    // outermost batch ends (also when an exception leaves it).
+    class CellBatch {
+    public:
+        explicit CellBatch(DesignModel &m) : m_model(m) { ++m_model.m_cellBatch; }
+        ~CellBatch() { m_model.endCellBatch(); }
+        CellBatch(const CellBatch &) = delete;
+        CellBatch &operator=(const CellBatch &) = delete;
+
+    private:
+        DesignModel &m_model;
+    };
     int getNextChar();
 
     void backStitchesAdd(const TBackStitch &B, bool refresh);
@@ -145,6 +167,11 @@ private:
     void take(TColor32 key, double amount, int quarters, int length, bool refresh);
     void markSymbol(int index, int flag);
     void addRhodeLines(const TRhodePtr &r, bool refresh);
+    void changeCell(quint32 &cell, TColor32 NewColor, double amount, bool quarter, bool refresh);
+    void endCellBatch();
+
+    int m_cellBatch = 0;
+    QRect m_batchCells;
 
     DesignColorStore *m_store;
     DesignModelObserver *m_observer;

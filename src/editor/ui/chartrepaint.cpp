@@ -112,6 +112,18 @@ void ChartView::cellChanged(int x, int y, bool base)
     ImageMain->changed(cellPixels(cell));
 }
 
+void ChartView::cellsChanged(const QRect &cells)
+{
+    if (cells.isEmpty())
+        return;
+    if (m_batch > 0) {
+        m_dirtyCells |= cells;
+        return;
+    }
+    drawSymbolRect(cells);
+    ImageMain->changed(cellPixels(cells));
+}
+
 void ChartView::requestFullRedraw()
 {
     if (m_batch > 0)

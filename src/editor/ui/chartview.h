@@ -110,6 +110,8 @@ public:
     // A design cell changed; base false leaves the view to a later full redraw
     // (only its symbols are repainted now). Inside a batch both wait for its end.
     void cellChanged(int x, int y, bool base);
+    // A rectangle of design cells changed, as cellChanged with base false for each.
+    void cellsChanged(const QRect &cells);
     // A full redraw of the view: inside a batch it happens once at the end.
     void requestFullRedraw();
     void drawGrid();

@@ -543,6 +543,18 @@ quint32 TFMain::quarterPixel(int x, int y) const
 
 bool TFMain::backStitchesVisible() const { return m_chart->backStitchesVisible(); }
 void TFMain::drawBitmapOnImage() { m_chart->requestFullRedraw(); }
+// Inside a repaint batch the changed cells are already gathered and repainted when it ends.
+void TFMain::drawChangedCells()
+{
+    if (!m_chart->inBatch())
+        m_chart->requestFullRedraw();
+}
+void TFMain::updatePixelRuns(const std::vector<PixelRun> &runs)
+{
+    DesignModel::CellBatch batch(m_model);
+    for (const PixelRun &r : runs)
+        m_model.updatePixelRun(r.x, r.y, r.length, r.color);
+}
 void TFMain::drawBackStitchLayer(bool redraw) { m_chart->drawBackStitchLayer(redraw); }
 void TFMain::drawBackStitches(bool redraw) { m_chart->drawBackStitches(redraw); }
 
@@ -575,6 +587,7 @@ void TFMain::RemoveColorSymbol(TColor32 key, bool resort)
 }
 
 void TFMain::quarterChanged(int x, int y, TColor32, bool, bool refresh) { m_chart->cellChanged(x / 2, y / 2, refresh); }
+void TFMain::cellsChanged(const QRect &cells) { m_chart->cellsChanged(cells); }
 
 // --- tools and interface state ---------------------------------------------------
 

@@ -219,6 +219,8 @@ public:
     void frenchKnotDelete(int index, bool refresh) override { m_model.frenchKnotDelete(index, refresh); }
     bool backStitchesVisible() const override;
     void drawBitmapOnImage() override;
+    void drawChangedCells() override;
+    void updatePixelRuns(const std::vector<PixelRun> &runs) override;
     void drawBackStitchLayer(bool redraw) override;
     void drawBackStitches(bool redraw) override;
     void updateUndoButtons(bool undoEnabled, bool redoEnabled) override;
@@ -230,6 +232,7 @@ public:
     // DesignModelObserver: repaint what the primitives changed.
     void cellChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) override;
     void quarterChanged(int x, int y, TColor32 newColor, bool erased, bool refresh) override;
+    void cellsChanged(const QRect &cells) override;
     void colorListChanged() override;
     void recountFinished() override;
     void AddColorSymbol(TColor32 key) override;
