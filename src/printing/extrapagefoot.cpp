@@ -33,19 +33,20 @@ QFont DirectPointFont(const PrintContext &ctx, const QString &family, double poi
 
 void TextAt(QPainter &canvas, int x, int y, const QString &text)
 {
-    canvas.drawText(QPoint(x, y + QFontMetrics(canvas.font()).ascent()), text);
+    canvas.drawText(QPoint(x, y + QFontMetrics(canvas.font(), canvas.device()).ascent()), text);
 }
 
 void CentredText(QPainter &canvas, int pageWidth, int y, const QString &text)
 {
-    const int w = QFontMetrics(canvas.font()).horizontalAdvance(text);
+    const int w = QFontMetrics(canvas.font(), canvas.device()).horizontalAdvance(text);
     TextAt(canvas, (pageWidth - w) / 2, y, text);
 }
 
-int TextHeight(const QFont &font, const QString &text)
+int TextHeight(const QFont &font, QPaintDevice *device, const QString &text)
 {
     (void)text;
-    return QFontMetrics(font).height();
+    // Point sizes grow with the device's resolution: measure where the text is drawn.
+    return QFontMetrics(font, device).height();
 }
 
 void PrintPageNumber(PrintContext &ctx, int n, bool withFooter)
@@ -56,7 +57,7 @@ void PrintPageNumber(PrintContext &ctx, int n, bool withFooter)
         c.setFont(PageFont(ctx, QStringLiteral("Arial"), 12));
         c.setPen(Qt::black);
         const QString text = ctx.tr(QStringLiteral("Page")) + QStringLiteral(": %1/%2").arg(n).arg(l.pageNumber);
-        const QFontMetrics fm(c.font());
+        const QFontMetrics fm(c.font(), c.device());
         const int cx = fm.horizontalAdvance(text), cy = fm.height();
         TextAt(c, l.pagewidthReal - (l.pagewidthReal + cx) / 2,
                l.pageheightReal - RoundInt(5 * l.pixelsPerMmX) - l.borderBottom - cy / 2, text);
@@ -76,7 +77,7 @@ void PrintCopyrightFooter(PrintContext &ctx)
         return;
     c.setFont(PageFont(ctx, QStringLiteral("Arial"), 7));
     c.setPen(Qt::black);
-    const QFontMetrics fm(c.font());
+    const QFontMetrics fm(c.font(), c.device());
     const int cx = fm.horizontalAdvance(text), cy = fm.height();
     const int d = ctx.designPage.exporting ? 2 : RoundInt(2 * l.pixelsPerMmX);
     TextAt(c, l.pagewidthReal - (l.pagewidthReal + cx) / 2, l.pageheightReal + d - cy - l.borderBottom, text);

@@ -7,6 +7,7 @@
 #include "printing/printcontext.h"
 
 class QPainter;
+class QPaintDevice;
 
 namespace extrapages {
 
@@ -21,7 +22,7 @@ QFont DirectPointFont(const PrintContext &ctx, const QString &family, double poi
 void TextAt(QPainter &canvas, int x, int y, const QString &text);
 // Centred across the whole page at top y.
 void CentredText(QPainter &canvas, int pageWidth, int y, const QString &text);
-int TextHeight(const QFont &font, const QString &text = QStringLiteral("Ag"));
+int TextHeight(const QFont &font, QPaintDevice *device, const QString &text = QStringLiteral("Ag"));
 
 // The page number n/m (when page numbers are on) and, with withFooter, the footer line.
 void PrintPageNumber(PrintContext &ctx, int n, bool withFooter);

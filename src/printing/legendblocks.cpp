@@ -124,7 +124,7 @@ void copyrightFooter(PrintContext &ctx, QPainter &canvas)
     const TPreview &l = *ctx.layout;
     canvas.setFont(CellTextFont(ctx, 7));
     canvas.setPen(Qt::black);
-    const QFontMetrics fm(canvas.font());
+    const QFontMetrics fm(canvas.font(), canvas.device());
     const int cx = fm.horizontalAdvance(text), cy = fm.height();
     const int d = ctx.designPage.exporting ? 2 : RoundInt(2 * l.pixelsPerMmX);
     DrawTextTopLeft(canvas, l.pagewidthReal - (l.pagewidthReal + cx) / 2, l.pageheightReal + d - cy - l.borderBottom,

@@ -173,7 +173,7 @@ void PrintColorSeriesMap(PrintContext &ctx)
         c.drawLine(m.ox, m.oy + RoundInt(i * m.z), m.ox - tl, m.oy + RoundInt(i * m.z));
 
     c.setFont(PageFont(ctx, QStringLiteral("Arial"), 10));
-    const QFontMetrics fm(c.font());
+    const QFontMetrics fm(c.font(), c.device());
     for (int k = 0; k < legend.size(); ++k) {
         const TSeriesItem &item = legend.at(k).Item;
         const QRect box(C.left(), lgTop + k * rh, b, b);

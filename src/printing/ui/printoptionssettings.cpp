@@ -317,6 +317,7 @@ void TFPrintOptions::LoadSettings()
         ComboPrinterChange();
     enablePrinterControls(!fsaveToJPEGs);
     enableExportControls(fsaveToJPEGs);
+    UpdateSymbolPreview();
 }
 
 void TFPrintOptions::SaveSettings()
@@ -404,7 +405,9 @@ void TFPrintOptions::enablePrinterControls(bool on)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{ComboPrinter, ButtonPrinterProp, RadioButtonPortrait,
                                                        RadioButtonLandscape, LPaperSize, LPrintAreaSize,
-                                                       LPrintMargins, LStatus, LType, LLocation, LComment})
+                                                       LPrintMargins, LStatus, LType, LLocation, LComment,
+                                                       speUserPaperSizeX, speUserPaperSizeY, BitBtnSetPaperIndividual,
+                                                       BitBtnSetPaperReset})
         w->setEnabled(on);
     for (QWidget *w : std::initializer_list<QWidget *>{EPath, EFileName, ButtonChangeDirectory})
         w->setEnabled(!on);
