@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -161,6 +163,70 @@ private slots:
                                                   .arg(int(order[i]))
                                                   .arg(share)));
         }
+    }
+
+    void dialogShowsTheLayoutItsPagesAndPaper()
+    {
+        StitchDoc->PrintSettings.DesignPageJpgSettings.JPEGWidth = 12000;
+        StitchDoc->PrintSettings.DesignPageJpgSettings.JPEGHeight = 2000;
+        withDialog([&](TFPrintOptions &d) {
+            d.PageControlPrintType->setCurrentWidget(d.TabSheetPrint);
+            d.ComboPrinter->setCurrentIndex(d.ComboPrinter->count() - 1);
+            // The overview follows every change: one more page kind, one more page in it.
+            d.CheckBoxInfo->setChecked(false);
+            d.recalc();
+            const QImage before = d.ImagePreview->pixmap().toImage();
+            d.CheckBoxInfo->click();
+            QVERIFY(!before.isNull());
+            QVERIFY(d.ImagePreview->pixmap().toImage() != before);
+            // The series filter starts at "all series".
+            QVERIFY(d.cbColorSeries->count() >= 1);
+            QCOMPARE(d.GetColorSeriesFilter(), -1);
+            // A user paper size reaches the printer and the paper label; Default takes it back.
+            d.speUserPaperSizeX->setValue(400);
+            d.speUserPaperSizeY->setValue(600);
+            d.BitBtnSetPaperIndividual->click();
+            QCOMPARE(d.printer().pageLayout().pageSize().size(QPageSize::Millimeter).toSize(), QSize(400, 600));
+            QVERIFY(d.LPaperSize->text().contains(QLatin1String("400")));
+            d.BitBtnSetPaperReset->click();
+            QVERIFY(d.printer().pageLayout().pageSize().size(QPageSize::Millimeter).toSize() != QSize(400, 600));
+        });
+        QCOMPARE(StitchDoc->PrintSettings.DesignPageJpgSettings.JPEGWidth != 12000, true);
+    }
+
+    void symbolPreviewFollowsTheOptions_data()
+    {
+        QTest::addColumn<bool>("colours");
+        QTest::addColumn<bool>("colouredOnWhite");
+        QTest::addColumn<bool>("symbols");
+        QTest::addColumn<bool>("variants");
+        QTest::addColumn<int>("background");
+        QTest::addColumn<int>("symbol");
+        QTest::addColumn<int>("variant");
+        QTest::newRow("colours, symbols, variants") << true << false << true << true << 1 << 5 << 7;
+        QTest::newRow("coloured symbols on white") << true << true << true << true << 0 << 6 << 7;
+        QTest::newRow("black and white") << false << false << true << true << 0 << 5 << 8;
+        QTest::newRow("no symbols, no variants") << true << false << false << false << 1 << 10 << 10;
+    }
+    void symbolPreviewFollowsTheOptions()
+    {
+        QFETCH(bool, colours);
+        QFETCH(bool, colouredOnWhite);
+        QFETCH(bool, symbols);
+        QFETCH(bool, variants);
+        QFETCH(int, background);
+        QFETCH(int, symbol);
+        QFETCH(int, variant);
+        StitchDoc->DiamondShapeRound = false;
+        withDialog([&](TFPrintOptions &d) {
+            (colours ? d.RadioColors : d.RadioNoColors)->setChecked(true);
+            d.CheckBoxColoredSymbolsOnWhite->setChecked(colouredOnWhite);
+            d.CheckBoxPrintSymbols->setChecked(symbols);
+            d.CheckBoxPrintSymbolVariants->setChecked(variants);
+            d.UpdateSymbolPreview();
+            QCOMPARE(d.symbolPreviewIndexes(), (std::array<int, 3>{background, symbol, variant}));
+            QVERIFY(!d.ImageSymbolPreview->pixmap().isNull());
+        });
     }
 };
 

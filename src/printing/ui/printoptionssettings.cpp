@@ -258,6 +258,9 @@ void TFPrintOptions::LoadSettings()
         return;
     m_loading = true;
     TPrintSettings &ps = StitchDoc->PrintSettings;
+    // A stored picture size this large is a leftover, not a wish: start from a sane one.
+    if (ps.DesignPageJpgSettings.JPEGHeight > 10000 || ps.DesignPageJpgSettings.JPEGWidth > 10000)
+        ps.DesignPageJpgSettings.JPEGWidth = ps.DesignPageJpgSettings.JPEGHeight = 4000;
     const int orientation = ps.OrientationFormat;
     (orientation == 1 ? RadioButtonLandscape : orientation == 2 ? RadioButtonAuto : RadioButtonPortrait)->setChecked(true);
 
