@@ -194,6 +194,49 @@ private slots:
         QCOMPARE(StitchDoc->PrintSettings.DesignPageJpgSettings.JPEGWidth != 12000, true);
     }
 
+    void patternKeeperModeLocksAndGivesBack()
+    {
+        withDialog([&](TFPrintOptions &d) {
+            d.PageControlPrintType->setCurrentWidget(d.TabSheetPrint);
+            d.RadioButtonLegendBotom->click();
+            for (QCheckBox *b : d.PageCheckBoxes)
+                b->setChecked(b == d.CheckBoxTitle || b == d.CheckBoxDesign || b == d.CheckBoxLegend ||
+                              b == d.CheckBoxInfo);
+            d.cbSimpleLegend->setChecked(true);
+            d.CheckBoxPageNumbers->setChecked(true);
+            TPrintSettings &ps = StitchDoc->PrintSettings;
+            ps.LogoEnabled = true;
+            ps.PrinterGridLines.ThickLines = 35;
+            QList<bool> before;
+            for (QCheckBox *b : d.findChildren<QCheckBox *>())
+                before << b->isChecked();
+            const TColor thick = StitchDoc->GridPrintThickLineColor();
+
+            d.cbPatternKeeperLegend->click();
+            QVERIFY(d.RadioButtonLegendSeparate->isChecked());
+            QVERIFY(!d.CheckBoxTitle->isChecked() && !d.CheckBoxTitle->isEnabled());
+            QVERIFY(d.CheckBoxDesign->isChecked() && d.CheckBoxLegend->isChecked());
+            QVERIFY(!d.cbSimpleLegend->isChecked() && d.cbKeyWithNames->isChecked());
+            QVERIFY(!ps.LogoEnabled);
+            QCOMPARE(ps.PrinterGridLines.ThickLines, 10);
+            QCOMPARE(StitchDoc->GridPrintThickLineColor(), TColor(0));
+            QVERIFY(!d.PageControlPrintType->isTabEnabled(d.PageControlPrintType->indexOf(d.TabSheetExport)));
+            QVERIFY(d.layoutOptions().patternKeeper);
+
+            d.cbPatternKeeperLegend->click();
+            QList<bool> after;
+            for (QCheckBox *b : d.findChildren<QCheckBox *>())
+                after << b->isChecked();
+            QCOMPARE(after, before);
+            QVERIFY(d.RadioButtonLegendBotom->isChecked());
+            QVERIFY(d.CheckBoxTitle->isEnabled());
+            QVERIFY(ps.LogoEnabled);
+            QCOMPARE(ps.PrinterGridLines.ThickLines, 35);
+            QCOMPARE(StitchDoc->GridPrintThickLineColor(), thick);
+            QVERIFY(!d.layoutOptions().patternKeeper);
+        });
+    }
+
     void symbolPreviewFollowsTheOptions_data()
     {
         QTest::addColumn<bool>("colours");

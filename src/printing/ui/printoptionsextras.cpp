@@ -157,6 +157,9 @@ QWidget *TFPrintOptions::buildPreviewColumn()
     seriesRow->addWidget(seriesLabel);
     seriesRow->addWidget(cbColorSeries, 1);
     v->addLayout(seriesRow);
+    cbPatternKeeperLegend = new QCheckBox(QStringLiteral("For Pattern Keeper"), column);
+    cbPatternKeeperLegend->setObjectName(QStringLiteral("cbPatternKeeperLegend"));
+    v->addWidget(cbPatternKeeperLegend);
     v->addStretch();
     return column;
 }
@@ -198,6 +201,7 @@ void TFPrintOptions::connectExtras()
         ComboPrinterChange();
     });
     connect(ButtonPrinterProp, &QPushButton::clicked, this, [this] { PrinterProperties(); });
+    connect(cbPatternKeeperLegend, &QCheckBox::clicked, this, [this](bool on) { patternKeeperClicked(on); });
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
              RadioColors, RadioNoColors, CheckBoxMysteryBackground, CheckBoxLight, CheckBoxColoredSymbolsOnWhite,
              CheckBoxPrintSymbols, CheckBoxPrintSymbolVariants, rbUseSymbolBackgroundColors})

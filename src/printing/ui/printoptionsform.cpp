@@ -333,6 +333,11 @@ void TFPrintOptions::showEvent(QShowEvent *event)
 
 void TFPrintOptions::done(int result)
 {
+    // The mode is never stored: closing gives the user's own settings back first.
+    if (cbPatternKeeperLegend->isChecked()) {
+        cbPatternKeeperLegend->setChecked(false);
+        patternKeeperClicked(false);
+    }
     SaveSettings();
     QDialog::done(result);
 }

@@ -141,6 +141,9 @@ public:
     void ApplyUserPaperSize();
     void ResetPaperSize();
     void PrinterProperties();
+    // "For Pattern Keeper": forces and locks the settings the viewer app reads, or gives them back.
+    QCheckBox *cbPatternKeeperLegend = nullptr;
+    void SetPatternKeeperMode(bool on);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -153,6 +156,18 @@ private:
     void connectExtras();
     void LoadColorSeriesFilter();
     void showLayoutPreview();
+    void patternKeeperClicked(bool on);
+    struct KeeperBackup {
+        TColor thin, medium, thick;
+        std::array<bool, 5> switches{};
+        bool separate = false, bottom = false, right = false;
+        TLegendPosition position = pBottom;
+        QList<bool> checks;
+        TGridLinesSettings lines;
+        TBorderRect border;
+        bool printRuler = false, designFrame = false, rulerEveryPage = false, round = false;
+    };
+    KeeperBackup m_keeperBackup;
     QWidget *buildPrinterTab();
     QWidget *buildExportTab();
     QGroupBox *buildPagesGroup();

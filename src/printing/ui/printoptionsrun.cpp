@@ -147,7 +147,7 @@ LayoutOptions TFPrintOptions::layoutFromControls() const
     o.printRuler = FPrintRuler;
     o.rulerOnEveryPage = FShowRulerOnEvryPage;
     o.designFrame = FDesignFrame;
-    o.patternKeeper = false;
+    o.patternKeeper = cbPatternKeeperLegend && cbPatternKeeperLegend->isChecked();
     // A legend without its design goes on pages of its own, as the run will print it.
     if (o.legend && !o.design)
         o.position = pSeparate;
@@ -239,6 +239,7 @@ DesignPageOptions TFPrintOptions::designPageFromControls() const
     d.pageNumbers = CheckBoxPageNumbers->isChecked();
     d.pageWord = TTranslationManagerVcl::Instance()->TranslateText(QStringLiteral("Page"));
     d.seriesFilter = GetColorSeriesFilter();
+    d.patternKeeper = cbPatternKeeperLegend->isChecked();
     return d;
 }
 
