@@ -5,6 +5,7 @@
 
 #include "document/base/numeric.h"
 #include "document/object/stitch.h"
+#include "printing/pagepictures.h"
 #include "printing/printunits.h"
 
 using num::RoundInt;
@@ -68,9 +69,14 @@ void PrintPageNumber(PrintContext &ctx, int n, bool withFooter)
 
 void PrintCopyrightFooter(PrintContext &ctx)
 {
+    if (ctx.canvas)
+        PrintCopyrightFooter(ctx, *ctx.canvas);
+}
+
+void PrintCopyrightFooter(PrintContext &ctx, QPainter &c)
+{
     if (!ctx.doc)
         return;
-    QPainter &c = *ctx.canvas;
     const TPreview &l = *ctx.layout;
     const QString &text = ctx.doc->PrintSettings.CopyRightText;
     if (text.isEmpty())
@@ -104,3 +110,16 @@ TMyPage FirstEntryOf(const PrintContext &ctx, TPrintStitches kind)
 }
 
 }  // namespace extrapages
+
+void extrapages::FinishExtraPage(PrintContext &ctx)
+{
+    using namespace extrapages;
+    QPainter &c = *ctx.canvas;
+    const TPreview &l = *ctx.layout;
+    PrintSubTitleAndUrl(ctx);
+    const PagePictureSettings pictures = PagePicturesOf(ctx);
+    DrawHeaderFooterPicture(c, l, pictures, false);
+    DrawLogoRight(c, l, pictures, int(num::Trunc(0.13 * l.pageheightReal + 0.5)));
+    PrintCopyrightFooter(ctx);
+    ctx.pageReady = false;
+}

@@ -27,6 +27,10 @@ int TextHeight(const QFont &font, QPaintDevice *device, const QString &text = QS
 // The page number n/m (when page numbers are on) and, with withFooter, the footer line.
 void PrintPageNumber(PrintContext &ctx, int n, bool withFooter);
 void PrintCopyrightFooter(PrintContext &ctx);
+void PrintCopyrightFooter(PrintContext &ctx, QPainter &canvas);
+// The foot every extra page ends with: subtitle and address, the header and
+// footer pictures, the right-hand logo and the copyright line; the page is then taken.
+void FinishExtraPage(PrintContext &ctx);
 // Sub-title and web address in footer blue at the left of the foot (info and series map pages).
 void PrintSubTitleAndUrl(PrintContext &ctx);
 

@@ -185,10 +185,5 @@ void PrintColorSeriesMap(PrintContext &ctx)
         TextAt(c, box.left() + b + g, box.top() + std::max(0, (b - fm.height()) / 2), text);
     }
     c.restore();
-    PrintSubTitleAndUrl(ctx);
-    const PagePictureSettings pictures = PagePicturesOf(ctx);
-    DrawHeaderFooterPicture(c, l, pictures, false);
-    DrawLogoRight(c, l, pictures, int(Trunc(0.13 * l.pageheightReal + 0.5)));
-    PrintCopyrightFooter(ctx);
-    ctx.pageReady = false;
+    FinishExtraPage(ctx);
 }

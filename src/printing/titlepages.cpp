@@ -228,10 +228,5 @@ void PrintInfoPage(PrintContext &ctx)
             c.restore();
         }
     }
-    PrintSubTitleAndUrl(ctx);
-    const PagePictureSettings pictures = PagePicturesOf(ctx);
-    DrawHeaderFooterPicture(c, l, pictures, false);
-    DrawLogoRight(c, l, pictures, int(Trunc(0.13 * l.pageheightReal + 0.5)));
-    PrintCopyrightFooter(ctx);
-    ctx.pageReady = false;
+    FinishExtraPage(ctx);
 }
