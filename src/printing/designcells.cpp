@@ -131,7 +131,7 @@ void DesignPagePainter::drawFullStitches(const TMyPage &page)
         px = m_opt.exporting ? m_doc.PrintSettings.PrintJpgPosLeft : m_doc.PrintSettings.PrintPosLeft;
         py = m_opt.exporting ? m_doc.PrintSettings.PrintJpgPosTop - 2 : m_doc.PrintSettings.PrintPosTop;
     }
-    const QFontMetrics fm(symbolFont);
+    const QFontMetrics fm(symbolFont, m_canvas.device());
     m_canvas.setFont(symbolFont);
     for (int r = 0; r < page.cellsY; ++r)
         for (int c = 0; c < page.cellsX; ++c) {
@@ -195,7 +195,7 @@ void DesignPagePainter::drawQuarterStitches(const TMyPage &page)
         const TFontSettings &fs = m_doc.chars->FontSettings();
         font = CellHeightFont(fs.FontName, fs.FontStyle & fsBold, std::max(m_layout.SymbolSizePX / 2, 1));
     }
-    const QFontMetrics fm(font);
+    const QFontMetrics fm(font, m_canvas.device());
     const int w2 = int(Trunc(gw)) / 2, h2 = int(Trunc(gh)) / 2;
     for (int p = 0; p < 2 * page.cellsY; ++p)
         for (int q = 0; q < 2 * page.cellsX; ++q) {

@@ -98,7 +98,7 @@ bool DesignPagePainter::symbolFor(const TColorInfo *e, QString &symbol) const
 
 void DesignPagePainter::drawTextTopLeft(int x, int y, const QString &text)
 {
-    m_canvas.drawText(QPoint(x, y + QFontMetrics(m_canvas.font()).ascent()), text);
+    m_canvas.drawText(QPoint(x, y + QFontMetrics(m_canvas.font(), m_canvas.device()).ascent()), text);
 }
 
 void DesignPagePainter::PrintGridAndRuler(const TMyPage &page)
@@ -166,7 +166,7 @@ void DesignPagePainter::PrintGridAndRuler(const TMyPage &page)
         if (m % 10 == 0 && m > 0 && T && m_opt.printRuler) {
             m_canvas.setPen(Qt::black);
             const QString text = QString::number(m);
-            const int w = QFontMetrics(m_canvas.font()).horizontalAdvance(text);
+            const int w = QFontMetrics(m_canvas.font(), m_canvas.device()).horizontalAdvance(text);
             drawTextTopLeft(x - (w + int(Trunc(m_layout.pixelsPerMmX))), o.y() - rb, text);
         }
     }
@@ -210,7 +210,7 @@ void DesignPagePainter::PrintBackStitchLine(const TMyPage &page, const TBackStit
                 QFont font = CellHeightFont(m_doc.chars->FontSettings().FontName,
                                             m_doc.chars->FontSettings().FontStyle & fsBold, std::max(1, height));
                 m_canvas.setFont(font);
-                const QFontMetrics fm(font);
+                const QFontMetrics fm(font, m_canvas.device());
                 const int cx = fm.horizontalAdvance(symbol), cy = fm.height();
                 const int H = RoundInt(m_layout.gridHeightPx);
                 m_canvas.setPen(m_opt.useColors ? qc(KeyColor(e->symbolColor)) : QColor(Qt::black));
@@ -266,7 +266,7 @@ void DesignPagePainter::PrintPageNumber(int n, int total)
     m_canvas.setPen(Qt::black);
     const QString text = m_opt.pageWord +
                          QStringLiteral(": %1/%2").arg(n).arg(total);
-    const QFontMetrics fm(font);
+    const QFontMetrics fm(font, m_canvas.device());
     const int cx = fm.horizontalAdvance(text), cy = fm.height();
     const int x = m_layout.pagewidthReal - (m_layout.pagewidthReal + cx) / 2;
     const int y = m_layout.pageheightReal - RoundInt(5 * m_layout.pixelsPerMmX) - m_layout.borderBottom - cy / 2;

@@ -5,6 +5,7 @@
 
 #include "document/base/numeric.h"
 #include "document/object/stitch.h"
+#include "printing/pagepictures.h"
 #include "printing/printunits.h"
 
 using num::RoundInt;
@@ -33,19 +34,20 @@ QFont DirectPointFont(const PrintContext &ctx, const QString &family, double poi
 
 void TextAt(QPainter &canvas, int x, int y, const QString &text)
 {
-    canvas.drawText(QPoint(x, y + QFontMetrics(canvas.font()).ascent()), text);
+    canvas.drawText(QPoint(x, y + QFontMetrics(canvas.font(), canvas.device()).ascent()), text);
 }
 
 void CentredText(QPainter &canvas, int pageWidth, int y, const QString &text)
 {
-    const int w = QFontMetrics(canvas.font()).horizontalAdvance(text);
+    const int w = QFontMetrics(canvas.font(), canvas.device()).horizontalAdvance(text);
     TextAt(canvas, (pageWidth - w) / 2, y, text);
 }
 
-int TextHeight(const QFont &font, const QString &text)
+int TextHeight(const QFont &font, QPaintDevice *device, const QString &text)
 {
     (void)text;
-    return QFontMetrics(font).height();
+    // Point sizes grow with the device's resolution: measure where the text is drawn.
+    return QFontMetrics(font, device).height();
 }
 
 void PrintPageNumber(PrintContext &ctx, int n, bool withFooter)
@@ -56,7 +58,7 @@ void PrintPageNumber(PrintContext &ctx, int n, bool withFooter)
         c.setFont(PageFont(ctx, QStringLiteral("Arial"), 12));
         c.setPen(Qt::black);
         const QString text = ctx.tr(QStringLiteral("Page")) + QStringLiteral(": %1/%2").arg(n).arg(l.pageNumber);
-        const QFontMetrics fm(c.font());
+        const QFontMetrics fm(c.font(), c.device());
         const int cx = fm.horizontalAdvance(text), cy = fm.height();
         TextAt(c, l.pagewidthReal - (l.pagewidthReal + cx) / 2,
                l.pageheightReal - RoundInt(5 * l.pixelsPerMmX) - l.borderBottom - cy / 2, text);
@@ -67,16 +69,21 @@ void PrintPageNumber(PrintContext &ctx, int n, bool withFooter)
 
 void PrintCopyrightFooter(PrintContext &ctx)
 {
+    if (ctx.canvas)
+        PrintCopyrightFooter(ctx, *ctx.canvas);
+}
+
+void PrintCopyrightFooter(PrintContext &ctx, QPainter &c)
+{
     if (!ctx.doc)
         return;
-    QPainter &c = *ctx.canvas;
     const TPreview &l = *ctx.layout;
     const QString &text = ctx.doc->PrintSettings.CopyRightText;
     if (text.isEmpty())
         return;
     c.setFont(PageFont(ctx, QStringLiteral("Arial"), 7));
     c.setPen(Qt::black);
-    const QFontMetrics fm(c.font());
+    const QFontMetrics fm(c.font(), c.device());
     const int cx = fm.horizontalAdvance(text), cy = fm.height();
     const int d = ctx.designPage.exporting ? 2 : RoundInt(2 * l.pixelsPerMmX);
     TextAt(c, l.pagewidthReal - (l.pagewidthReal + cx) / 2, l.pageheightReal + d - cy - l.borderBottom, text);
@@ -103,3 +110,16 @@ TMyPage FirstEntryOf(const PrintContext &ctx, TPrintStitches kind)
 }
 
 }  // namespace extrapages
+
+void extrapages::FinishExtraPage(PrintContext &ctx)
+{
+    using namespace extrapages;
+    QPainter &c = *ctx.canvas;
+    const TPreview &l = *ctx.layout;
+    PrintSubTitleAndUrl(ctx);
+    const PagePictureSettings pictures = PagePicturesOf(ctx);
+    DrawHeaderFooterPicture(c, l, pictures, false);
+    DrawLogoRight(c, l, pictures, int(num::Trunc(0.13 * l.pageheightReal + 0.5)));
+    PrintCopyrightFooter(ctx);
+    ctx.pageReady = false;
+}

@@ -7,6 +7,7 @@
 #include "printing/printcontext.h"
 
 class QPainter;
+class QPaintDevice;
 
 namespace extrapages {
 
@@ -21,11 +22,15 @@ QFont DirectPointFont(const PrintContext &ctx, const QString &family, double poi
 void TextAt(QPainter &canvas, int x, int y, const QString &text);
 // Centred across the whole page at top y.
 void CentredText(QPainter &canvas, int pageWidth, int y, const QString &text);
-int TextHeight(const QFont &font, const QString &text = QStringLiteral("Ag"));
+int TextHeight(const QFont &font, QPaintDevice *device, const QString &text = QStringLiteral("Ag"));
 
 // The page number n/m (when page numbers are on) and, with withFooter, the footer line.
 void PrintPageNumber(PrintContext &ctx, int n, bool withFooter);
 void PrintCopyrightFooter(PrintContext &ctx);
+void PrintCopyrightFooter(PrintContext &ctx, QPainter &canvas);
+// The foot every extra page ends with: subtitle and address, the header and
+// footer pictures, the right-hand logo and the copyright line; the page is then taken.
+void FinishExtraPage(PrintContext &ctx);
 // Sub-title and web address in footer blue at the left of the foot (info and series map pages).
 void PrintSubTitleAndUrl(PrintContext &ctx);
 

@@ -74,7 +74,7 @@ void drawLabelSymbolBox(QPainter &c, const QRect &S, int labelHeight, const TMyC
 
 void centredAt(QPainter &c, int left, int width, int top, const QString &text)
 {
-    const int w = QFontMetrics(c.font()).horizontalAdvance(text);
+    const int w = QFontMetrics(c.font(), c.device()).horizontalAdvance(text);
     DrawTextTopLeft(c, left + (width - w) / 2, top, text);
 }
 
@@ -95,7 +95,7 @@ void DrawKeyCell(QPainter &c, const QRect &rect, int kind, const TMyColor &color
         B += d;
     }
     QFont sym = symbolFont(*o.doc, RoundInt(h / 2.0));
-    const QFontMetrics sm(sym);
+    const QFontMetrics sm(sym, c.device());
     const int sw = sm.horizontalAdvance(color.Symbol), sh = sm.height();
     QRect S;
     c.setPen(Qt::black);
@@ -116,7 +116,7 @@ void DrawKeyCell(QPainter &c, const QRect &rect, int kind, const TMyColor &color
                 QFont b = CellTextFontOfHeight(1, true);
                 b = CellTextFontOfHeight(FitFontToWidth(RoundInt(h / 4.0), number, w, b.bold()), b.bold());
                 c.setFont(b);
-                centredAt(c, L, w, B - QFontMetrics(b).height(), number);
+                centredAt(c, L, w, B - QFontMetrics(b, c.device()).height(), number);
             }
         }
     } else {
@@ -129,13 +129,13 @@ void DrawKeyCell(QPainter &c, const QRect &rect, int kind, const TMyColor &color
             QFont f = CellTextFontOfHeight(1, true);
             f = CellTextFontOfHeight(FitFontToWidth(RoundInt(h / 3.2), number, aw, f.bold()), f.bold());
             c.setFont(f);
-            centredAt(c, aL, aw, T + (h - QFontMetrics(f).height()) / 2, number);
+            centredAt(c, aL, aw, T + (h - QFontMetrics(f, c.device()).height()) / 2, number);
         } else {
             QFont nf = CellTextFontOfHeight(1, false), bf = CellTextFontOfHeight(1, true);
             nf = CellTextFontOfHeight(FitFontToWidth(RoundInt(h / 4.0), name, aw, nf.bold()), nf.bold());
             bf = CellTextFontOfHeight(FitFontToWidth(RoundInt(h / 4.0), number, aw, bf.bold()), bf.bold());
             const int g2 = std::max(1, RoundInt(h / 20.0));
-            const int nh = QFontMetrics(nf).height(), bh = QFontMetrics(bf).height();
+            const int nh = QFontMetrics(nf, c.device()).height(), bh = QFontMetrics(bf, c.device()).height();
             const int top = T + (h - (nh + g2 + bh)) / 2;
             c.setFont(nf);
             centredAt(c, aL, aw, top, name);

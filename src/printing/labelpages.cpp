@@ -177,7 +177,7 @@ void PrintStitchList(PrintContext &ctx)
         c->setPen(Qt::black);
         auto write = [&](const QString &text) {
             TextAt(*c, k.x, k.y, text);
-            k.x += QFontMetrics(c->font()).horizontalAdvance(text);
+            k.x += QFontMetrics(c->font(), c->device()).horizontalAdvance(text);
         };
         write(QString::number(item.Count) + QStringLiteral(" x ") +
               (item.isBackgroud ? QStringLiteral("Background") : QString()));
@@ -186,7 +186,7 @@ void PrintStitchList(PrintContext &ctx)
             QFont sym(symbolFamily);
             sym.setPixelSize(symbolHeight);
             c->setFont(sym);
-            int a = QFontMetrics(sym).horizontalAdvance(item.Symbol);
+            int a = QFontMetrics(sym, c->device()).horizontalAdvance(item.Symbol);
             TSymbolVariantInfo variant;
             const bool mark = item.SymbolVariant >= 1 && FindSymbolVariant(item.SymbolVariant, variant);
             auto drawMark = [&] {
@@ -202,7 +202,7 @@ void PrintStitchList(PrintContext &ctx)
             if (mark) {
                 QFont f(symbolFamily);
                 f.setPixelSize(std::max(1, RoundInt(symbolHeight * 1.29)));
-                a = std::max(a, RoundInt(QFontMetrics(f).horizontalAdvance(QChar(variant.SymbolCode)) * 1.29));
+                a = std::max(a, RoundInt(QFontMetrics(f, c->device()).horizontalAdvance(QChar(variant.SymbolCode)) * 1.29));
                 if (!variant.DrawAbove)
                     drawMark();
             }

@@ -10,6 +10,7 @@
 #include "document/object/documentobserver.h"
 #include "document/object/stitch.h"
 #include "document/palettes/palettecatalogue.h"
+#include "printing/extrapagefoot.h"
 #include "printing/legendcells.h"
 #include "printing/pagepictures.h"
 
@@ -116,21 +117,6 @@ void underDesign(PrintContext &ctx, QPainter &canvas, const TMyPage &page, Legen
     }
 }
 
-void copyrightFooter(PrintContext &ctx, QPainter &canvas)
-{
-    const QString text = ctx.doc->PrintSettings.CopyRightText;
-    if (text.isEmpty())
-        return;
-    const TPreview &l = *ctx.layout;
-    canvas.setFont(CellTextFont(ctx, 7));
-    canvas.setPen(Qt::black);
-    const QFontMetrics fm(canvas.font());
-    const int cx = fm.horizontalAdvance(text), cy = fm.height();
-    const int d = ctx.designPage.exporting ? 2 : RoundInt(2 * l.pixelsPerMmX);
-    DrawTextTopLeft(canvas, l.pagewidthReal - (l.pagewidthReal + cx) / 2, l.pageheightReal + d - cy - l.borderBottom,
-                    text);
-}
-
 void legendPage(PrintContext &ctx, QPainter &canvas, const TMyPage &page, LegendCellDrawer &cells)
 {
     const TPreview &l = *ctx.layout;
@@ -170,7 +156,7 @@ void legendPage(PrintContext &ctx, QPainter &canvas, const TMyPage &page, Legend
         DesignPagePainter foot(canvas, l, *ctx.doc, *ctx.model, numbers);
         foot.PrintPageNumber(page.pageNum, l.pageNumber);
     }
-    copyrightFooter(ctx, canvas);
+    extrapages::PrintCopyrightFooter(ctx, canvas);
     DrawHeaderFooterPicture(ctx, false);
     DrawLogoRight(ctx, 0);
 }

@@ -47,7 +47,7 @@ void drawTexts(const PrintContext &ctx, QPainter &canvas, const QList<CellText> 
         canvas.setFont(font);
         canvas.setPen(Qt::black);
         if (t.clipped) {
-            const QFontMetrics fm(font);
+            const QFontMetrics fm(font, canvas.device());
             canvas.save();
             canvas.setClipRect(RectLTRB(t.at.x(), t.at.y(), t.clipRight, t.at.y() + fm.height()));
             DrawTextTopLeft(canvas, t.at.x(), t.at.y(), t.text);
@@ -124,7 +124,7 @@ TColor PrintCorrectedColor(const PrintContext &ctx, TColor color)
 
 void DrawTextTopLeft(QPainter &canvas, int x, int y, const QString &text)
 {
-    canvas.drawText(QPoint(x, y + QFontMetrics(canvas.font()).ascent()), text);
+    canvas.drawText(QPoint(x, y + QFontMetrics(canvas.font(), canvas.device()).ascent()), text);
 }
 
 void DrawCellGlyphs(const PrintContext &ctx, QPainter &canvas, const TMyColor &color, const CellGlyphs &g)

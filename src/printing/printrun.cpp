@@ -170,6 +170,12 @@ PrintRunResult Run::exec()
         return PrintRunResult::Busy;
 
     PrintRunResult result = PrintRunResult::Done;
+    // A second run must not continue the last run's legend or its sums.
+    m_ctx.legendIndex = 0;
+    m_ctx.sumLength = 0;
+    m_ctx.sumPixel = 0;
+    if (!m_ctx.translate)
+        m_ctx.translate = [host = &m_host](const QString &text) { return host->translate(text); };
     m_host.progressStart(int(layout.mypages.size()));
     try {
         SortColors(m_ctx, m_ctx.doc->LegendSortScheme);

@@ -173,7 +173,7 @@ void PrintColorSeriesMap(PrintContext &ctx)
         c.drawLine(m.ox, m.oy + RoundInt(i * m.z), m.ox - tl, m.oy + RoundInt(i * m.z));
 
     c.setFont(PageFont(ctx, QStringLiteral("Arial"), 10));
-    const QFontMetrics fm(c.font());
+    const QFontMetrics fm(c.font(), c.device());
     for (int k = 0; k < legend.size(); ++k) {
         const TSeriesItem &item = legend.at(k).Item;
         const QRect box(C.left(), lgTop + k * rh, b, b);
@@ -185,10 +185,5 @@ void PrintColorSeriesMap(PrintContext &ctx)
         TextAt(c, box.left() + b + g, box.top() + std::max(0, (b - fm.height()) / 2), text);
     }
     c.restore();
-    PrintSubTitleAndUrl(ctx);
-    const PagePictureSettings pictures = PagePicturesOf(ctx);
-    DrawHeaderFooterPicture(c, l, pictures, false);
-    DrawLogoRight(c, l, pictures, int(Trunc(0.13 * l.pageheightReal + 0.5)));
-    PrintCopyrightFooter(ctx);
-    ctx.pageReady = false;
+    FinishExtraPage(ctx);
 }

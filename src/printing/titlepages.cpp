@@ -138,7 +138,7 @@ void PrintTitlePage(PrintContext &ctx)
     const QFont body = PageFont(ctx, QStringLiteral("Calibri"), 11);
     c.setFont(body);
     c.setPen(Qt::black);
-    const int L1 = TextHeight(body);
+    const int L1 = TextHeight(body, c.device());
     const int n = std::min<int>(ctx.doc->comment.size(), 3);
     for (int i = 0; i < n; ++i)
         CentredText(c, W, C + i * L1, ctx.doc->comment.at(i));
@@ -186,7 +186,7 @@ void writePlainLines(QPainter &c, const QTextDocument &doc, const QRect &r)
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QStringList lines = b.text().split(QChar(0x2028));
         for (const QString &raw : lines) {
-            const int h = QFontMetrics(c.font()).height();
+            const int h = QFontMetrics(c.font(), c.device()).height();
             if (y + h > r.bottom() + 1)
                 return;
             TextAt(c, r.left(), y, raw.trimmed());
@@ -228,10 +228,5 @@ void PrintInfoPage(PrintContext &ctx)
             c.restore();
         }
     }
-    PrintSubTitleAndUrl(ctx);
-    const PagePictureSettings pictures = PagePicturesOf(ctx);
-    DrawHeaderFooterPicture(c, l, pictures, false);
-    DrawLogoRight(c, l, pictures, int(Trunc(0.13 * l.pageheightReal + 0.5)));
-    PrintCopyrightFooter(ctx);
-    ctx.pageReady = false;
+    FinishExtraPage(ctx);
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -36,6 +37,10 @@ PrintPrompts defaultPrompts()
     };
     p.folder = [](QWidget *parent, const QString &title, const QString &start) {
         return QFileDialog::getExistingDirectory(parent, title, start);
+    };
+    p.printerSetup = [](QWidget *parent, QPrinter &printer) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
     };
     return p;
 }
@@ -70,6 +75,7 @@ TFPrintOptions::TFPrintOptions(QWidget *parent) : QDialog(parent), m_printer(std
     messageSelectFolder = QStringLiteral("Select the folder for the page pictures");
     buildControls();
     connectHandlers();
+    connectExtras();
 }
 
 TFPrintOptions::~TFPrintOptions()
@@ -106,6 +112,7 @@ void TFPrintOptions::buildControls()
     row->addWidget(buildFrameGroup());
     right->addLayout(row);
     right->addStretch();
+    top->addWidget(buildPreviewColumn());
 
     auto *bottom = new QHBoxLayout;
     lbCurrentProfileName = named(new QLabel(this), "lbCurrentProfileName");
@@ -172,6 +179,7 @@ QWidget *TFPrintOptions::buildPrinterTab()
     grid->addWidget(rbUseFixedGrid);
     grid->addWidget(lbFixedGridValue);
     form->addRow(QStringLiteral("Grid in mm :"), gridBox);
+    form->addRow(buildUserPaperGroup(tab));
     return tab;
 }
 
@@ -325,6 +333,11 @@ void TFPrintOptions::showEvent(QShowEvent *event)
 
 void TFPrintOptions::done(int result)
 {
+    // The mode is never stored: closing gives the user's own settings back first.
+    if (cbPatternKeeperLegend->isChecked()) {
+        cbPatternKeeperLegend->setChecked(false);
+        patternKeeperClicked(false);
+    }
     SaveSettings();
     QDialog::done(result);
 }

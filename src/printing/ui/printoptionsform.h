@@ -4,6 +4,7 @@
 // layout in step with every change and writes the settings back on closing.
 #include <QDialog>
 #include <QPrinter>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "palettes/usedcolors.h"
 #include "printing/designpage.h"
 #include "printing/pagelayout.h"
+#include "printing/stitchsteps.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +25,7 @@ class QSpinBox;
 class QTabWidget;
 class DesignModel;
 class TStitch;
+struct PrintContext;
 
 struct TPrintingPages {
     bool Title = false, Design = false, Legend = false, Labels = false, ColorSeriesMap = false, Info = false,
@@ -35,6 +38,8 @@ struct PrintPrompts {
     std::function<bool(QWidget *parent, const QString &text)> question;
     std::function<QString(QWidget *parent, const QString &proposed)> pdfFile;  // empty: cancelled
     std::function<QString(QWidget *parent, const QString &title, const QString &start)> folder;
+    // The printer's own set-up dialog; false: cancelled.
+    std::function<bool(QWidget *parent, QPrinter &printer)> printerSetup;
 };
 PrintPrompts &printPrompts();
 void resetPrintPrompts();
@@ -63,6 +68,12 @@ public:
     void ButtonPrintClick();
     // Recomputes the page layout from the controls; the message when none fits.
     QString recalc();
+    // Lets the page pictures hold every chosen page kind, not the design alone.
+    void ExportOtherPagesToo();
+    // The overview of the pages of the last layout (white while none fits).
+    const QImage &layoutPreviewPicture() const { return m_layoutPreview; }
+    // The stitch steps list of the design, the colour names in it or not.
+    const QList<TStitchListItem> &stitchSteps(bool withNames) const;
 
     TPreview Preview;
     const LayoutOptions &layoutOptions() const { return m_layout; }
@@ -116,12 +127,47 @@ public:
 
     QPrinter &printer() { return *m_printer; }
 
+    // The page overview, its colour key, the symbol preview, the series filter and the user paper.
+    QLabel *ImagePreview = nullptr, *ImageSymbolPreview = nullptr;
+    std::array<QLabel *, 3> SymbolPreviewImages{};
+    QComboBox *cbColorSeries = nullptr;
+    QSpinBox *speUserPaperSizeX = nullptr, *speUserPaperSizeY = nullptr;
+    QPushButton *BitBtnSetPaperIndividual = nullptr, *BitBtnSetPaperReset = nullptr;
+    void UpdateSymbolPreview();
+    // The picture indexes of background, symbol and variant last shown.
+    const std::array<int, 3> &symbolPreviewIndexes() const { return m_symbolPreview; }
+    // The series the design pages show (a series marker), -1 for all.
+    int GetColorSeriesFilter() const;
+    void ApplyUserPaperSize();
+    void ResetPaperSize();
+    void PrinterProperties();
+    // "For Pattern Keeper": forces and locks the settings the viewer app reads, or gives them back.
+    QCheckBox *cbPatternKeeperLegend = nullptr;
+    void SetPatternKeeperMode(bool on);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
     void buildControls();
+    QWidget *buildPreviewColumn();
+    QGroupBox *buildUserPaperGroup(QWidget *parent);
+    void connectExtras();
+    void LoadColorSeriesFilter();
+    void showLayoutPreview();
+    void patternKeeperClicked(bool on);
+    struct KeeperBackup {
+        TColor thin, medium, thick;
+        std::array<bool, 5> switches{};
+        bool separate = false, bottom = false, right = false;
+        TLegendPosition position = pBottom;
+        QList<bool> checks;
+        TGridLinesSettings lines;
+        TBorderRect border;
+        bool printRuler = false, designFrame = false, rulerEveryPage = false, round = false;
+    };
+    KeeperBackup m_keeperBackup;
     QWidget *buildPrinterTab();
     QWidget *buildExportTab();
     QGroupBox *buildPagesGroup();
@@ -143,7 +189,17 @@ private:
     void fitExportSizeToDesign(LayoutOptions &o) const;
     QString tr0(const QString &text) const;
 
+    // The run's page context, filled from the controls, the design and the main window.
+    void fillPrintContext(PrintContext &ctx) const;
+    // The overview of the current layout's pages at that size.
+    QImage drawLayoutPreview(QSize size) const;
+    bool stepsWithNames() const;
+
     DesignModel *m_model = nullptr;
+    QImage m_layoutPreview;
+    std::array<int, 3> m_symbolPreview{};
+    mutable QList<TStitchListItem> m_steps[2];
+    mutable bool m_stepsBuilt[2] = {false, false};
     std::unique_ptr<QPrinter> m_printer;
     LayoutOptions m_layout;
     bool fsaveToJPEGs = false;

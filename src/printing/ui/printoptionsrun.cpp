@@ -115,6 +115,10 @@ private:
 void TFPrintOptions::Execute(DesignModel &model)
 {
     m_model = &model;
+    m_stepsBuilt[0] = m_stepsBuilt[1] = false;
+    m_steps[0].clear();
+    m_steps[1].clear();
+    LoadColorSeriesFilter();
     PrintUsedColors.clear();
     if (StitchDoc)
         PrintUsedColors.Fill(*StitchDoc, model);
@@ -144,12 +148,21 @@ LayoutOptions TFPrintOptions::layoutFromControls() const
     o.printRuler = FPrintRuler;
     o.rulerOnEveryPage = FShowRulerOnEvryPage;
     o.designFrame = FDesignFrame;
-    o.patternKeeper = false;
+    o.patternKeeper = cbPatternKeeperLegend && cbPatternKeeperLegend->isChecked();
+    // A legend without its design goes on pages of its own, as the run will print it.
+    if (o.legend && !o.design)
+        o.position = pSeparate;
+    // The legend lists exactly the colours the used-colour list holds.
+    o.usedColors = int(PrintUsedColors.size());
+    o.stitchStepsEntries = o.stitchList ? int(stitchSteps(stepsWithNames()).size()) : 0;
     if (fsaveToJPEGs) {
         o.exportMode = true;
         o.dpi = ps.BitmapDpi > 0 ? ps.BitmapDpi : 300;
-        o.jpegGrid100 = printunits::GetPrintGridPx100(StitchDoc->designGrid > 0 ? StitchDoc->designGrid : 2.54, o.dpi);
-        fitExportSizeToDesign(o);
+        if (ps.ToBitmapDesignOnly) {
+            o.jpegGrid100 =
+                printunits::GetPrintGridPx100(StitchDoc->designGrid > 0 ? StitchDoc->designGrid : 2.54, o.dpi);
+            fitExportSizeToDesign(o);
+        }
     } else {
         o.exportMode = false;
         const PrinterPage page = PrinterPageOf(*m_printer);
@@ -226,6 +239,8 @@ DesignPageOptions TFPrintOptions::designPageFromControls() const
     d.border = CheckBoxBorder->isChecked();
     d.pageNumbers = CheckBoxPageNumbers->isChecked();
     d.pageWord = TTranslationManagerVcl::Instance()->TranslateText(QStringLiteral("Page"));
+    d.seriesFilter = GetColorSeriesFilter();
+    d.patternKeeper = cbPatternKeeperLegend->isChecked();
     return d;
 }
 
@@ -262,6 +277,8 @@ QString TFPrintOptions::recalc()
         return QString();
     m_layout = layoutFromControls();
     const QString problem = Preview.calc(m_layout);
+    m_layoutPreview = problem.isEmpty() ? drawLayoutPreview(ImagePreview ? ImagePreview->size() : QSize(300, 200)) : QImage();
+    showLayoutPreview();
     LabelLayout->setText(problem.isEmpty()
                              ? tr0(QStringLiteral("Pages")) + QStringLiteral(": %1").arg(Preview.mypages.size())
                              : tr0(problem));
@@ -311,6 +328,7 @@ void TFPrintOptions::ButtonPrintClick()
     ctx.designPage = designPageFromControls();
     ctx.finalBitmap = rasterPicture(*m_model);
     ctx.printUsedColors = PrintUsedColors;
+    fillPrintContext(ctx);
 
     PrintRunChoices c;
     c.exportPictures = fsaveToJPEGs;

@@ -258,6 +258,9 @@ void TFPrintOptions::LoadSettings()
         return;
     m_loading = true;
     TPrintSettings &ps = StitchDoc->PrintSettings;
+    // A stored picture size this large is a leftover, not a wish: start from a sane one.
+    if (ps.DesignPageJpgSettings.JPEGHeight > 10000 || ps.DesignPageJpgSettings.JPEGWidth > 10000)
+        ps.DesignPageJpgSettings.JPEGWidth = ps.DesignPageJpgSettings.JPEGHeight = 4000;
     const int orientation = ps.OrientationFormat;
     (orientation == 1 ? RadioButtonLandscape : orientation == 2 ? RadioButtonAuto : RadioButtonPortrait)->setChecked(true);
 
@@ -317,6 +320,7 @@ void TFPrintOptions::LoadSettings()
         ComboPrinterChange();
     enablePrinterControls(!fsaveToJPEGs);
     enableExportControls(fsaveToJPEGs);
+    UpdateSymbolPreview();
 }
 
 void TFPrintOptions::SaveSettings()
@@ -404,7 +408,9 @@ void TFPrintOptions::enablePrinterControls(bool on)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{ComboPrinter, ButtonPrinterProp, RadioButtonPortrait,
                                                        RadioButtonLandscape, LPaperSize, LPrintAreaSize,
-                                                       LPrintMargins, LStatus, LType, LLocation, LComment})
+                                                       LPrintMargins, LStatus, LType, LLocation, LComment,
+                                                       speUserPaperSizeX, speUserPaperSizeY, BitBtnSetPaperIndividual,
+                                                       BitBtnSetPaperReset})
         w->setEnabled(on);
     for (QWidget *w : std::initializer_list<QWidget *>{EPath, EFileName, ButtonChangeDirectory})
         w->setEnabled(!on);
