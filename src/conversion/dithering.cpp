@@ -239,7 +239,8 @@ void DitherBitmapToPalette(QImage &Bitmap, const TColorList &Palette, bool UseDE
         return;
     if (Bitmap.format() != QImage::Format_RGB888)
         Bitmap.convertTo(QImage::Format_RGB888);
-    const TNearestColorFinder finder(Palette, UseDE2000 ? TColorDistance::DE20 : TColorDistance::Fast);
+    TNearestColorFinder finder(Palette, UseDE2000 ? TColorDistance::DE20 : TColorDistance::Fast);
+    finder.UseCellCandidates();
     Job job;
     job.bits = Bitmap.bits();
     job.stride = Bitmap.bytesPerLine();
