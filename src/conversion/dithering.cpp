@@ -307,6 +307,11 @@ void DitherBitmapToPalette(QImage &Bitmap, const TColorList &Palette, bool UseDE
     }
 
     int threads = Run.MaxThreads > 0 ? Run.MaxThreads : QThreadPool::globalInstance()->maxThreadCount();
+    // With the fast distance a pixel takes so little time that the rows
+    // mostly wait on each other, and on a busy machine a row whose thread
+    // is put aside holds up every row below it: one thread is faster.
+    if (Run.MaxThreads <= 0 && !UseDE2000)
+        threads = 1;
     // Too little work per row to pay for the hand-over between rows.
     if (job.w < 64 || qint64(job.w) * job.h < 20000)
         threads = 1;
