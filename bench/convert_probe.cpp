@@ -17,6 +17,7 @@
 #include "conversion/mmcq.h"
 #include "convert_probe_grid.h"
 #include "convertio.h"
+#include "convertpng.h"
 
 namespace {
 
@@ -80,25 +81,34 @@ bool ParseOptions(const QStringList &args, const QStringList &allowed, Options &
     return true;
 }
 
-bool SavePng(const QImage &img, const QString &path, QString &error)
+// The picture in 24 bits: the common PNG kinds through libpng, anything
+// else through Qt's reader.
+bool ReadPicture(const QString &path, QImage &picture, QString &error)
 {
-    // Quality 80 is zlib level 1: the file stays small and the probe's time
-    // stays the engine's rather than the compressor's.
-    if (!img.convertToFormat(QImage::Format_RGB888).save(path, "PNG", 80)) {
-        error = QStringLiteral("cannot write %1").arg(path);
+    switch (convertpng::ReadOpaquePng(path, convertio::MaxPicturePixels, picture, error)) {
+    case convertpng::ReadResult::Done:
+        return true;
+    case convertpng::ReadResult::Failed:
         return false;
+    case convertpng::ReadResult::NotHandled:
+        break;
     }
-    return true;
+    return convertio::ReadPicture(path, picture, error);
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (!args.isEmpty() && args[0] == QLatin1String("grid"))
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (!args.isEmpty() && args[0] == QLatin1String("grid")) {
+        QCoreApplication app(argc, argv);
         return RunGridProbe(args.mid(1));
+    }
+    // The other commands need no application object: setting one up costs
+    // the process more than converting a small picture.
     if (args.size() < 3)
         return Fail(QString::fromLatin1(Usage));
     const QString command = args[0], inPath = args[1], outPath = args[2];
@@ -125,7 +135,7 @@ int main(int argc, char **argv)
         return Fail(QStringLiteral("%1 needs --palette").arg(command));
 
     QImage picture;
-    if (!convertio::ReadPicture(inPath, picture, error))
+    if (!ReadPicture(inPath, picture, error))
         return Fail(error);
     TColorPalettes palettes;
     const QString paletteName = QStringLiteral("probe");
@@ -183,7 +193,7 @@ int main(int argc, char **argv)
         colours = int(reduction.ResultColorCounts.size());
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (!SavePng(result, outPath, error))
+    if (!convertpng::WriteRgbPng(result, outPath, error))
         return Fail(error);
     std::printf("%s %dx%d: %d colours%s, %.1f ms\n", qPrintable(command), picture.width(), picture.height(), colours,
                 qPrintable(extra), ms);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cfloat>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -63,10 +64,42 @@ inline void SetPixelAt(uchar *p, TColor c)
     p[2] = uchar(c.blue());
 }
 
+// The nearest palette entry of every 24-bit colour met so far (entry + 1,
+// 0 while unknown), shared by all rows of one large picture: dithered
+// colours repeat across the picture, far beyond what a small cache holds.
+// The zeroed pages come from the system on first touch. Only the CIEDE2000
+// search costs enough to pay for those pages.
+class AnswerTable {
+public:
+    static bool Worthwhile(bool de2000, qint64 pixels, qsizetype paletteSize)
+    {
+        return de2000 && pixels >= (qint64(1) << 18) && paletteSize > 0 && paletteSize < 0xFFFF;
+    }
+    AnswerTable() : m_entries(static_cast<quint16 *>(std::calloc(size_t(1) << 24, sizeof(quint16)))) {}
+    ~AnswerTable() { std::free(m_entries); }
+    AnswerTable(const AnswerTable &) = delete;
+    AnswerTable &operator=(const AnswerTable &) = delete;
+
+    bool isValid() const { return m_entries != nullptr; }
+    // Racing threads store the same answer, so relaxed access is enough.
+    int find(quint32 color) const
+    {
+        return int(std::atomic_ref<quint16>(m_entries[color]).load(std::memory_order_relaxed)) - 1;
+    }
+    void store(quint32 color, int index)
+    {
+        std::atomic_ref<quint16>(m_entries[color]).store(quint16(index + 1), std::memory_order_relaxed);
+    }
+
+private:
+    quint16 *m_entries;
+};
+
 // Remembers recent answers of the nearest-colour search; one per thread.
 class NearestCache {
 public:
-    explicit NearestCache(const TNearestColorFinder &finder, bool de2000) : m_finder(finder), m_de2000(de2000)
+    NearestCache(const TNearestColorFinder &finder, bool de2000, AnswerTable *table)
+        : m_finder(finder), m_de2000(de2000), m_table(table)
     {
         m_slots.resize(Size);
     }
@@ -77,9 +110,15 @@ public:
             if (m_finder.isEmpty()) {
                 s.index = -1;
                 s.distance = m_de2000 ? ColorDistanceDE20(color, TColor(0)) : ColorDistanceFast(color, TColor(0));
+            } else if (const int known = m_table ? m_table->find(color.value) : -1; known >= 0) {
+                // The same computation as the search's, so the same distance.
+                s.index = known;
+                s.distance = m_finder.distance(color, known);
             } else {
                 s.index = m_finder.nearestIndex(color, &s.distance, m_hint);
                 m_hint = s.index;
+                if (m_table)
+                    m_table->store(color.value, s.index);
             }
             s.key = color.value;
         }
@@ -97,6 +136,7 @@ private:
     };
     const TNearestColorFinder &m_finder;
     bool m_de2000;
+    AnswerTable *m_table;
     std::vector<Slot> m_slots;
     int m_hint = -1;
 };
@@ -107,6 +147,7 @@ struct Job {
     int w, h;
     const Kernel *kernel;
     const TNearestColorFinder *finder;
+    AnswerTable *table;  // null for small pictures
     bool de2000;
     bool soften;
     TDitherSettings settings;
@@ -179,7 +220,7 @@ void DitherRow(Job &job, NearestCache &cache, int y)
 
 void Worker(Job &job, const std::function<void(int, int)> *progress)
 {
-    NearestCache cache(*job.finder, job.de2000);
+    NearestCache cache(*job.finder, job.de2000, job.table);
     for (;;) {
         const int y = job.nextRow.fetch_add(1);
         if (y >= job.h)
@@ -239,7 +280,8 @@ void DitherBitmapToPalette(QImage &Bitmap, const TColorList &Palette, bool UseDE
         return;
     if (Bitmap.format() != QImage::Format_RGB888)
         Bitmap.convertTo(QImage::Format_RGB888);
-    const TNearestColorFinder finder(Palette, UseDE2000 ? TColorDistance::DE20 : TColorDistance::Fast);
+    TNearestColorFinder finder(Palette, UseDE2000 ? TColorDistance::DE20 : TColorDistance::Fast);
+    finder.UseCellCandidates();
     Job job;
     job.bits = Bitmap.bits();
     job.stride = Bitmap.bytesPerLine();
@@ -247,6 +289,13 @@ void DitherBitmapToPalette(QImage &Bitmap, const TColorList &Palette, bool UseDE
     job.h = Bitmap.height();
     job.kernel = &KernelOf(Method);
     job.finder = &finder;
+    std::unique_ptr<AnswerTable> table;
+    if (AnswerTable::Worthwhile(UseDE2000, qint64(Bitmap.width()) * Bitmap.height(), Palette.size())) {
+        table = std::make_unique<AnswerTable>();
+        if (!table->isValid())
+            table.reset();  // no room: the searches run without it
+    }
+    job.table = table.get();
     job.de2000 = UseDE2000;
     job.soften = DitherSoftenBrightDark;
     job.settings = Settings;
@@ -258,6 +307,11 @@ void DitherBitmapToPalette(QImage &Bitmap, const TColorList &Palette, bool UseDE
     }
 
     int threads = Run.MaxThreads > 0 ? Run.MaxThreads : QThreadPool::globalInstance()->maxThreadCount();
+    // With the fast distance a pixel takes so little time that the rows
+    // mostly wait on each other, and on a busy machine a row whose thread
+    // is put aside holds up every row below it: one thread is faster.
+    if (Run.MaxThreads <= 0 && !UseDE2000)
+        threads = 1;
     // Too little work per row to pay for the hand-over between rows.
     if (job.w < 64 || qint64(job.w) * job.h < 20000)
         threads = 1;

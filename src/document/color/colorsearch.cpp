@@ -5,6 +5,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <exception>
@@ -82,7 +83,8 @@ void MapParallel(const TColorList &colors, const TColorList &palette, TColorMap 
             seen.insert(c);
             distinct.append(c);
         }
-    const TNearestColorFinder finder(palette, kind);
+    TNearestColorFinder finder(palette, kind);
+    finder.UseCellCandidates();
     std::vector<TColor> nearest(size_t(distinct.size()));
     colorwork::ParallelRanges(int(distinct.size()), colorwork::ChunkSize(int(distinct.size())), [&](int b, int e) {
         int hint = -1;
@@ -372,8 +374,131 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
     return best;
 }
 
+// The candidate lists of the cells, each built by the first query that
+// lands in its cell and then shared by every thread.
+class TNearestColorFinder::FastCells {
+public:
+    static constexpr int Shift = 3;  // cells of 8 x 8 x 8 colours
+    static constexpr int Side = 256 >> Shift;
+    static constexpr int Count = Side * Side * Side;
+
+    FastCells() : m_lists(new std::atomic<const std::vector<FastEntry> *>[Count])
+    {
+        for (int i = 0; i < Count; ++i)
+            m_lists[size_t(i)].store(nullptr, std::memory_order_relaxed);
+    }
+    ~FastCells()
+    {
+        for (int i = 0; i < Count; ++i)
+            delete m_lists[size_t(i)].load(std::memory_order_relaxed);
+    }
+    FastCells(const FastCells &) = delete;
+    FastCells &operator=(const FastCells &) = delete;
+
+    static int CellOf(TColor c)
+    {
+        return (c.red() >> Shift) | ((c.green() >> Shift) << 5) | ((c.blue() >> Shift) << 10);
+    }
+
+    const std::vector<FastEntry> &Candidates(int cell, const TColorList &palette)
+    {
+        std::atomic<const std::vector<FastEntry> *> &slot = m_lists[size_t(cell)];
+        if (const std::vector<FastEntry> *known = slot.load(std::memory_order_acquire))
+            return *known;
+        auto *built = new std::vector<FastEntry>(Build(cell, palette));
+        const std::vector<FastEntry> *expected = nullptr;
+        if (!slot.compare_exchange_strong(expected, built, std::memory_order_acq_rel, std::memory_order_acquire)) {
+            delete built;  // another thread was first; its list is the same
+            return *expected;
+        }
+        return *built;
+    }
+
+private:
+    // Every palette entry whose distance to some colour of the cell may be
+    // no larger than the smallest distance that some entry keeps to all of
+    // them, in palette order. The bounds take each term of the radicand at
+    // its smallest or largest over the cell; the margins cover rounding, so
+    // an entry left out is farther than the nearest for every colour of the
+    // cell and can neither win nor tie.
+    static std::vector<FastEntry> Build(int cell, const TColorList &palette)
+    {
+        const int side = 1 << Shift;
+        const double r0 = (cell & (Side - 1)) * side, g0 = ((cell >> 5) & (Side - 1)) * side,
+                     b0 = ((cell >> 10) & (Side - 1)) * side;
+        const double r1 = r0 + side - 1, g1 = g0 + side - 1, b1 = b0 + side - 1;
+        const qsizetype n = palette.size();
+        std::vector<double> lower(static_cast<size_t>(n));
+        double upperBest = NoDistance;
+        const auto gap = [](double v, double lo, double hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0.0); };
+        const auto reach = [](double v, double lo, double hi) { return std::max(std::abs(v - lo), std::abs(v - hi)); };
+        for (qsizetype i = 0; i < n; ++i) {
+            const TColor p = palette[i];
+            const double pr = p.red(), pg = p.green(), pb = p.blue();
+            const double rmLo = (r0 + pr) / 2, rmHi = (r1 + pr) / 2;
+            const double dRlo = gap(pr, r0, r1), dGlo = gap(pg, g0, g1), dBlo = gap(pb, b0, b1);
+            const double dRhi = reach(pr, r0, r1), dGhi = reach(pg, g0, g1), dBhi = reach(pb, b0, b1);
+            lower[size_t(i)] = (2 + rmLo / 256) * dRlo * dRlo + 4 * dGlo * dGlo + (2 + (255 - rmHi) / 256) * dBlo * dBlo;
+            const double upper =
+                (2 + rmHi / 256) * dRhi * dRhi + 4 * dGhi * dGhi + (2 + (255 - rmLo) / 256) * dBhi * dBhi;
+            upperBest = std::min(upperBest, upper);
+        }
+        const double limit = upperBest * (1 + 1e-9) + 1e-9;
+        std::vector<FastEntry> candidates;
+        for (qsizetype i = 0; i < n; ++i)
+            if (lower[size_t(i)] <= limit) {
+                const TColor p = palette[i];
+                candidates.push_back({0, double(p.red()), double(p.green()), double(p.blue()), int(i)});
+            }
+        return candidates;
+    }
+
+    std::unique_ptr<std::atomic<const std::vector<FastEntry> *>[]> m_lists;
+};
+
+void TNearestColorFinder::UseCellCandidates()
+{
+    if (m_distance == TColorDistance::Fast && !m_palette.isEmpty() && !m_cells)
+        m_cells = std::make_shared<FastCells>();
+}
+
+int TNearestColorFinder::nearestFastInCell(TColor Color, double *Distance, bool *Unique) const
+{
+    const std::vector<FastEntry> &candidates = m_cells->Candidates(FastCells::CellOf(Color), m_palette);
+    int best = -1;
+    double bestD = NoDistance;
+    double bestSq = NoDistance;
+    bool tied = false;
+    const double r1 = Color.red(), g1 = Color.green(), b1 = Color.blue();
+    // In palette order, so the earliest entry keeps a tie; the radicand and
+    // the root as in the full search below.
+    for (const FastEntry &e : candidates) {
+        const double rm = (r1 + e.r) / 2.0;
+        const double dR = e.r - r1, dG = e.g - g1, dB = e.b - b1;
+        const double sq = (2 + rm / 256) * dR * dR + 4 * dG * dG + (2 + (255 - rm) / 256) * dB * dB;
+        if (sq > bestSq * (1 + 1e-9))
+            continue;
+        const double d = std::sqrt(sq) / 10;
+        if (d < bestD) {
+            bestD = d;
+            bestSq = sq;
+            best = e.index;
+            tied = false;
+        } else if (d == bestD) {
+            tied = true;
+        }
+    }
+    if (Distance)
+        *Distance = bestD;
+    if (Unique)
+        *Unique = !tied;
+    return best;
+}
+
 int TNearestColorFinder::nearestFast(TColor Color, double *Distance, int Hint, bool *Unique) const
 {
+    if (m_cells)
+        return nearestFastInCell(Color, Distance, Unique);
     int best = -1;
     double bestD = NoDistance;
     double bestSq = NoDistance;  // the radicand of bestD

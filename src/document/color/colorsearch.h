@@ -9,6 +9,7 @@
 // TColor red + 256 green + 65536 blue.
 #include <QImage>
 #include <QList>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,11 @@ public:
     // The nearest colour, black for an empty palette.
     TColor nearest(TColor Color, double *Distance = nullptr) const;
     double distance(TColor Color, int Index) const;
+    // For many queries with the fast distance: each cell of the colour cube
+    // keeps, from its first query on, the few palette entries that can be
+    // nearest to any of its colours, so later queries there measure only
+    // those. Answers stay the same. Call before sharing the finder.
+    void UseCellCandidates();
 
 private:
     struct Entry {
@@ -74,6 +80,9 @@ private:
         int index;
     };
     std::vector<FastEntry> m_fast;  // by key, then palette order (fast distance)
+    class FastCells;
+    std::shared_ptr<FastCells> m_cells;
+    int nearestFastInCell(TColor Color, double *Distance, bool *Unique) const;
 };
 
 TColor FindNearestColorDE20(TColor Color, const TColorList &Palette);

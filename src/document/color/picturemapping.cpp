@@ -130,7 +130,8 @@ TColorAnswers SearchColors(const std::vector<quint32> &Colors, const TColorList 
     answers.Nearest.resize(size_t(n));
     answers.Distance.resize(size_t(n));
     answers.Unique.resize(size_t(n));
-    const TNearestColorFinder finder(Palette, Kind);
+    TNearestColorFinder finder(Palette, Kind);
+    finder.UseCellCandidates();
     colorwork::ParallelRanges(n, colorwork::ChunkSize(n), [&](int b, int e) {
         int hint = -1;  // neighbouring colours in scan order tend to share an answer
         for (int i = b; i < e; ++i) {
