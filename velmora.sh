@@ -11,7 +11,7 @@ packages=(cmake ninja-build g++ ccache pkg-config
           libxlsxwriter-dev qtkeychain-qt6-dev qt6-translations-l10n python3-fonttools fonts-dejavu-core
           unzip python3-openpyxl)
 # Only the benchmarks need these: the tools their figures are set beside.
-bench_packages=(imagemagick pngquant)
+bench_packages=(imagemagick pngquant libpng-dev)
 
 install_missing() {
     local missing=()
