@@ -17,6 +17,7 @@
 
 #include "document/object/stitch.h"
 #include "editor/mainfixture.h"
+#include "printdialogfixture.h"
 #include "editor/ui/mainactions.h"
 #include "printing/printrun.h"
 #include "printing/ui/printinprogressform.h"
@@ -52,23 +53,7 @@ class TestPrintWindows : public QObject {
     std::unique_ptr<MainFixture> f;
     QStringList messages;
 
-    // Runs the Print command; `inside` works on the open dialog, which is closed afterwards.
-    void withDialog(const std::function<void(TFPrintOptions &)> &inside)
-    {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<TFPrintOptions *>(QApplication::activeModalWidget());
-            QVERIFY(d);
-            seen = true;
-            inside(*d);
-            d->ButtonClose->click();
-        });
-        QAction *a = f->w->commands().action(QStringLiteral("MenuPrint"));
-        QVERIFY(a && a->isEnabled());
-        a->trigger();
-        QVERIFY(seen);
-        QVERIFY2(f->errors.isEmpty(), qPrintable(f->errors.join(QLatin1Char('\n'))));
-    }
+    void withDialog(const std::function<void(TFPrintOptions &)> &inside) { RunPrintDialog(*f, inside); }
 
     static void onlyDesignAndLegend(TFPrintOptions &d)
     {
