@@ -4,6 +4,7 @@
 // -colors 40) and pngquant. A missing peer is reported and skipped.
 //
 //   bench_convert [thread-table.csv]
+//   bench_convert --pictures DIR   only writes the test pictures (in300.png, in1000.png)
 //
 // Each task is timed three ways: the engine inside this process, the probe
 // (convert_probe beside this program) as a whole process reading and
@@ -151,6 +152,17 @@ void Report(const char *task, double engineMs, double probeMs, const QList<Peer>
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--pictures") == 0) {
+        // Lets the probe and the peers be run by hand on the very pictures timed here.
+        for (const int side : {300, 1000}) {
+            const QString file = QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("in%1.png").arg(side));
+            if (!PhotoLike(side, side, 7100 + quint32(side)).save(file)) {
+                std::fprintf(stderr, "bench_convert: cannot write %s\n", qPrintable(file));
+                return 1;
+            }
+        }
+        return 0;
+    }
     const QString tablePath = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString::fromUtf8(DefaultTable);
     TColorPalettes palettes;
     QString error;

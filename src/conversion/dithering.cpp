@@ -13,6 +13,7 @@
 
 #include "document/base/numeric.h"
 #include "document/color/colorspace.h"
+#include "document/color/picturemapping.h"
 
 bool DitherSoftenBrightDark = false;
 
@@ -75,12 +76,11 @@ public:
     {
         return de2000 && pixels >= (qint64(1) << 18) && paletteSize > 0 && paletteSize < 0xFFFF;
     }
-    AnswerTable() : m_entries(static_cast<quint16 *>(std::calloc(size_t(1) << 24, sizeof(quint16)))) {}
-    ~AnswerTable() { std::free(m_entries); }
+    AnswerTable() : m_entries(size_t(1) << 24) {}
     AnswerTable(const AnswerTable &) = delete;
     AnswerTable &operator=(const AnswerTable &) = delete;
 
-    bool isValid() const { return m_entries != nullptr; }
+    bool isValid() const { return m_entries.isValid(); }
     // Racing threads store the same answer, so relaxed access is enough.
     int find(quint32 color) const
     {
@@ -92,7 +92,7 @@ public:
     }
 
 private:
-    quint16 *m_entries;
+    colorwork::ZeroedTable<quint16> m_entries;
 };
 
 // Remembers recent answers of the nearest-colour search; one per thread.
@@ -155,14 +155,15 @@ struct Job {
     // is far enough ahead that every update of every pixel keeps its serial order.
     std::unique_ptr<std::atomic<int>[]> done;
     std::unique_ptr<std::atomic<bool>[]> waiting;  // a row below sleeps on this row
+    // How far ahead a row lets the row above run once it had to wait, and
+    // how often a row wakes the row below: waiting rows sleep, so a busy
+    // machine does not lose its time to threads that spin. A CIEDE2000
+    // search costs microseconds, so a few pixels pay for a wake-up, and a
+    // short slack lets many rows of a narrow picture run at once.
+    int slack = 128;
     std::atomic<int> nextRow{0};
     std::atomic<int> rowsDone{0};
 };
-
-// How far ahead a row must let the row above run once it had to wait, and
-// how often a row wakes the row below: waiting rows sleep, so a busy machine
-// does not lose its time to threads that spin.
-constexpr int Slack = 128;
 
 void WaitFor(Job &job, int row, int wanted, int &known)
 {
@@ -171,7 +172,7 @@ void WaitFor(Job &job, int row, int wanted, int &known)
         if ((known = counter.load(std::memory_order_acquire)) >= wanted)
             return;
     }
-    const int enough = std::min(job.w, wanted + Slack);
+    const int enough = std::min(job.w, wanted + job.slack);
     job.waiting[size_t(row)].store(true, std::memory_order_seq_cst);
     while ((known = counter.load(std::memory_order_seq_cst)) < enough)
         counter.wait(known, std::memory_order_seq_cst);
@@ -182,7 +183,7 @@ void Publish(Job &job, int row, int count)
 {
     std::atomic<int> &counter = job.done[size_t(row)];
     counter.store(count, std::memory_order_seq_cst);
-    if ((count % Slack == 0 || count == job.w) && job.waiting[size_t(row)].load(std::memory_order_seq_cst))
+    if ((count % job.slack == 0 || count == job.w) && job.waiting[size_t(row)].load(std::memory_order_seq_cst))
         counter.notify_all();
 }
 
@@ -298,6 +299,7 @@ void DitherBitmapToPalette(QImage &Bitmap, const TColorList &Palette, bool UseDE
     job.table = table.get();
     job.de2000 = UseDE2000;
     job.soften = DitherSoftenBrightDark;
+    job.slack = UseDE2000 ? 8 : 128;
     job.settings = Settings;
     job.done = std::make_unique<std::atomic<int>[]>(size_t(job.h));
     job.waiting = std::make_unique<std::atomic<bool>[]>(size_t(job.h));

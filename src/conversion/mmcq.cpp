@@ -1,6 +1,9 @@
 #include "conversion/mmcq.h"
 
 #include <algorithm>
+#include <new>
+
+#include "document/color/picturemapping.h"
 
 int TColorBox::Volume() const
 {
@@ -62,7 +65,9 @@ TColorList TMMCQ::QuantizeByBitmap(const QImage &Bitmap)
 {
     // Distinct colours column by column, in the order first met.
     const QImage img = Bitmap.format() == QImage::Format_RGB888 ? Bitmap : Bitmap.convertToFormat(QImage::Format_RGB888);
-    std::vector<quint64> seen(size_t(1) << 18);
+    const colorwork::ZeroedTable<quint64> seen(size_t(1) << 18);
+    if (!seen.isValid())
+        throw std::bad_alloc();
     TColorBox all;
     const int w = img.width(), h = img.height();
     for (int x = 0; x < w; ++x) {

@@ -228,23 +228,101 @@ constexpr double Pow25To7 = 6103515625.0;
 // dTheta, which peaks at 275 deg.
 constexpr double WorstRotation = 0.86602540378443871;  // sin 60 deg: dTheta is at most 30 deg
 
+double WeightSL(double Lm)
+{
+    const double x2 = (Lm - 50) * (Lm - 50);
+    return 1 + 0.015 * x2 / std::sqrt(20 + x2);
+}
+
+double WeightRC(double Cm)
+{
+    const double c7 = Pow7(Cm);
+    return 2 * std::sqrt(c7 / (c7 + Pow25To7));
+}
+
+// The weights of a bound taken from tables instead of roots, powers and
+// exponentials: each entry is the weight's extreme over its whole step, on
+// the side that keeps a lower bound below the distance.
+class BoundTables {
+public:
+    static const BoundTables &Instance()
+    {
+        static const BoundTables tables;
+        return tables;
+    }
+    // 1 / SL at least, for a mean lightness of the pair.
+    double InverseSL(double Lm) const
+    {
+        const double i = Lm * LSteps;
+        return i >= 0 && i < double(m_inverseSL.size()) ? m_inverseSL[size_t(i)] : 1 / colorspace::MaxSL;
+    }
+    // RC at most, for an upper bound of the pair's mean chroma.
+    double RC(double Cm) const
+    {
+        const double i = Cm * CSteps;
+        return i >= 0 && i < double(m_rc.size()) ? m_rc[size_t(i)] : 2.0;
+    }
+    // sin(2 dTheta) at most, for a mean hue at least Dist degrees from 275.
+    double Rotation(double Dist) const
+    {
+        const double i = Dist * HSteps;
+        return i >= 0 && i < double(m_rotation.size()) ? m_rotation[size_t(i)] : m_rotation.back();
+    }
+    // The largest |RT| / RC of a pair whose hues lie on the two arcs (start
+    // and width in degrees).
+    double ArcRotation(double s1, double w1, double s2, double w2) const
+    {
+        // Bring the second arc within half a turn of the first.
+        const double mid = (s2 + w2 / 2) - (s1 + w1 / 2);
+        s2 -= 360 * std::floor((mid + 180) / 360);
+        const double dLo = s2 - (s1 + w1), dHi = s2 + w2 - s1;
+        if (dLo <= -179 || dHi >= 179)
+            return WorstRotation;  // the mean hue could flip by half a turn
+        const double lo = (s1 + s2) / 2, hi = (s1 + w1 + s2 + w2) / 2;
+        double dist = 1e9;
+        for (int k = -2; k <= 2; ++k) {
+            const double centre = 275 + 360.0 * k;
+            dist = std::min(dist, centre < lo ? lo - centre : (centre > hi ? centre - hi : 0.0));
+        }
+        return Rotation(dist);
+    }
+    // The same for whole hue sectors, read from a table.
+    static constexpr int Sectors = 72;
+    static constexpr double SectorWidth = 360.0 / Sectors;
+    const double *SectorRotations(int sector) const { return m_sectorRotation.data() + size_t(sector) * Sectors; }
+
+private:
+    // Steps of powers of two, so that scaling to an index is exact.
+    static constexpr double LSteps = 16, CSteps = 4, HSteps = 8;
+
+    BoundTables()
+    {
+        // SL falls to 50 and grows after it: its largest value in a step lies at one end.
+        for (size_t i = 0; i < m_inverseSL.size(); ++i)
+            m_inverseSL[i] = 1 / (std::max(WeightSL(double(i) / LSteps), WeightSL(double(i + 1) / LSteps)) * (1 + 1e-9));
+        // RC grows with the chroma.
+        for (size_t i = 0; i < m_rc.size(); ++i)
+            m_rc[i] = std::min(2.0, WeightRC(double(i + 1) / CSteps) * (1 + 1e-9));
+        // dTheta shrinks away from 275 deg, and sin(2 dTheta) with it.
+        for (size_t i = 0; i < m_rotation.size(); ++i) {
+            const double x = double(i) / HSteps / 25;
+            m_rotation[i] = std::min(WorstRotation, std::sin(2 * 30 * std::exp(-(x * x)) * Deg) * (1 + 1e-9));
+        }
+        for (int a = 0; a < Sectors; ++a)
+            for (int b = 0; b < Sectors; ++b)
+                m_sectorRotation[size_t(a * Sectors + b)] =
+                    ArcRotation(a * SectorWidth, SectorWidth, b * SectorWidth, SectorWidth);
+    }
+
+    std::array<double, 100 * 16 + 1> m_inverseSL;
+    std::array<double, 256 * 4> m_rc;
+    std::array<double, 180 * 8 + 1> m_rotation;
+    std::array<double, Sectors * Sectors> m_sectorRotation;
+};
+
 double RotationLimit(const double s1, const double w1, double s2, const double w2)
 {
-    // Bring the second arc within half a turn of the first.
-    const double mid = (s2 + w2 / 2) - (s1 + w1 / 2);
-    s2 -= 360 * std::floor((mid + 180) / 360);
-    const double dLo = s2 - (s1 + w1), dHi = s2 + w2 - s1;
-    if (dLo <= -179 || dHi >= 179)
-        return WorstRotation;  // the mean hue could flip by half a turn
-    const double lo = (s1 + s2) / 2, hi = (s1 + w1 + s2 + w2) / 2;
-    double dist = 1e9;
-    for (int k = -2; k <= 2; ++k) {
-        const double centre = 275 + 360.0 * k;
-        dist = std::min(dist, centre < lo ? lo - centre : (centre > hi ? centre - hi : 0.0));
-    }
-    const double x = dist / 25;
-    const double dTheta = 30 * std::exp(-(x * x));
-    return std::min(WorstRotation, std::sin(2 * dTheta * Deg) * (1 + 1e-9));
+    return BoundTables::Instance().ArcRotation(s1, w1, s2, w2);
 }
 
 }  // namespace
@@ -261,6 +339,10 @@ void TNearestColorFinder::SetHueArc(Entry &e)
     e.hueStart = d < 0 ? h0 + d : h0;
     e.hueWidth = std::abs(d) + 1e-6;
     e.hueStart -= 0.5e-6;
+    const int first = int(std::floor(e.hueStart / BoundTables::SectorWidth));
+    const int last = int(std::floor((e.hueStart + e.hueWidth) / BoundTables::SectorWidth));
+    e.sectorFirst = (first % BoundTables::Sectors + BoundTables::Sectors) % BoundTables::Sectors;
+    e.sectorLast = e.sectorFirst + std::clamp(last - first, 0, BoundTables::Sectors - 1);
 }
 
 bool TNearestColorFinder::MayBeat(const Entry &q, const Entry &e, double bestSq)
@@ -272,9 +354,7 @@ bool TNearestColorFinder::MayBeat(const Entry &q, const Entry &e, double bestSq)
     const double dC = Cp2 - Cp1, da = a2 - a1, db = e.B - q.B;
     const double dH = std::sqrt(std::max(0.0, da * da + db * db - dC * dC));
     const double Cpm = (Cp1 + Cp2) / 2;
-    const double Lm50 = ((q.L + e.L) / 2 - 50) * ((q.L + e.L) / 2 - 50);
-    const double SL = 1 + 0.015 * Lm50 / std::sqrt(20 + Lm50);
-    const double l = (e.L - q.L) / SL;
+    const double l = (e.L - q.L) / WeightSL((q.L + e.L) / 2);
     const double c = std::abs(dC) / (1 + 0.045 * Cpm);
     const double hLo = dH / (1 + 0.015 * Cpm * TMax), hHi = dH / (1 + 0.015 * Cpm * TMin);
     if (c == 0 || dH == 0)
@@ -286,9 +366,7 @@ bool TNearestColorFinder::MayBeat(const Entry &q, const Entry &e, double bestSq)
     // First with the largest rotation any pair can have, which needs no hue.
     if (bound(2 * WorstRotation) > bestSq)
         return false;
-    const double Cpm7 = Pow7(Cpm);
-    const double RC = 2 * std::sqrt(Cpm7 / (Cpm7 + Pow25To7));
-    return bound(RC * RotationLimit(q.hueStart, q.hueWidth, e.hueStart, e.hueWidth)) <= bestSq;
+    return bound(WeightRC(Cpm) * RotationLimit(q.hueStart, q.hueWidth, e.hueStart, e.hueWidth)) <= bestSq;
 }
 
 // Both searches visit the palette outward from the colour's key, taking the
@@ -322,50 +400,68 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
 
     // SL grows with the distance of the pair's mean lightness from 50, so on
     // each side its largest value lies at one end of the means still possible.
-    const auto weightSL = [](double Lm) {
-        const double x2 = (Lm - 50) * (Lm - 50);
-        return 1 + 0.015 * x2 / std::sqrt(20 + x2);
-    };
-    const double upSL = std::max(weightSL(q.L), weightSL((q.L + 100) / 2)) * (1 + 1e-9);
-    const double downSL = std::max(weightSL(q.L), weightSL(q.L / 2)) * (1 + 1e-9);
-    const qsizetype n = qsizetype(m_sorted.size());
-    qsizetype hi = std::lower_bound(m_sorted.begin(), m_sorted.end(), q.L,
-                                    [](const Entry &e, double v) { return e.key < v; })
-                   - m_sorted.begin();
-    qsizetype lo = hi - 1;
-    // Each side stops at its first entry whose lightness difference alone
-    // exceeds the best distance: the later ones differ more.
-    while (lo >= 0 || hi < n) {
-        const bool takeHi = lo < 0 || (hi < n && m_sorted[size_t(hi)].key - q.L <= q.L - m_sorted[size_t(lo)].key);
-        const Entry &e = takeHi ? m_sorted[size_t(hi)] : m_sorted[size_t(lo)];
-        const double dl = std::abs(e.L - q.L) / std::min(colorspace::MaxSL, takeHi ? upSL : downSL);
-        const double bestSq = bestD * bestD;
-        if (dl * dl > bestSq) {
-            if (takeHi)
-                hi = n;
-            else
-                lo = -1;
-            continue;
-        }
-        if (takeHi)
-            ++hi;
-        else
-            --lo;
+    const double upSL = std::max(WeightSL(q.L), WeightSL((q.L + 100) / 2)) * (1 + 1e-9);
+    const double downSL = std::max(WeightSL(q.L), WeightSL(q.L / 2)) * (1 + 1e-9);
+    const BoundTables &tables = BoundTables::Instance();
+    // The largest rotation of a pair with this colour, by the other colour's hue sector.
+    std::array<double, BoundTables::Sectors> sectorRotation{};
+    for (int s = q.sectorFirst; s <= q.sectorLast; ++s) {
+        const double *row = tables.SectorRotations(s % BoundTables::Sectors);
+        for (int k = 0; k < BoundTables::Sectors; ++k)
+            sectorRotation[size_t(k)] = std::max(sectorRotation[size_t(k)], row[k]);
+    }
+    // An entry that passes the cheap bounds is measured. The bounds take
+    // the lightness difference dl as their lightness term.
+    const auto visit = [&](const Entry &e, double dl, double bestSq) {
         if (e.index == Hint)
-            continue;
+            return;
         const double da = e.A - q.A, db = e.B - q.B;
         const double sc = 1 + ChromaBoundSC * (q.C + e.C);
         if (dl * dl + ChromaBoundFactor * (da * da + db * db) / (sc * sc) > bestSq)
-            continue;
+            return;
         const double cross = q.A * e.B - q.B * e.A, cc = q.C * e.C;
         if (cc > 0) {
             const double sh = 1 + HueBoundSH * (q.C + e.C);
             if (dl * dl + HueBoundFactor * cross * cross / (cc * sh * sh) > bestSq)
-                continue;
+                return;
         }
-        if (!MayBeat(q, e, bestSq))
-            continue;
-        consider(e.index);
+        // The rotation term takes much from the chroma and hue terms only
+        // where the pair's mean hue may lie near 275 deg: |RT c h| is at
+        // most |RT| (c^2 + h^2) / 2, SH stays below SC, and a' stretches a.
+        double rotation = 0;
+        for (int s = e.sectorFirst; s <= e.sectorLast; ++s)
+            rotation = std::max(rotation, sectorRotation[size_t(s % BoundTables::Sectors)]);
+        const double keep = 1 - tables.RC(0.75 * (q.C + e.C)) * rotation / 2;
+        const double l = (e.L - q.L) * tables.InverseSL((q.L + e.L) / 2);
+        if ((l * l + keep * (da * da + db * db) / (sc * sc)) * BoundSafety > bestSq)
+            return;
+        if (MayBeat(q, e, bestSq))
+            consider(e.index);
+    };
+    // Up the lightness, then down, from the colour's own lightness; each
+    // side stops at its first entry whose lightness difference alone
+    // exceeds the best distance: the later ones differ more. (Sweeping one
+    // side at a time keeps the loop predictable; the hint usually brings
+    // the best distance close to its end from the start.)
+    const qsizetype n = qsizetype(m_sorted.size());
+    const qsizetype first = std::lower_bound(m_sorted.begin(), m_sorted.end(), q.L,
+                                             [](const Entry &e, double v) { return e.key < v; })
+                            - m_sorted.begin();
+    const double upScale = 1 / std::min(colorspace::MaxSL, upSL);
+    for (qsizetype i = first; i < n; ++i) {
+        const Entry &e = m_sorted[size_t(i)];
+        const double dl = (e.L - q.L) * upScale, bestSq = bestD * bestD;
+        if (dl * dl > bestSq)
+            break;
+        visit(e, dl, bestSq);
+    }
+    const double downScale = 1 / std::min(colorspace::MaxSL, downSL);
+    for (qsizetype i = first - 1; i >= 0; --i) {
+        const Entry &e = m_sorted[size_t(i)];
+        const double dl = (q.L - e.L) * downScale, bestSq = bestD * bestD;
+        if (dl * dl > bestSq)
+            break;
+        visit(e, dl, bestSq);
     }
     if (Distance)
         *Distance = bestD;

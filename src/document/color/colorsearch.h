@@ -63,6 +63,7 @@ private:
         double key;  // L* for CIEDE2000, red + 2 green + blue for the fast distance
         double L, A, B, C;
         double hueStart, hueWidth;  // the arc the CIEDE2000 hue of the colour can take, degrees
+        int sectorFirst, sectorLast;  // the hue sectors that arc touches (the last may pass 360 deg)
         int index;
     };
     static void SetHueArc(Entry &e);

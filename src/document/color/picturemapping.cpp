@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
+#include <type_traits>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -36,9 +43,63 @@ ColorIndex::ColorIndex(const std::vector<quint32> &colors)
     }
 }
 
+#if defined(__linux__)
+namespace {
+constexpr size_t HugePage = size_t(2) << 20;
+// Below this the table is left to ordinary pages (and malloc).
+constexpr size_t HugeWorthwhile = size_t(1) << 20;
+}  // namespace
+
+void *AllocateZeroed(size_t bytes)
+{
+    if (bytes == 0)
+        return nullptr;
+    if (bytes < HugeWorthwhile)
+        return std::calloc(bytes, 1);
+    // Over-reserved, then trimmed to a huge-page boundary at both ends, so
+    // that the whole table can lie in huge pages.
+    const size_t size = (bytes + HugePage - 1) / HugePage * HugePage;
+    void *raw = mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    if (const size_t tail = start + size + HugePage - (aligned + size); tail > 0)
+        munmap(reinterpret_cast<void *>(aligned + size), tail);
+    void *table = reinterpret_cast<void *>(aligned);
+    madvise(table, size, MADV_HUGEPAGE);  // only advice: ordinary pages serve as well
+    return table;
+}
+
+void ReleaseZeroed(void *memory, size_t bytes)
+{
+    if (!memory)
+        return;
+    if (bytes < HugeWorthwhile) {
+        std::free(memory);
+        return;
+    }
+    munmap(memory, (bytes + HugePage - 1) / HugePage * HugePage);
+}
+#else
+void *AllocateZeroed(size_t bytes)
+{
+    return bytes ? std::calloc(bytes, 1) : nullptr;
+}
+
+void ReleaseZeroed(void *memory, size_t)
+{
+    std::free(memory);
+}
+#endif
+
 std::vector<quint32> DistinctPixels(const QImage &img)
 {
-    std::vector<quint64> seen(size_t(1) << 18);  // one bit per 24-bit colour
+    const ZeroedTable<quint64> seen(size_t(1) << 18);  // one bit per 24-bit colour
+    if (!seen.isValid())
+        throw std::bad_alloc();
     std::vector<quint32> distinct;
     for (int y = 0; y < img.height(); ++y) {
         const uchar *p = img.constScanLine(y);
@@ -70,7 +131,10 @@ TPictureColorIndex IndexPictureColors(const QImage &Picture)
 
     // One bit per 24-bit colour; the distinct colours in the order first met.
     constexpr size_t Words = size_t(1) << 18;
-    std::vector<quint64> seen(Words);
+    const colorwork::ZeroedTable<quint64> seen(Words);
+    const colorwork::ZeroedTable<quint32> before(Words);
+    if (!seen.isValid() || !before.isValid())
+        throw std::bad_alloc();
     for (int y = 0; y < h; ++y) {
         const uchar *p = bits + y * stride;
         for (int x = 0; x < w; ++x, p += 3) {
@@ -86,7 +150,6 @@ TPictureColorIndex IndexPictureColors(const QImage &Picture)
     // A colour's rank among the set bits numbers it in colour order; the
     // rank table turns that into its place in the order first met. The
     // tables stay small enough for the caches, unlike a hash of the colours.
-    std::vector<quint32> before(Words);
     quint32 total = 0;
     for (size_t i = 0; i < Words; ++i) {
         before[i] = total;

@@ -109,4 +109,30 @@ private:
 // The distinct colours of a 24-bit picture in scan order.
 std::vector<quint32> DistinctPixels(const QImage &img);
 
+// Memory fresh from the system, zero-filled, for the large tables indexed by
+// colour (a bit or a small entry for each of the 16.7 million colours).
+// Their pages are asked for as huge pages where the system has them: every
+// first touch of an ordinary 4 KB page is a trip into the kernel, and for a
+// small picture the thousand or so trips into a 2 MB table cost more than
+// the mapping itself. Null when the memory cannot be had.
+void *AllocateZeroed(size_t bytes);
+void ReleaseZeroed(void *memory, size_t bytes);
+
+template <typename T>
+class ZeroedTable {
+public:
+    explicit ZeroedTable(size_t count) : m_count(count), m_data(static_cast<T *>(AllocateZeroed(count * sizeof(T)))) {}
+    ~ZeroedTable() { ReleaseZeroed(m_data, m_count * sizeof(T)); }
+    ZeroedTable(const ZeroedTable &) = delete;
+    ZeroedTable &operator=(const ZeroedTable &) = delete;
+
+    bool isValid() const { return m_data != nullptr; }
+    T *data() const { return m_data; }
+    T &operator[](size_t i) const { return m_data[i]; }
+
+private:
+    size_t m_count;
+    T *m_data;
+};
+
 }  // namespace colorwork
