@@ -12,6 +12,8 @@
 #include <memory>
 #include <png.h>
 
+#include "document/color/picturemapping.h"
+
 namespace convertpng {
 
 enum class ReadResult { Done, NotHandled, Failed };
@@ -103,7 +105,7 @@ inline ReadResult ReadOpaquePng(const QString &path, qint64 MaxPixels, QImage &p
         error = QStringLiteral("%1 has more than %2 pixels").arg(path).arg(MaxPixels);
         result = ReadResult::Failed;
     } else if (header.handled) {
-        image = QImage(int(header.width), int(header.height), QImage::Format_RGB888);
+        image = colorwork::LargePicture(int(header.width), int(header.height));
         if (image.isNull()) {
             error = QStringLiteral("%1: not enough memory for the picture").arg(path);
             result = ReadResult::Failed;

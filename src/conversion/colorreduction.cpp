@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "conversion/mmcq.h"
@@ -11,7 +12,22 @@ namespace {
 
 QImage Copy24(const QImage &picture)
 {
-    return picture.format() == QImage::Format_RGB888 ? picture.copy() : picture.convertToFormat(QImage::Format_RGB888);
+    if (picture.format() != QImage::Format_RGB888)
+        return picture.convertToFormat(QImage::Format_RGB888);
+    QImage copy = colorwork::LargePicture(picture.width(), picture.height());
+    if (copy.isNull())
+        return picture.copy();
+    const size_t row = size_t(picture.width()) * 3;
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(copy.scanLine(y), picture.constScanLine(y), row);
+    return copy;
+}
+
+// The picture in 24 bits, sharing the caller's pixels where it has them:
+// for reading only, which saves a copy of a large picture.
+QImage Shared24(const QImage &picture)
+{
+    return picture.format() == QImage::Format_RGB888 ? picture : picture.convertToFormat(QImage::Format_RGB888);
 }
 
 TColorDistance DistanceOf(bool UseDE2000)
@@ -149,7 +165,8 @@ QImage ColorReduction::ApplyColorReduction(const QImage &Resized, const TColorUp
     DitherSoftenBrightDark = Settings.SoftenBrightDark;
     DitheringStrength = Settings.StrengthPosition / 10.0;
     DitheringThreshold = Settings.ThresholdPosition / 10.0;
-    QImage a = Copy24(Resized), b;
+    const QImage a = Shared24(Resized);
+    QImage b;
     // The picture is indexed once for both mappings.
     const TPictureColorIndex index = IndexPictureColors(a);
     TColorAnswers full;
@@ -173,7 +190,7 @@ QImage ColorReduction::ApplyColorReduction(const QImage &Resized, const TColorUp
 QImage ColorReduction::ApplyFullMapping(const QImage &Resized, const TColorUpdateSettings &Settings)
 {
     DitherSoftenBrightDark = Settings.SoftenBrightDark;
-    QImage a = Copy24(Resized), b;
+    QImage a = Shared24(Resized), b;
     MapPictureToFullPalette(a, b, Settings.UseDE2000);
     MaxPossibleColors = int(MappedColorCounts.size());
     WishedColors = MaxPossibleColors;

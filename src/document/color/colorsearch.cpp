@@ -345,7 +345,7 @@ void TNearestColorFinder::SetHueArc(Entry &e)
     e.sectorLast = e.sectorFirst + std::clamp(last - first, 0, BoundTables::Sectors - 1);
 }
 
-bool TNearestColorFinder::MayBeat(const Entry &q, const Entry &e, double bestSq)
+bool TNearestColorFinder::MayBeat(const Entry &q, const Entry &e, double bestSq, double sectorRotation)
 {
     const double Cm7 = Pow7((q.C + e.C) / 2);
     const double G = 0.5 * (1 - std::sqrt(Cm7 / (Cm7 + Pow25To7)));
@@ -363,8 +363,9 @@ bool TNearestColorFinder::MayBeat(const Entry &q, const Entry &e, double bestSq)
         const double h = std::clamp(R * c / 2, hLo, hHi);
         return (l * l + c * c + h * h - R * c * h) * BoundSafety;
     };
-    // First with the largest rotation any pair can have, which needs no hue.
-    if (bound(2 * WorstRotation) > bestSq)
+    // First with the largest RC any pair can have and the rotation of the
+    // two hue sectors, which need no further roots or angles.
+    if (bound(2 * sectorRotation) > bestSq)
         return false;
     return bound(WeightRC(Cpm) * RotationLimit(q.hueStart, q.hueWidth, e.hueStart, e.hueWidth)) <= bestSq;
 }
@@ -435,7 +436,7 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
         const double l = (e.L - q.L) * tables.InverseSL((q.L + e.L) / 2);
         if ((l * l + keep * (da * da + db * db) / (sc * sc)) * BoundSafety > bestSq)
             return;
-        if (MayBeat(q, e, bestSq))
+        if (MayBeat(q, e, bestSq, rotation))
             consider(e.index);
     };
     // Up the lightness, then down, from the colour's own lightness; each

@@ -67,7 +67,8 @@ private:
         int index;
     };
     static void SetHueArc(Entry &e);
-    static bool MayBeat(const Entry &q, const Entry &e, double bestSq);
+    // SectorRotation: the largest |RT| / RC that the two colours' hue sectors allow.
+    static bool MayBeat(const Entry &q, const Entry &e, double bestSq, double sectorRotation);
     int nearestDE20(TColor Color, double *Distance, int Hint, bool *Unique) const;
     int nearestFast(TColor Color, double *Distance, int Hint, bool *Unique) const;
 

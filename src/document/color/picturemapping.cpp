@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <type_traits>
 
@@ -47,7 +48,7 @@ ColorIndex::ColorIndex(const std::vector<quint32> &colors)
 namespace {
 constexpr size_t HugePage = size_t(2) << 20;
 // Below this the table is left to ordinary pages (and malloc).
-constexpr size_t HugeWorthwhile = size_t(1) << 20;
+constexpr size_t HugeWorthwhile = size_t(512) << 10;
 }  // namespace
 
 void *AllocateZeroed(size_t bytes)
@@ -94,6 +95,33 @@ void ReleaseZeroed(void *memory, size_t)
     std::free(memory);
 }
 #endif
+
+QImage LargePicture(int Width, int Height)
+{
+    if (Width <= 0 || Height <= 0)
+        return QImage();
+    // Rows padded to four bytes, as QImage keeps its own.
+    const qsizetype stride = (qsizetype(Width) * 3 + 3) / 4 * 4;
+    if (stride > std::numeric_limits<int>::max() / Height)
+        return QImage();
+    const size_t bytes = size_t(stride) * size_t(Height);
+    void *memory = AllocateZeroed(bytes);
+    if (!memory)
+        return QImage();
+    struct Release {
+        void *memory;
+        size_t bytes;
+    };
+    auto *release = new Release{memory, bytes};
+    return QImage(
+        static_cast<uchar *>(memory), Width, Height, stride, QImage::Format_RGB888,
+        [](void *info) {
+            auto *r = static_cast<Release *>(info);
+            ReleaseZeroed(r->memory, r->bytes);
+            delete r;
+        },
+        release);
+}
 
 std::vector<quint32> DistinctPixels(const QImage &img)
 {
@@ -159,7 +187,7 @@ TPictureColorIndex IndexPictureColors(const QImage &Picture)
         const quint64 word = seen[c >> 6];
         return before[c >> 6] + quint32(std::popcount(word & ((quint64(1) << (c & 63)) - 1)));
     };
-    std::vector<int> firstMet(index.Colors.size());
+    colorwork::LargeVector<int> firstMet(index.Colors.size());
     for (size_t i = 0; i < index.Colors.size(); ++i)
         firstMet[rankOf(index.Colors[i])] = int(i);
 
@@ -185,7 +213,7 @@ TPictureColorIndex IndexPictureColors(const QImage &Picture)
     return index;
 }
 
-TColorAnswers SearchColors(const std::vector<quint32> &Colors, const TColorList &Palette, TColorDistance Kind,
+TColorAnswers SearchColors(const colorwork::LargeVector<quint32> &Colors, const TColorList &Palette, TColorDistance Kind,
                            const TColorAnswers *Known, const std::vector<int> *KnownInPalette)
 {
     const int n = int(Colors.size());
@@ -241,11 +269,11 @@ double RecolorByAnswers(const TPictureColorIndex &Index, const TColorAnswers &An
         return 0;
     }
     const size_t n = Index.Colors.size();
-    std::vector<quint32> colour(n);
+    colorwork::LargeVector<quint32> colour(n);
     for (size_t i = 0; i < n; ++i)
         colour[i] = Answers.Nearest[i] >= 0 ? Palette[Answers.Nearest[i]].value : 0;
 
-    QImage out(w, h, QImage::Format_RGB888);
+    QImage out = colorwork::LargePicture(w, h);
     if (out.isNull())
         throw std::bad_alloc();
     uchar *bits = out.bits();
