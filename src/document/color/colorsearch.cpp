@@ -286,10 +286,19 @@ public:
         }
         return Rotation(dist);
     }
-    // The same for whole hue sectors, read from a table.
+    // The same for whole hue sectors, read from a table: for a colour whose
+    // arc covers the sectors First .. Last (Last may pass 360 deg), the
+    // largest rotation with a colour of each sector.
     static constexpr int Sectors = 72;
     static constexpr double SectorWidth = 360.0 / Sectors;
-    const double *SectorRotations(int sector) const { return m_sectorRotation.data() + size_t(sector) * Sectors; }
+    static constexpr int MaxSpan = 4;  // the arcs are at most 11.6 deg wide
+    const double *SectorRotations(int First, int Last) const
+    {
+        const int span = Last - First;
+        if (span < 0 || span >= MaxSpan)
+            return m_worstRow.data();
+        return m_sectorRotation.data() + size_t((span * Sectors + First % Sectors) * Sectors);
+    }
 
 private:
     // Steps of powers of two, so that scaling to an index is exact.
@@ -308,16 +317,25 @@ private:
             const double x = double(i) / HSteps / 25;
             m_rotation[i] = std::min(WorstRotation, std::sin(2 * 30 * std::exp(-(x * x)) * Deg) * (1 + 1e-9));
         }
+        std::array<double, Sectors * Sectors> pair{};
         for (int a = 0; a < Sectors; ++a)
             for (int b = 0; b < Sectors; ++b)
-                m_sectorRotation[size_t(a * Sectors + b)] =
-                    ArcRotation(a * SectorWidth, SectorWidth, b * SectorWidth, SectorWidth);
+                pair[size_t(a * Sectors + b)] = ArcRotation(a * SectorWidth, SectorWidth, b * SectorWidth, SectorWidth);
+        for (int span = 0; span < MaxSpan; ++span)
+            for (int first = 0; first < Sectors; ++first) {
+                double *row = m_sectorRotation.data() + size_t((span * Sectors + first) * Sectors);
+                for (int a = first; a <= first + span; ++a)
+                    for (int b = 0; b < Sectors; ++b)
+                        row[b] = std::max(row[b], pair[size_t((a % Sectors) * Sectors + b)]);
+            }
+        m_worstRow.fill(WorstRotation);
     }
 
     std::array<double, 100 * 16 + 1> m_inverseSL;
     std::array<double, 256 * 4> m_rc;
     std::array<double, 180 * 8 + 1> m_rotation;
-    std::array<double, Sectors * Sectors> m_sectorRotation;
+    std::array<double, MaxSpan * Sectors * Sectors> m_sectorRotation{};
+    std::array<double, Sectors> m_worstRow;
 };
 
 double RotationLimit(const double s1, const double w1, double s2, const double w2)
@@ -405,25 +423,24 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
     const double downSL = std::max(WeightSL(q.L), WeightSL(q.L / 2)) * (1 + 1e-9);
     const BoundTables &tables = BoundTables::Instance();
     // The largest rotation of a pair with this colour, by the other colour's hue sector.
-    std::array<double, BoundTables::Sectors> sectorRotation{};
-    for (int s = q.sectorFirst; s <= q.sectorLast; ++s) {
-        const double *row = tables.SectorRotations(s % BoundTables::Sectors);
-        for (int k = 0; k < BoundTables::Sectors; ++k)
-            sectorRotation[size_t(k)] = std::max(sectorRotation[size_t(k)], row[k]);
-    }
+    const double *sectorRotation = tables.SectorRotations(q.sectorFirst, q.sectorLast);
     // An entry that passes the cheap bounds is measured. The bounds take
     // the lightness difference dl as their lightness term.
     const auto visit = [&](const Entry &e, double dl, double bestSq) {
         if (e.index == Hint)
             return;
-        const double da = e.A - q.A, db = e.B - q.B;
-        const double sc = 1 + ChromaBoundSC * (q.C + e.C);
-        if (dl * dl + ChromaBoundFactor * (da * da + db * db) / (sc * sc) > bestSq)
+        // Compared without dividing: what the chroma and hue terms may still
+        // take, scaled by the weights the bounds would divide by.
+        const double da = e.A - q.A, db = e.B - q.B, ab = da * da + db * db;
+        const double sum = q.C + e.C;
+        const double sc = 1 + ChromaBoundSC * sum, sc2 = sc * sc;
+        const double room = bestSq - dl * dl;
+        if (ChromaBoundFactor * ab > room * sc2)
             return;
         const double cross = q.A * e.B - q.B * e.A, cc = q.C * e.C;
         if (cc > 0) {
-            const double sh = 1 + HueBoundSH * (q.C + e.C);
-            if (dl * dl + HueBoundFactor * cross * cross / (cc * sh * sh) > bestSq)
+            const double sh = 1 + HueBoundSH * sum;
+            if (HueBoundFactor * cross * cross > room * cc * sh * sh)
                 return;
         }
         // The rotation term takes much from the chroma and hue terms only
@@ -431,10 +448,10 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
         // most |RT| (c^2 + h^2) / 2, SH stays below SC, and a' stretches a.
         double rotation = 0;
         for (int s = e.sectorFirst; s <= e.sectorLast; ++s)
-            rotation = std::max(rotation, sectorRotation[size_t(s % BoundTables::Sectors)]);
-        const double keep = 1 - tables.RC(0.75 * (q.C + e.C)) * rotation / 2;
+            rotation = std::max(rotation, sectorRotation[s % BoundTables::Sectors]);
+        const double keep = 1 - tables.RC(0.75 * sum) * rotation / 2;
         const double l = (e.L - q.L) * tables.InverseSL((q.L + e.L) / 2);
-        if ((l * l + keep * (da * da + db * db) / (sc * sc)) * BoundSafety > bestSq)
+        if (keep * ab * BoundSafety > (bestSq - l * l * BoundSafety) * sc2)
             return;
         if (MayBeat(q, e, bestSq, rotation))
             consider(e.index);
