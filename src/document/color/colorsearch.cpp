@@ -435,14 +435,10 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
         const double sum = q.C + e.C;
         const double sc = 1 + ChromaBoundSC * sum, sc2 = sc * sc;
         const double room = bestSq - dl * dl;
-        if (ChromaBoundFactor * ab > room * sc2)
-            return;
+        const bool chromaFar = ChromaBoundFactor * ab > room * sc2;
         const double cross = q.A * e.B - q.B * e.A, cc = q.C * e.C;
-        if (cc > 0) {
-            const double sh = 1 + HueBoundSH * sum;
-            if (HueBoundFactor * cross * cross > room * cc * sh * sh)
-                return;
-        }
+        const double sh = 1 + HueBoundSH * sum;
+        const bool hueFar = cc > 0 && HueBoundFactor * cross * cross > room * cc * sh * sh;
         // The rotation term takes much from the chroma and hue terms only
         // where the pair's mean hue may lie near 275 deg: |RT c h| is at
         // most |RT| (c^2 + h^2) / 2, SH stays below SC, and a' stretches a.
@@ -451,7 +447,9 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
             rotation = std::max(rotation, sectorRotation[s % BoundTables::Sectors]);
         const double keep = 1 - tables.RC(0.75 * sum) * rotation / 2;
         const double l = (e.L - q.L) * tables.InverseSL((q.L + e.L) / 2);
-        if (keep * ab * BoundSafety > (bestSq - l * l * BoundSafety) * sc2)
+        const bool rotationFar = keep * ab * BoundSafety > (bestSq - l * l * BoundSafety) * sc2;
+        // One branch for the three: which of them decides is hard to foresee.
+        if (chromaFar | hueFar | rotationFar)
             return;
         if (MayBeat(q, e, bestSq, rotation))
             consider(e.index);
