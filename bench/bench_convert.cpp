@@ -105,8 +105,9 @@ double BestMs(const std::function<void()> &f)
     return best;
 }
 
-// Best process time of a command, or a negative value when it is missing or fails.
-double ProcessMs(const QString &program, const QStringList &args)
+// Best process time of a command, or a negative value when it is missing or
+// fails (ends with another exit code than the one expected).
+double ProcessMs(const QString &program, const QStringList &args, int expectedExit = 0)
 {
     if (program.isEmpty())
         return -1;
@@ -117,7 +118,7 @@ double ProcessMs(const QString &program, const QStringList &args)
         p.setArguments(args);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start();
-        if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != expectedExit) {
             if (ok)
                 std::fprintf(stderr, "  (%s failed: %s)\n", qPrintable(QFileInfo(program).fileName()),
                              p.readAll().left(300).constData());
@@ -133,17 +134,21 @@ struct Peer {
     QStringList args;
 };
 
-void Report(const char *task, double engineMs, double probeMs, const QList<Peer> &peers)
+// Target: the largest ratio to the peer's time the task may take.
+void Report(const char *task, double target, double engineMs, double probeMs, const QList<Peer> &peers)
 {
-    std::printf("  %-38s engine %8.1f ms   probe process %8.1f ms\n", task, engineMs, probeMs);
+    std::printf("  %-38s engine %8.1f ms   probe process %8.1f ms   (target ratio %.2f)\n", task, engineMs, probeMs,
+                target);
+    const auto mark = [target](double ratio) { return ratio <= target ? "met" : "MISSED"; };
     for (const Peer &peer : peers) {
         const double ms = ProcessMs(peer.program, peer.args);
         if (ms < 0) {
             std::printf("      %-44s not available\n", qPrintable(peer.name));
             continue;
         }
-        std::printf("      %-44s %8.1f ms   ratio probe/peer %.2f   engine/peer %.2f\n", qPrintable(peer.name), ms,
-                    probeMs > 0 ? probeMs / ms : 0.0, engineMs / ms);
+        const double probeRatio = probeMs > 0 ? probeMs / ms : 0.0, engineRatio = engineMs / ms;
+        std::printf("      %-44s %8.1f ms   ratio probe/peer %.2f %-6s  engine/peer %.2f %s\n", qPrintable(peer.name), ms,
+                    probeRatio, mark(probeRatio), engineRatio, mark(engineRatio));
     }
 }
 
@@ -201,6 +206,12 @@ int main(int argc, char **argv)
     if (probe.isEmpty())
         std::printf("convert_probe is not built beside this program: no process times\n");
 
+    // What any run of the probe costs before it converts a pixel: loading
+    // Qt's libraries and starting up (it is refused at once for lack of
+    // arguments). A small picture's process time can go no lower.
+    if (!probe.isEmpty())
+        std::printf("probe process start-up alone (refused at once): %.1f ms\n", ProcessMs(probe, {}, 2));
+
     for (const int side : {300, 1000}) {
         const QImage picture = PhotoLike(side, side, 7100 + quint32(side));
         const QString in = dir.filePath(QStringLiteral("in%1.png").arg(side));
@@ -224,7 +235,8 @@ int main(int argc, char **argv)
             // the probe's time is the full mapping plus the reduction's bookkeeping.
             if (de)
                 args << QStringLiteral("--de2000");
-            Report(de ? "full mapping onto 454, CIEDE2000" : "full mapping onto 454, fast distance", ms, probeMs(args),
+            Report(de ? "full mapping onto 454, CIEDE2000" : "full mapping onto 454, fast distance", de ? 0.25 : 0.5, ms,
+                   probeMs(args),
                    {{QStringLiteral("convert +dither -remap"), convert,
                      {in, QStringLiteral("+dither"), QStringLiteral("-remap"), palPng, out}}});
         }
@@ -252,7 +264,7 @@ int main(int argc, char **argv)
                          {QStringLiteral("pngquant 40 (Floyd-Steinberg)"), pngquant,
                           {QStringLiteral("--force"), QStringLiteral("--output"), out, QStringLiteral("40"), in}}};
             }
-            Report(method ? "reduce to 40, Floyd-Steinberg" : "reduce to 40, no dithering", ms, probeMs(args), peers);
+            Report(method ? "reduce to 40, Floyd-Steinberg" : "reduce to 40, no dithering", 0.5, ms, probeMs(args), peers);
         }
 
         for (const bool de : {false, true}) {
@@ -280,7 +292,7 @@ int main(int argc, char **argv)
                 DitherBitmapToPalette(result, palette, de, 1, settings, one);
             });
             std::printf("  (dithering on one thread %.1f ms: the row wavefront gains x%.1f)\n", serialMs, serialMs / ms);
-            Report(de ? "Floyd-Steinberg onto 454, CIEDE2000" : "Floyd-Steinberg onto 454, fast distance", ms,
+            Report(de ? "Floyd-Steinberg onto 454, CIEDE2000" : "Floyd-Steinberg onto 454, fast distance", 0.5, ms,
                    probeMs(args),
                    {{QStringLiteral("convert -dither FloydSteinberg -remap"), convert,
                      {in, QStringLiteral("-dither"), QStringLiteral("FloydSteinberg"), QStringLiteral("-remap"), palPng,
