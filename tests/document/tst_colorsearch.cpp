@@ -108,15 +108,16 @@ private slots:
     {
         const TColorList full{rgb(100, 100, 90), rgb(100, 100, 110), rgb(0, 0, 0), rgb(200, 0, 0)};
         const TColorList part{rgb(200, 0, 0), rgb(100, 100, 110), rgb(100, 100, 90)};
-        const std::vector<quint32> colors{rgb(100, 100, 100).value, rgb(190, 5, 5).value, rgb(100, 100, 108).value};
+        const colorwork::LargeVector<quint32> colors{rgb(100, 100, 100).value, rgb(190, 5, 5).value,
+                                                     rgb(100, 100, 108).value};
         const TColorAnswers known = SearchColors(colors, full, TColorDistance::Fast);
-        QCOMPARE(known.Nearest, (std::vector<int>{0, 3, 1}));
-        QCOMPARE(known.Unique, (std::vector<quint8>{0, 1, 1}));
+        QCOMPARE(known.Nearest, (colorwork::LargeVector<int>{0, 3, 1}));
+        QCOMPARE(known.Unique, (colorwork::LargeVector<quint8>{0, 1, 1}));
         const std::vector<int> positions = PalettePositions(full, part);
         QCOMPARE(positions, (std::vector<int>{2, 1, -1, 0}));
         const TColorAnswers taken = SearchColors(colors, part, TColorDistance::Fast, &known, &positions);
         const TColorAnswers searched = SearchColors(colors, part, TColorDistance::Fast);
-        QCOMPARE(taken.Nearest, (std::vector<int>{1, 0, 1}));
+        QCOMPARE(taken.Nearest, (colorwork::LargeVector<int>{1, 0, 1}));
         QCOMPARE(taken.Nearest, searched.Nearest);
         QCOMPARE(taken.Distance, searched.Distance);
     }
