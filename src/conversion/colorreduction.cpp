@@ -10,6 +10,8 @@
 
 namespace {
 
+// A copy in 24 bits for the caller to change, in the memory of the
+// mapping's own large tables.
 QImage Copy24(const QImage &picture)
 {
     if (picture.format() != QImage::Format_RGB888)

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
-#include <type_traits>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -53,7 +52,7 @@ constexpr size_t HugeWorthwhile = size_t(512) << 10;
 
 void *AllocateZeroed(size_t bytes)
 {
-    if (bytes == 0)
+    if (bytes == 0 || bytes > std::numeric_limits<size_t>::max() / 2)
         return nullptr;
     if (bytes < HugeWorthwhile)
         return std::calloc(bytes, 1);
