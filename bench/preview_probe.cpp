@@ -51,11 +51,8 @@ int main(int argc, char **argv)
     }
 
     ProbeDesign probe;
-    QString error;
-    if (!probe.open(args[1], &error)) {
-        std::fprintf(stderr, "preview_probe: cannot read %s: %s\n", qPrintable(args[1]), qPrintable(error));
+    if (!probe.openNamed("preview_probe", args[1]))
         return 2;
-    }
     TStitch *doc = probe.doc.get();
     DesignModel &model = probe.model;
 
@@ -72,6 +69,7 @@ int main(int argc, char **argv)
         return 3;
     }
     const qint64 ms = clock.elapsed();
+    QString error;
     if (!SaveGraphicFile(args[2], renderer.picture(), 0, 100, &error)) {
         std::fprintf(stderr, "preview_probe: cannot write %s: %s\n", qPrintable(args[2]), qPrintable(error));
         return 3;

@@ -73,12 +73,8 @@ int main(int argc, char **argv)
     }
 
     ProbeDesign probe;
-    QString error;
-    const QString design = args[1];
-    if (!probe.open(design, &error)) {
-        std::fprintf(stderr, "print_probe: cannot read %s: %s\n", qPrintable(design), qPrintable(error));
+    if (!probe.openNamed("print_probe", args[1]))
         return 2;
-    }
     TStitch *doc = probe.doc.get();
     DesignModel &model = probe.model;
 
@@ -129,6 +125,7 @@ int main(int argc, char **argv)
     QDir().mkpath(args[2]);
     const QDir out(args[2]);
     bool failed = false;
+    QString error;
     PicturePageTarget pictures(layout.pagewidthReal, layout.pageheightReal, dpi,
                                [&](const QImage &page, int index, QString *e) {
                                    const QString name = out.filePath(QStringLiteral("page-%1.png").arg(index + 1, 3, 10, QLatin1Char('0')));

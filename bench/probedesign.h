@@ -4,6 +4,7 @@
 // default symbol set and the stranded-cotton palette of the source tree).
 #include <QFileInfo>
 #include <QString>
+#include <cstdio>
 #include <memory>
 
 #include "document/files/designloader.h"
@@ -46,5 +47,16 @@ struct ProbeDesign {
         }
         const bool kpx = QFileInfo(path).suffix().compare(QLatin1String("kpx"), Qt::CaseInsensitive) == 0;
         return kpx ? ReadKPX(*doc, model, host, path, error) : LoadVMC(*doc, model, host, path, error);
+    }
+
+    // open() for the design named on a probe's command line: says on stderr,
+    // under the probe's name, why it cannot be read.
+    bool openNamed(const char *probe, const QString &path)
+    {
+        QString error;
+        if (open(path, &error))
+            return true;
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", probe, qPrintable(path), qPrintable(error));
+        return false;
     }
 };

@@ -128,47 +128,41 @@ void DesignPagePainter::PrintGridAndRuler(const TMyPage &page)
             break;
         }
     };
-    for (int i = 0; i <= page.cellsY; ++i) {
-        const int n = page.cellYFirst + i;
-        const int y = o.y() + int(Trunc(i * m_layout.gridHeightPx));
+    // Grid line `n` from `edge` (where the ruler meets the grid) to `end`: the
+    // ruler's tick pointing `outward` when this side has a ruler, the line, and
+    // at every tenth line the ruler's number, placed by `numberAt`.
+    auto gridLine = [&](int n, bool ruler, QPoint edge, QPoint outward, QPoint end, auto numberAt) {
         TColor color;
         double width = 1;
         int tick = 0;
         style(n, color, width, tick);
-        if (m_opt.printRuler && L) {
+        if (m_opt.printRuler && ruler) {
             m_canvas.setPen(linePen(TColor(0), width));
-            m_canvas.drawLine(o.x() - tick, y, o.x(), y);
+            m_canvas.drawLine(edge + outward * tick, edge);
         }
         if (m_opt.printGrid) {
             m_canvas.setPen(linePen(color, width));
-            m_canvas.drawLine(o.x(), y, o.x() + gridW, y);
+            m_canvas.drawLine(edge, end);
         }
-        if (n % 10 == 0 && n > 0 && L && m_opt.printRuler) {
+        if (n % 10 == 0 && n > 0 && ruler && m_opt.printRuler) {
             m_canvas.setPen(Qt::black);
-            drawTextTopLeft(o.x() - rb, y, QString::number(n));
+            const QString text = QString::number(n);
+            const QPoint at = numberAt(text);
+            drawTextTopLeft(at.x(), at.y(), text);
         }
+    };
+    for (int i = 0; i <= page.cellsY; ++i) {
+        const int y = o.y() + int(Trunc(i * m_layout.gridHeightPx));
+        gridLine(page.cellYFirst + i, L, QPoint(o.x(), y), QPoint(-1, 0), QPoint(o.x() + gridW, y),
+                 [&](const QString &) { return QPoint(o.x() - rb, y); });
     }
     for (int j = 0; j <= page.cellsX; ++j) {
-        const int m = page.cellXFirst + j;
         const int x = o.x() + int(Trunc(j * m_layout.gridWidthPx));
-        TColor color;
-        double width = 1;
-        int tick = 0;
-        style(m, color, width, tick);
-        if (m_opt.printRuler && T) {
-            m_canvas.setPen(linePen(TColor(0), width));
-            m_canvas.drawLine(x, o.y() - tick, x, o.y());
-        }
-        if (m_opt.printGrid) {
-            m_canvas.setPen(linePen(color, width));
-            m_canvas.drawLine(x, o.y(), x, o.y() + gridH);
-        }
-        if (m % 10 == 0 && m > 0 && T && m_opt.printRuler) {
-            m_canvas.setPen(Qt::black);
-            const QString text = QString::number(m);
-            const int w = QFontMetrics(m_canvas.font(), m_canvas.device()).horizontalAdvance(text);
-            drawTextTopLeft(x - (w + int(Trunc(m_layout.pixelsPerMmX))), o.y() - rb, text);
-        }
+        gridLine(page.cellXFirst + j, T, QPoint(x, o.y()), QPoint(0, -1), QPoint(x, o.y() + gridH),
+                 [&](const QString &text) {
+                     const int w = QFontMetrics(m_canvas.font(), m_canvas.device()).horizontalAdvance(text);
+                     return QPoint(x - (w + int(Trunc(m_layout.pixelsPerMmX))), o.y() - rb);
+                 });
     }
 }
 

@@ -2,7 +2,6 @@
 // legend, labels, stitch steps, contents, info and series map printed into a
 // PDF file and exported as page pictures. The run must give exactly the
 // layout's pages, in the layout's order, and none of them may come out blank.
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,28 +9,15 @@
 #include <QSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTabWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include "document/object/stitch.h"
-#include "editor/mainfixture.h"
 #include "printdialogfixture.h"
-#include "editor/ui/mainactions.h"
 #include "printing/printrun.h"
 #include "printing/ui/printoptionsform.h"
 
 namespace {
-
-int pdfPageCount(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-    return int(QString::fromLatin1(f.readAll()).count(page));
-}
 
 // The page kinds in the order the run produces them: the title first, the
 // loop's pages in table order, then stitch steps, labels, contents and info.
@@ -70,13 +56,8 @@ double inkShare(const QImage &page)
 
 }  // namespace
 
-class TestPrintPageKinds : public QObject {
+class TestPrintPageKinds : public QObject, PrintWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<MainFixture> f;
-    QStringList messages;
-
-    void withDialog(const std::function<void(TFPrintOptions &)> &inside) { RunPrintDialog(*f, inside); }
 
     static void everyPageKind(TFPrintOptions &d)
     {
@@ -87,19 +68,8 @@ class TestPrintPageKinds : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        f = std::make_unique<MainFixture>();
-        messages.clear();
-        printPrompts().message = [this](QWidget *, const QString &text) { messages << text; };
-        printPrompts().question = [](QWidget *, const QString &) { return true; };
-        QVERIFY(f->w->OpenFileReporting(QStringLiteral(VELMORA_SOURCE_DIR "/data/Examples/DMC/Heart.vmd")));
-    }
-    void cleanup()
-    {
-        f.reset();
-        resetPrintPrompts();
-    }
+    void init() { openExample(); }
+    void cleanup() { closeExample(); }
 
     void printsEveryPageKindIntoAPdfFile()
     {
@@ -119,7 +89,7 @@ private slots:
             QVERIFY(d.isEnabled());
         });
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
-        QCOMPARE(pdfPageCount(pdf), expected);
+        QCOMPARE(PdfPageCount(pdf), expected);
     }
 
     void exportsEveryPageKindAsPictures()

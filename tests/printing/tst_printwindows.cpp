@@ -2,7 +2,6 @@
 // the print dialog, which prints an example design into a PDF file and
 // exports its page pictures; the dialog's flag blocks and page choices; the
 // progress window.
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,30 +9,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include "document/object/stitch.h"
-#include "editor/mainfixture.h"
 #include "printdialogfixture.h"
-#include "editor/ui/mainactions.h"
 #include "printing/printrun.h"
 #include "printing/ui/printinprogressform.h"
 #include "printing/ui/printoptionsform.h"
+#include "services/ui/translationmanagervcl.h"
 
 namespace {
-
-int pdfPageCount(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray data = f.readAll();
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-    return int(QString::fromLatin1(data).count(page));
-}
 
 // Entries of the layout that get a page of their own while only design and legend are printed.
 int designAndLegendPages(const TPreview &p)
@@ -47,13 +34,8 @@ int designAndLegendPages(const TPreview &p)
 
 }  // namespace
 
-class TestPrintWindows : public QObject {
+class TestPrintWindows : public QObject, PrintWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<MainFixture> f;
-    QStringList messages;
-
-    void withDialog(const std::function<void(TFPrintOptions &)> &inside) { RunPrintDialog(*f, inside); }
 
     static void onlyDesignAndLegend(TFPrintOptions &d)
     {
@@ -63,30 +45,32 @@ class TestPrintWindows : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        f = std::make_unique<MainFixture>();
-        messages.clear();
-        printPrompts().message = [this](QWidget *, const QString &text) { messages << text; };
-        printPrompts().question = [](QWidget *, const QString &) { return true; };
-        QVERIFY(f->w->OpenFileReporting(QStringLiteral(VELMORA_SOURCE_DIR "/data/Examples/DMC/Heart.vmd")));
-    }
-    void cleanup()
-    {
-        f.reset();
-        resetPrintPrompts();
-    }
+    void init() { openExample(); }
+    void cleanup() { closeExample(); }
 
     void printCommandIsAvailable() { QVERIFY(!TFMain::UnbuiltCommands().contains(QStringLiteral("MenuPrint"))); }
 
+    void printsTheDesignIntoAPdfFile_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("pdfItem");
+        QTest::newRow("English") << QStringLiteral("en") << QStringLiteral("PDF file");
+        QTest::newRow("German") << QStringLiteral("de") << QStringLiteral("PDF-Datei");
+    }
     void printsTheDesignIntoAPdfFile()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, pdfItem);
+        auto *tm = TTranslationManagerVcl::Instance();
+        tm->SetLanguagesDir(QStringLiteral(VELMORA_SOURCE_DIR "/data/languages"));
+        tm->SetLanguageCode(language);
+        const auto english = qScopeGuard([tm] { tm->SetLanguageCode(QStringLiteral("en")); });
         const QString pdf = f->path(QStringLiteral("heart.pdf"));
         printPrompts().pdfFile = [&](QWidget *, const QString &) { return pdf; };
         int expected = 0;
         withDialog([&](TFPrintOptions &d) {
             d.PageControlPrintType->setCurrentWidget(d.TabSheetPrint);
-            QCOMPARE(d.ComboPrinter->itemText(d.ComboPrinter->count() - 1), TFPrintOptions::pdfPrinterName());
+            QCOMPARE(d.ComboPrinter->itemText(d.ComboPrinter->count() - 1), pdfItem);
             d.ComboPrinter->setCurrentIndex(d.ComboPrinter->count() - 1);
             onlyDesignAndLegend(d);
             expected = designAndLegendPages(d.Preview);
@@ -96,7 +80,9 @@ private slots:
             QVERIFY(FPrintInProgress && !FPrintInProgress->isVisible());
         });
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
-        QCOMPARE(pdfPageCount(pdf), expected);
+        QCOMPARE(PdfPageCount(pdf), expected);
+        // The settings keep the item's own name, whatever language showed it.
+        QCOMPARE(StitchDoc->PrintSettings.PrinterName, TFPrintOptions::pdfPrinterName());
     }
 
     void exportsTheDesignAsPagePictures()

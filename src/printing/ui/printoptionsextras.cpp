@@ -217,7 +217,7 @@ void TFPrintOptions::ApplyUserPaperSize()
 void TFPrintOptions::ResetPaperSize()
 {
     // The printer's own default paper; a PDF file takes the paper of the desktop's locale default printer page.
-    const QPrinterInfo info = QPrinterInfo::printerInfo(ComboPrinter->currentText());
+    const QPrinterInfo info = QPrinterInfo::printerInfo(chosenPrinterName());
     const QPageSize page = info.isNull() ? QPageSize(QPageSize::A4) : info.defaultPageSize();
     m_printer->setPageSize(page.isValid() ? page : QPageSize(QPageSize::A4));
 }
@@ -228,8 +228,8 @@ void TFPrintOptions::PrinterProperties()
         return;
     {
         QSignalBlocker block(ComboPrinter);
-        const int at = m_printer->outputFormat() == QPrinter::PdfFormat ? ComboPrinter->findText(pdfPrinterName())
-                                                                        : ComboPrinter->findText(m_printer->printerName());
+        const int at = ComboPrinter->findData(m_printer->outputFormat() == QPrinter::PdfFormat ? pdfPrinterName()
+                                                                                               : m_printer->printerName());
         if (at >= 0)
             ComboPrinter->setCurrentIndex(at);
     }

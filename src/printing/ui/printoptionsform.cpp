@@ -66,6 +66,8 @@ QString TFPrintOptions::tr0(const QString &text) const { return TTranslationMana
 
 QString TFPrintOptions::pdfPrinterName() { return QStringLiteral("PDF file"); }
 
+QString TFPrintOptions::chosenPrinterName() const { return ComboPrinter->currentData().toString(); }
+
 TFPrintOptions::TFPrintOptions(QWidget *parent) : QDialog(parent), m_printer(std::make_unique<QPrinter>())
 {
     setObjectName(QStringLiteral("FPrintOptions"));

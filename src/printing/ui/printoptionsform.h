@@ -84,8 +84,11 @@ public:
     int FFrameMode = 1, FColorFrameMode = 1;
     QString MessageFilenamenotValid, MessageFoldernamenotValid, messageSelectFolder;
 
-    // The item of the printer list that prints into a PDF file.
+    // The item of the printer list that prints into a PDF file, as stored in
+    // the print settings; the list shows it in the user's language.
     static QString pdfPrinterName();
+    // The printer chosen in the list: its name, or pdfPrinterName().
+    QString chosenPrinterName() const;
 
     QTabWidget *PageControlPrintType = nullptr;
     QWidget *TabSheetPrint = nullptr, *TabSheetExport = nullptr;

@@ -292,7 +292,7 @@ void TFPrintOptions::ComboPrinterChange()
 {
     if (m_loading)
         return;
-    const QString name = ComboPrinter->currentText();
+    const QString name = chosenPrinterName();
     if (name == pdfPrinterName()) {
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setResolution(300);
@@ -348,7 +348,7 @@ void TFPrintOptions::ButtonPrintClick()
 
     std::unique_ptr<PrinterPageTarget> target;
     if (!fsaveToJPEGs) {
-        if (ComboPrinter->currentText() == pdfPrinterName()) {
+        if (chosenPrinterName() == pdfPrinterName()) {
             const QString proposed = StitchDoc->filename().isEmpty()
                                          ? QString()
                                          : QFileInfo(StitchDoc->filename()).absoluteDir().filePath(

@@ -264,17 +264,19 @@ void TFPrintOptions::LoadSettings()
     const int orientation = ps.OrientationFormat;
     (orientation == 1 ? RadioButtonLandscape : orientation == 2 ? RadioButtonAuto : RadioButtonPortrait)->setChecked(true);
 
+    // Each item carries the name the settings store; only the PDF item's text is ours to translate.
     ComboPrinter->clear();
-    ComboPrinter->addItems(QPrinterInfo::availablePrinterNames());
-    ComboPrinter->addItem(pdfPrinterName());  // always offered, printer or not
-    int index = ComboPrinter->findText(ps.PrinterName);
+    for (const QString &name : QPrinterInfo::availablePrinterNames())
+        ComboPrinter->addItem(name, name);
+    ComboPrinter->addItem(tr0(pdfPrinterName()), pdfPrinterName());  // always offered, printer or not
+    int index = ComboPrinter->findData(ps.PrinterName);
     if (ps.PrinterName.isEmpty() || index < 0) {
-        index = ComboPrinter->findText(QPrinterInfo::defaultPrinterName());
+        index = ComboPrinter->findData(QPrinterInfo::defaultPrinterName());
         if (index < 0)
             index = ComboPrinter->count() - 1;
     }
     ComboPrinter->setCurrentIndex(index);
-    ps.PrinterName = ComboPrinter->currentText();
+    ps.PrinterName = chosenPrinterName();
 
     m_layout.position = ps.LegendPosition;
     RadioButtonLegendBotom->setChecked(ps.LegendPosition == pBottom);
@@ -338,7 +340,7 @@ void TFPrintOptions::SaveSettings()
     ps.DesignPageJpgSettings.ImageType = ComboImageTypeDesign->currentIndex();
     ps.DesignPageJpgSettings.JPEGQuality = UpDownJPEGQualityDesign->value();
     ps.PrintToFilePath = EPath->text();
-    ps.PrinterName = ComboPrinter->currentText();
+    ps.PrinterName = chosenPrinterName();
     ps.UseRealGridInPrint = rbUseRealGrid->isChecked();
     ps.MysteryBackground = CheckBoxMysteryBackground->isChecked();
     ps.FrameMode = FFrameMode;
