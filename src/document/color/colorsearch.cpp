@@ -487,22 +487,29 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
 }
 
 // The candidate lists of the cells, each built by the first query that
-// lands in its cell and then shared by every thread.
+// lands in its cell and then shared by every thread. A cell's list is
+// chosen from the list of the coarse cell around it (32 x 32 x 32 colours)
+// rather than from the whole palette: the bounds over a smaller box are
+// tighter on both sides, so no entry the coarse cell leaves out could pass
+// for the small one, and the entry that sets the small cell's limit always
+// passes for the coarse one. The lists come out the same, for a fraction
+// of the work.
 class TNearestColorFinder::FastCells {
 public:
     static constexpr int Shift = 3;  // cells of 8 x 8 x 8 colours
     static constexpr int Side = 256 >> Shift;
     static constexpr int Count = Side * Side * Side;
+    static constexpr int CoarseShift = 5;  // coarse cells of 32 x 32 x 32 colours
+    static constexpr int CoarseSide = 256 >> CoarseShift;
+    static constexpr int CoarseCount = CoarseSide * CoarseSide * CoarseSide;
 
-    FastCells() : m_lists(new std::atomic<const std::vector<FastEntry> *>[Count])
-    {
-        for (int i = 0; i < Count; ++i)
-            m_lists[size_t(i)].store(nullptr, std::memory_order_relaxed);
-    }
+    FastCells() : m_lists(Count), m_coarse(CoarseCount) {}
     ~FastCells()
     {
-        for (int i = 0; i < Count; ++i)
-            delete m_lists[size_t(i)].load(std::memory_order_relaxed);
+        for (auto &list : m_lists)
+            delete list.load(std::memory_order_relaxed);
+        for (auto &list : m_coarse)
+            delete list.load(std::memory_order_relaxed);
     }
     FastCells(const FastCells &) = delete;
     FastCells &operator=(const FastCells &) = delete;
@@ -514,58 +521,91 @@ public:
 
     const std::vector<FastEntry> &Candidates(int cell, const TColorList &palette)
     {
-        std::atomic<const std::vector<FastEntry> *> &slot = m_lists[size_t(cell)];
-        if (const std::vector<FastEntry> *known = slot.load(std::memory_order_acquire))
+        return Lazy(m_lists[size_t(cell)], [&] {
+            const int r = cell & (Side - 1), g = (cell >> 5) & (Side - 1), b = (cell >> 10) & (Side - 1);
+            constexpr int Down = CoarseShift - Shift;
+            const std::vector<int> &around =
+                Coarse((r >> Down) | ((g >> Down) << 3) | ((b >> Down) << 6), palette);
+            const std::vector<int> chosen = Choose(r << Shift, g << Shift, b << Shift, 1 << Shift, around, palette);
+            std::vector<FastEntry> list;
+            list.reserve(chosen.size());
+            for (const int i : chosen) {
+                const TColor p = palette[i];
+                list.push_back({0, double(p.red()), double(p.green()), double(p.blue()), i});
+            }
+            return list;
+        });
+    }
+
+private:
+    // The slot's list, built by the first caller; a thread that loses the
+    // race to store its own takes the winner's, which is the same.
+    template <typename List, typename Make>
+    static const List &Lazy(std::atomic<const List *> &slot, Make make)
+    {
+        if (const List *known = slot.load(std::memory_order_acquire))
             return *known;
-        auto *built = new std::vector<FastEntry>(Build(cell, palette));
-        const std::vector<FastEntry> *expected = nullptr;
+        auto *built = new List(make());
+        const List *expected = nullptr;
         if (!slot.compare_exchange_strong(expected, built, std::memory_order_acq_rel, std::memory_order_acquire)) {
-            delete built;  // another thread was first; its list is the same
+            delete built;
             return *expected;
         }
         return *built;
     }
 
-private:
-    // Every palette entry whose distance to some colour of the cell may be
-    // no larger than the smallest distance that some entry keeps to all of
-    // them, in palette order. The bounds take each term of the radicand at
-    // its smallest or largest over the cell; the margins cover rounding, so
-    // an entry left out is farther than the nearest for every colour of the
-    // cell and can neither win nor tie.
-    static std::vector<FastEntry> Build(int cell, const TColorList &palette)
+    const std::vector<int> &Coarse(int cell, const TColorList &palette)
     {
-        const int side = 1 << Shift;
-        const double r0 = (cell & (Side - 1)) * side, g0 = ((cell >> 5) & (Side - 1)) * side,
-                     b0 = ((cell >> 10) & (Side - 1)) * side;
+        return Lazy(m_coarse[size_t(cell)], [&] {
+            std::vector<int> all(size_t(palette.size()));
+            for (size_t i = 0; i < all.size(); ++i)
+                all[i] = int(i);
+            const int side = 1 << CoarseShift;
+            return Choose((cell & 7) * side, ((cell >> 3) & 7) * side, ((cell >> 6) & 7) * side, side, all, palette);
+        });
+    }
+
+    // Of the entries From (in palette order), every one whose distance to
+    // some colour of the box may be no larger than the smallest distance
+    // that some entry keeps to all of them, in palette order. The bounds
+    // take each term of the radicand at its smallest or largest over the
+    // box; the margins cover rounding, so an entry left out is farther than
+    // the nearest for every colour of the box and can neither win nor tie.
+    static std::vector<int> Choose(int r, int g, int b, int side, const std::vector<int> &from,
+                                   const TColorList &palette)
+    {
+        const double r0 = r, g0 = g, b0 = b;
         const double r1 = r0 + side - 1, g1 = g0 + side - 1, b1 = b0 + side - 1;
-        const qsizetype n = palette.size();
-        std::vector<double> lower(static_cast<size_t>(n));
+        thread_local std::vector<double> lower;
+        lower.resize(from.size());
         double upperBest = NoDistance;
         const auto gap = [](double v, double lo, double hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0.0); };
         const auto reach = [](double v, double lo, double hi) { return std::max(std::abs(v - lo), std::abs(v - hi)); };
-        for (qsizetype i = 0; i < n; ++i) {
-            const TColor p = palette[i];
+        for (size_t k = 0; k < from.size(); ++k) {
+            const TColor p = palette[from[k]];
             const double pr = p.red(), pg = p.green(), pb = p.blue();
             const double rmLo = (r0 + pr) / 2, rmHi = (r1 + pr) / 2;
             const double dRlo = gap(pr, r0, r1), dGlo = gap(pg, g0, g1), dBlo = gap(pb, b0, b1);
             const double dRhi = reach(pr, r0, r1), dGhi = reach(pg, g0, g1), dBhi = reach(pb, b0, b1);
-            lower[size_t(i)] = (2 + rmLo / 256) * dRlo * dRlo + 4 * dGlo * dGlo + (2 + (255 - rmHi) / 256) * dBlo * dBlo;
+            lower[k] = (2 + rmLo / 256) * dRlo * dRlo + 4 * dGlo * dGlo + (2 + (255 - rmHi) / 256) * dBlo * dBlo;
             const double upper =
                 (2 + rmHi / 256) * dRhi * dRhi + 4 * dGhi * dGhi + (2 + (255 - rmLo) / 256) * dBhi * dBhi;
             upperBest = std::min(upperBest, upper);
         }
         const double limit = upperBest * (1 + 1e-9) + 1e-9;
-        std::vector<FastEntry> candidates;
-        for (qsizetype i = 0; i < n; ++i)
-            if (lower[size_t(i)] <= limit) {
-                const TColor p = palette[i];
-                candidates.push_back({0, double(p.red()), double(p.green()), double(p.blue()), int(i)});
-            }
-        return candidates;
+        size_t kept = 0;
+        for (size_t k = 0; k < from.size(); ++k)
+            kept += lower[k] <= limit ? 1 : 0;
+        std::vector<int> chosen;
+        chosen.reserve(kept);
+        for (size_t k = 0; k < from.size(); ++k)
+            if (lower[k] <= limit)
+                chosen.push_back(from[k]);
+        return chosen;
     }
 
-    std::unique_ptr<std::atomic<const std::vector<FastEntry> *>[]> m_lists;
+    colorwork::LargeVector<std::atomic<const std::vector<FastEntry> *>> m_lists;
+    colorwork::LargeVector<std::atomic<const std::vector<int> *>> m_coarse;
 };
 
 void TNearestColorFinder::UseCellCandidates()
