@@ -27,6 +27,7 @@
 #include "editor/ui/designsettingsform.h"
 #include "editor/ui/mainactions.h"
 #include "editor/ui/mainform.h"
+#include "services/ui/translationmanagervcl.h"
 
 namespace {
 
@@ -208,6 +209,27 @@ private slots:
         openDesignSettings(f, "BitBtnCallWizzardPage4");
         QCOMPARE(f.w->design().FinalBitmap.pixels, cells);
         QCOMPARE(StitchDoc->usedColors(), 2);
+    }
+
+    // The wizard's lists speak the user's language too.
+    void ditheringListInGerman()
+    {
+        MainFixture f;  // sets the language of its settings
+        auto *tm = TTranslationManagerVcl::Instance();
+        tm->SetLanguagesDir(VELMORA_SOURCE_DIR "/data/languages");
+        tm->SetLanguageCode("de");
+        QStringList items;
+        const QString file = writeBlockPicture(f.path(QStringLiteral("blocks.png")), 40, 20);
+        f.w->askOpenFileName = [file](const QString &, const QString &) { return file; };
+        RunConversionWizard = [&items](TFWizzard &w) {
+            for (int i = 0; i < w.ComboDithering->count(); ++i)
+                items << w.ComboDithering->itemText(i);
+            w.reject();
+            return false;
+        };
+        f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        tm->SetLanguageCode("en");
+        QCOMPARE(items, (QStringList{"Kein Dithering", "Floyd-Steinberg", "Jarvis-Judice-Ninke", "Stucki", "Sierra Lite"}));
     }
 
     // A design without a kept picture has nothing to recall or extract.

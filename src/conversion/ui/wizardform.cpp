@@ -290,7 +290,8 @@ QWidget *TFWizzard::buildPage4()
     rbDE00Compare = new QRadioButton(QStringLiteral("dE00 Color Compare"));
     rbStandardCompare->setChecked(true);
     ComboDithering = new QComboBox;
-    ComboDithering->addItems({QStringLiteral("No Dithering"), QStringLiteral("Floyd-Steinberg"),
+    // The kernels keep their inventors' names in every language.
+    ComboDithering->addItems({tr_(QStringLiteral("No Dithering")), QStringLiteral("Floyd-Steinberg"),
                               QStringLiteral("Jarvis-Judice-Ninke"), QStringLiteral("Stucki"),
                               QStringLiteral("Sierra Lite")});
     TrackBarStrength = slider(Qt::Horizontal, 0, 10, 7);
