@@ -72,7 +72,7 @@ private slots:
         const QImage d = fakeDesktop(QSize(400, 300));
         TfrmScreenShotPicker p(d, QRect(-100, 0, 400, 300), QStringLiteral("Drag"));
         p.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QVERIFY(QTest::qWaitForWindowExposed(&p, 20000));  // generous: CI machines may be loaded
         QTest::mouseClick(&p, Qt::LeftButton, {}, QPoint(50, 50));
         QVERIFY(p.isVisible());
         QTest::mousePress(&p, Qt::RightButton, {}, QPoint(10, 10));
