@@ -2,14 +2,12 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -22,6 +20,7 @@
 
 #include "conversion/aipicturestore.h"
 #include "conversion/ui/fitpictureview.h"
+#include "conversion/ui/picturesave.h"
 #include "conversion/wizardmath.h"
 #include "document/base/numeric.h"
 #include "document/object/stitch.h"
@@ -368,23 +367,10 @@ void TFAiPicture::btnDeleteThumbClick()
 
 void TFAiPicture::BitBtnSavePicClick()
 {
-    const QImage p = picture();
-    if (p.isNull() || p.width() < 1 || p.height() < 1) {
-        const QString text = QStringLiteral("There is no picture for saving.");
-        if (messageHook)
-            messageHook(text);
-        else
-            QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
-        return;
-    }
-    QString file = askSaveFileName ? askSaveFileName()
-                                   : QFileDialog::getSaveFileName(this, tr_(QStringLiteral("Export Picture...")),
-                                                                  QString(), QStringLiteral("png (*.png)"));
-    if (file.isEmpty())
-        return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".png");
-    if (!p.save(file, "PNG"))
+    QString file;
+    if (SavePictureAsPng(this, picture(), tr_(QStringLiteral("Export Picture...")), askSaveFileName, messageHook,
+                         &file)
+        == PictureSaveResult::Failed)
         log(QStringLiteral("Error: the picture cannot be saved to ") + file);
 }
 

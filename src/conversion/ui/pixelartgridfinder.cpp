@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +19,7 @@
 #include <algorithm>
 
 #include "conversion/gridsearch.h"
+#include "conversion/ui/picturesave.h"
 #include "document/base/numeric.h"
 #include "document/base/utils.h"
 #include "document/object/stitch.h"
@@ -419,31 +419,16 @@ void TFPixelArtGridFinder::GenerateGrid()
 
 void TFPixelArtGridFinder::BitBtnSavePicClick()
 {
-    const QImage result = ImagePixelArtPic->picture();
-    if (result.isNull()) {
-        const QString text = QStringLiteral("There is no picture for saving.");
-        if (messageHook)
-            messageHook(text);
-        else
-            QMessageBox::information(this, windowTitle(), text, QMessageBox::Ok);
+    QString file;
+    if (SavePictureAsPng(this, ImagePixelArtPic->picture(), tr_(QStringLiteral("Export Pixel Art Picture...")),
+                         askSaveFileName, messageHook, &file)
+        != PictureSaveResult::Failed)
         return;
-    }
-    const QString file = askSaveFileName
-                             ? askSaveFileName()
-                             : QFileDialog::getSaveFileName(this, tr_(QStringLiteral("Export Pixel Art Picture...")),
-                                                            QString(), QStringLiteral("png (*.png)"));
-    if (file.isEmpty())
-        return;
-    QString name = file;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".png");
-    if (!result.save(name, "PNG")) {
-        const QString text = tr_(QStringLiteral("The picture cannot be saved:")) + QLatin1Char(' ') + name;
-        if (messageHook)
-            messageHook(text);
-        else
-            QMessageBox::warning(this, windowTitle(), text);
-    }
+    const QString text = tr_(QStringLiteral("The picture cannot be saved:")) + QLatin1Char(' ') + file;
+    if (messageHook)
+        messageHook(text);
+    else
+        QMessageBox::warning(this, windowTitle(), text);
 }
 
 TFPixelArtGridFinder &PixelArtGridFinder(QWidget *mainWindow)

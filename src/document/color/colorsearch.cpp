@@ -338,11 +338,6 @@ private:
     std::array<double, Sectors> m_worstRow;
 };
 
-double RotationLimit(const double s1, const double w1, double s2, const double w2)
-{
-    return BoundTables::Instance().ArcRotation(s1, w1, s2, w2);
-}
-
 }  // namespace
 
 void TNearestColorFinder::SetHueArc(Entry &e)
@@ -385,7 +380,7 @@ bool TNearestColorFinder::MayBeat(const Entry &q, const Entry &e, double bestSq,
     // two hue sectors, which need no further roots or angles.
     if (bound(2 * sectorRotation) > bestSq)
         return false;
-    return bound(WeightRC(Cpm) * RotationLimit(q.hueStart, q.hueWidth, e.hueStart, e.hueWidth)) <= bestSq;
+    return bound(WeightRC(Cpm) * BoundTables::Instance().ArcRotation(q.hueStart, q.hueWidth, e.hueStart, e.hueWidth)) <= bestSq;
 }
 
 // Both searches visit the palette outward from the colour's key, taking the

@@ -531,8 +531,12 @@ void TFColorReplace::leaveAutomaticMode()
 
 void TFColorReplace::pageChanged()
 {
-    if (!isVisible())
-        return;
+    if (isVisible())
+        showPage();
+}
+
+void TFColorReplace::showPage()
+{
     if (automaticPage()) {
         enterAutomaticMode();
     } else {
@@ -559,13 +563,7 @@ void TFColorReplace::FormShow()
         BitBtnAutoReplace->setEnabled(w->design().DesignBackStitches.isEmpty() &&
                                       w->design().DesignFrenchKnots.isEmpty() && w->design().DesignRhodes.isEmpty());
     }
-    if (automaticPage()) {
-        enterAutomaticMode();
-    } else {
-        leaveAutomaticMode();
-        loadPaletteColorsForReplace();
-        recompute();
-    }
+    showPage();
 }
 
 void TFColorReplace::showEvent(QShowEvent *e)

@@ -99,6 +99,7 @@ private:
     void replace(bool newByOriginal);
     void recompute();
     void pageChanged();
+    void showPage();  // the manual or the automatic page, brought up to date
     void enterAutomaticMode();
     void leaveAutomaticMode();
     bool automaticPage() const;
