@@ -15,6 +15,7 @@
 #include "conversion/ui/conversionwindows.h"
 #include "conversion/ui/ghostform.h"
 #include "conversion/ui/newimageform.h"
+#include "conversion/ui/picturesave.h"
 #include "conversion/ui/pictureview.h"
 #include "conversion/ui/pictypeform.h"
 #include "conversion/ui/showpictureform.h"
@@ -211,8 +212,8 @@ private slots:
         QCOMPARE(StitchDoc->usedColors(), 2);
     }
 
-    // The wizard's lists speak the user's language too.
-    void ditheringListInGerman()
+    // The wizard's lists and the picture windows' messages speak the user's language too.
+    void textsInGerman()
     {
         MainFixture f;  // sets the language of its settings
         auto *tm = TTranslationManagerVcl::Instance();
@@ -228,7 +229,10 @@ private slots:
             return false;
         };
         f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        QStringList messages;
+        SavePictureAsPng(f.w.get(), QImage(), QString(), {}, [&messages](const QString &m) { messages << m; });
         tm->SetLanguageCode("en");
+        QCOMPARE(messages, QStringList{QStringLiteral("Es gibt kein Bild zum Speichern.")});
         QCOMPARE(items, (QStringList{"Kein Dithering", "Floyd-Steinberg", "Jarvis-Judice-Ninke", "Stucki", "Sierra Lite"}));
     }
 

@@ -5,12 +5,15 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "services/ui/translationmanagervcl.h"
+
 PictureSaveResult SavePictureAsPng(QWidget *Parent, const QImage &Picture, const QString &Caption,
                                    const std::function<QString()> &AskFileName,
                                    const std::function<void(const QString &)> &Message, QString *File)
 {
     if (Picture.isNull()) {
-        const QString text = QStringLiteral("There is no picture for saving.");
+        const QString text =
+            TTranslationManagerVcl::Instance()->TranslateText(QStringLiteral("There is no picture for saving."));
         if (Message)
             Message(text);
         else
