@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
+#include "headless.h"
 #include "editor/ui/chartview.h"
 
 namespace {
@@ -20,7 +21,7 @@ qint64 layerBytes(const ChartView &v)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    DrawOffscreenUnlessChosen();
     QApplication app(argc, argv);
     const int W = 1000, H = 1000;
     std::vector<quint32> cells(size_t(W) * H), quarters(size_t(4) * W * H, 0xFFFFFFFFu);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "headless.h"
 #include "document/symbols/characters.h"
 #include "document/files/designloader.h"
 #include "document/object/stitch.h"
@@ -48,6 +49,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
+    DrawOffscreenUnlessChosen();
     QGuiApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     constexpr int W = 1000, H = 1000, Colours = 200;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "headless.h"
 #include "document/files/designloader.h"
 #include "document/palettes/palettefile.h"
 #include "document/symbols/characters.h"
@@ -33,6 +34,7 @@ long peakMemoryKb()
 
 int main(int argc, char **argv)
 {
+    DrawOffscreenUnlessChosen();
     QGuiApplication app(argc, argv);
     auto doc = std::make_unique<TStitch>();
     const QString data = QStringLiteral(VELMORA_SOURCE_DIR "/data");

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <cstdio>
 
+#include "headless.h"
 #include "document/design/designmodel.h"
 #include "document/files/designloader.h"
 #include "document/object/stitch.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char **argv)
 {
+    DrawOffscreenUnlessChosen();
     QGuiApplication app(argc, argv);
     TStitch doc;
     doc.BackGroundColor = TColor32(0xFFFFFFFFu);

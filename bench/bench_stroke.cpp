@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "headless.h"
 #include "editor/ui/chartview.h"
 #include "../tests/editor/mainfixture.h"
 
@@ -77,7 +78,7 @@ double scrollMedian(TFMain &w, int zoomIndex)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    DrawOffscreenUnlessChosen();
     QApplication app(argc, argv);
     MainFixture f;
     TFMain &w = *f.w;

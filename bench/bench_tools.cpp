@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
+#include "headless.h"
 #include "editor/ui/chartview.h"
 #include "../tests/editor/mainfixture.h"
 
@@ -25,8 +26,7 @@ double clickMs(TFMain &w, int cx, int cy)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DrawOffscreenUnlessChosen();
     QApplication app(argc, argv);
     InitEditorResources();
     MainFixture f;

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "headless.h"
 #include "probedesign.h"
 
 #include "document/object/stitch.h"
@@ -37,6 +38,7 @@ int usage()
 
 int main(int argc, char **argv)
 {
+    DrawOffscreenUnlessChosen();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3)

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "headless.h"
 #include "probedesign.h"
 #include "probeextras.h"
 
@@ -50,6 +51,7 @@ const char *kindName(TPrintStitches k)
 
 int main(int argc, char **argv)
 {
+    DrawOffscreenUnlessChosen();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3)
