@@ -1,4 +1,4 @@
-# Every subsystem folder is two static libraries:
+# Every subsystem folder is two libraries (static, or shared in a build with the tests):
 #   velmora_<name>     the model (data, file formats, algorithms, layout arithmetic):
 #                      every source outside ui/, built against Qt Core and Gui only;
 #   velmora_<name>_ui  the windows: every source under ui/, with Qt Widgets.
@@ -53,7 +53,15 @@ function(velmora_library target srcs)
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(${target} STATIC ${srcs})
+  if(VELMORA_SHARED_LIBS)
+    add_library(${target} SHARED ${srcs})
+    # Installed beside each other under lib/, found from bin/ and from lib/.
+    # No export macro: the sources compile the same for both kinds.
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "\$ORIGIN" DEFINE_SYMBOL "")
+    set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${target})
+  else()
+    add_library(${target} STATIC ${srcs})
+  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_definitions(${target} PUBLIC
       VELMORA_VERSION="${PROJECT_VERSION}"
@@ -90,6 +98,53 @@ function(velmora_subsystem name)
   velmora_library(velmora_${name}_ui "${ui}")
   target_link_libraries(velmora_${name}_ui PUBLIC velmora_${name} ${lower_ui} ${VELMORA_MODEL_QT} ${VELMORA_UI_QT})
 endfunction()
+# The libraries a test program needs, read from what it includes: a header of
+# src/<name>/ui/ brings velmora_<name>_ui, any other header of src/<name>/
+# brings velmora_<name>; both bring the lower subsystems with them. The test
+# folders' own helper headers are read the same way. A test that drives the
+# real main window with every command includes the main-window fixture, which
+# brings the windows of every subsystem whose commands it installs.
+set(VELMORA_SUBSYSTEMS platform document services editor palettes conversion preview printing)
+function(velmora_test_libraries source out)
+  set(todo ${source})
+  set(seen)
+  set(libs)
+  while(todo)
+    list(POP_FRONT todo file)
+    list(APPEND seen ${file})
+    get_filename_component(here ${file} DIRECTORY)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" inc "${line}")
+      set(helper)
+      foreach(base ${here} ${CMAKE_SOURCE_DIR}/tests)
+        if(NOT helper AND EXISTS ${base}/${inc} AND NOT IS_DIRECTORY ${base}/${inc})
+          get_filename_component(helper ${base}/${inc} REALPATH)
+        endif()
+      endforeach()
+      if(helper)
+        list(FIND seen ${helper} found)
+        if(found EQUAL -1)
+          list(APPEND todo ${helper})
+        endif()
+      elseif(inc MATCHES "^([a-z]+)/(ui/)?")
+        list(FIND VELMORA_SUBSYSTEMS ${CMAKE_MATCH_1} known)
+        if(NOT known EQUAL -1)
+          if(CMAKE_MATCH_2)
+            list(APPEND libs velmora_${CMAKE_MATCH_1}_ui)
+          else()
+            list(APPEND libs velmora_${CMAKE_MATCH_1})
+          endif()
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES libs)
+  # A changed include list reconfigures, so the links follow the sources.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${seen})
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
 # Every tst_*.cpp under a tests/<subsystem>/ folder is one QtTest program run by CTest.
 function(velmora_tests subsystem)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -98,7 +153,11 @@ function(velmora_tests subsystem)
     get_filename_component(n ${t} NAME_WE)
     set(target ${subsystem}_${n})
     add_executable(${target} ${t} ${helpers})
-    target_link_libraries(${target} PRIVATE velmora_all Qt6::Test)
+    velmora_test_libraries(${t} libs)
+    if(NOT libs)
+      set(libs velmora_${subsystem})
+    endif()
+    target_link_libraries(${target} PRIVATE ${libs} Qt6::Test)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${target} PRIVATE VELMORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
     add_test(NAME ${target} COMMAND ${target})

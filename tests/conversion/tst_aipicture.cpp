@@ -56,13 +56,14 @@ struct AiSetup {
     TFAiPicture &dialog()
     {
         TFAiPicture &d = AiPictureDialog(f.w.get());
-        d.client().setTimeouts(1500, 1500);
+        // Generous: a loaded machine may be slow to answer even from here.
+        d.client().setTimeouts(60000, 60000);
         return d;
     }
     void answer(const QByteArray &json) { server.answers.insert("/v1/images/generations", json); }
 };
 
-void waitIdle(TFAiPicture &d) { QTRY_VERIFY_WITH_TIMEOUT(!d.client().isRunning(), 5000); }
+void waitIdle(TFAiPicture &d) { QTRY_VERIFY_WITH_TIMEOUT(!d.client().isRunning(), 60000); }
 
 }  // namespace
 
@@ -149,6 +150,8 @@ private slots:
         else
             s.server.silent << "/v1/images/generations";
         TFAiPicture &d = s.dialog();
+        if (kind == QLatin1String("silent"))
+            d.client().setTimeouts(1500, 1500);
         d.show();
         QVERIFY(d.btnGen->isEnabled());
         QVERIFY(!d.lbYouNeedKey->isVisible());
@@ -223,10 +226,9 @@ private slots:
         AiSetup s;
         s.server.silent << "/v1/images/generations";
         TFAiPicture &d = s.dialog();
-        d.client().setTimeouts(60000, 60000);
         d.show();
         d.btnGenClick();
-        QTRY_VERIFY(!s.server.requests.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.server.requests.isEmpty(), 60000);
         d.btnCancel->click();
         QCOMPARE(d.result(), int(TFAiPicture::IgnoreResult));
         QVERIFY(d.MemoLog->toPlainText().contains(QStringLiteral("Request Canceled, Request-Id:{")));
@@ -309,7 +311,6 @@ private slots:
         const QImage sent = EnlargedPixelArt(8, 6, 8, 0, 3);
         s.answer("{\"data\":[{\"b64_json\":\"" + png(sent).toBase64() + "\"}]}");
         RunAiPictureDialog = [&](TFAiPicture &d) {
-            d.client().setTimeouts(3000, 3000);
             d.show();
             if (pixelArt)
                 d.rbAiPseudoPixelPic->setChecked(true);

@@ -52,17 +52,14 @@ private slots:
         w.searchTasks = 1;
         w.PseudoPixelArtBitmap = EnlargedPixelArt(40, 30, 12, 4, 9, &art);
         w.show();
+        // Looked at each time the bar moves, however fast the machine.
         QList<bool> lockedDuringSearch;
-        QTimer probe;
-        probe.setInterval(5);
-        connect(&probe, &QTimer::timeout, &w, [&] {
+        connect(w.ProgressBarSearchBest, &QProgressBar::valueChanged, &w, [&] {
             if (w.searching())
                 lockedDuringSearch << (!w.BitBtnAutoFind->isEnabled() && !w.BitBtnCancel->isEnabled() &&
                                        !w.TrackBarVertical->isEnabled() && !w.BitBtnToWizard->isEnabled());
         });
-        probe.start();
         w.BitBtnAutoFind->click();
-        probe.stop();
         QVERIFY(!lockedDuringSearch.isEmpty());
         QVERIFY(!lockedDuringSearch.contains(false));
         QCOMPARE(w.ProgressBarSearchBest->value(), 12200);

@@ -90,22 +90,40 @@ private slots:
 
     void pickerTimers()
     {
-        TfrmScreenShotPicker p(fakeDesktop(QSize(50, 50)), QRect(0, 0, 50, 50), QStringLiteral("Info"));
-        p.startTimers(0);
-        QVERIFY(p.timersActive());
-        QVERIFY(p.infoText() == QStringLiteral("Info \u2013 1 s") || p.infoText() == QStringLiteral("Info \u2013 0 s"));
-        p.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!p.isVisible(), 20000);  // generous: CI machines may be loaded
-        QCOMPARE(p.result(), int(QDialog::Rejected));
-        QVERIFY(!p.timersActive());
-
+        // The countdown follows its ticks, one a second: the test ticks.
         TfrmScreenShotPicker q(fakeDesktop(QSize(50, 50)), QRect(0, 0, 50, 50), QStringLiteral("Info"));
         q.startTimers(20);
+        QVERIFY(q.timersActive());
         QCOMPARE(q.infoText(), QStringLiteral("Info \u2013 20 s"));
         q.show();
-        QTest::keyClick(&q, Qt::Key_Escape);
+        q.countdownTick();
+        QCOMPARE(q.infoText(), QStringLiteral("Info \u2013 19 s"));
+        for (int i = 0; i < 18; ++i)
+            q.countdownTick();
+        QCOMPARE(q.infoText(), QStringLiteral("Info \u2013 1 s"));
+        QVERIFY(q.isVisible());
+        q.countdownTick();
+        QCOMPARE(q.infoText(), QStringLiteral("Info \u2013 0 s"));
         QVERIFY(!q.isVisible());
+        QCOMPARE(q.result(), int(QDialog::Rejected));
         QVERIFY(!q.timersActive());
+
+        // Escape stops the countdown.
+        TfrmScreenShotPicker e(fakeDesktop(QSize(50, 50)), QRect(0, 0, 50, 50), QStringLiteral("Info"));
+        e.startTimers(20);
+        e.show();
+        QTest::keyClick(&e, Qt::Key_Escape);
+        QVERIFY(!e.isVisible());
+        QVERIFY(!e.timersActive());
+
+        // Below one second counts as one, and the picker's own ticker ends it.
+        TfrmScreenShotPicker p(fakeDesktop(QSize(50, 50)), QRect(0, 0, 50, 50), QStringLiteral("Info"));
+        p.startTimers(0);
+        QCOMPARE(p.infoText(), QStringLiteral("Info \u2013 1 s"));
+        p.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.isVisible(), 60000);  // waits for the condition; a loaded machine may be slow
+        QCOMPARE(p.result(), int(QDialog::Rejected));
+        QVERIFY(!p.timersActive());
     }
 
     // The capture returns the pixels under the selection, also left of the

@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(tool->origColor(), MainFixture::key(0));
         // Three rows: the reduction ends at once and unlocks everything.
         tool->BitBtnAutoReplace->click();
-        QTRY_VERIFY(!tool->autoReduceRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!tool->autoReduceRunning(), 60000);
         QVERIFY(cp->GridColors->isEnabled());
         QVERIFY(!tool->BitBtnStop->isEnabled());
         QCOMPARE(count(0), 2.0);

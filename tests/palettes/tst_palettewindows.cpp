@@ -42,7 +42,7 @@ void onModal(std::function<void(T *)> fn)
             timer->deleteLater();
             delete ticks;
             fn(d);
-        } else if (++*ticks > 1000) {
+        } else if (++*ticks > 6000) {  // a minute: loaded machines are slow to open windows
             timer->stop();
             timer->deleteLater();
             delete ticks;

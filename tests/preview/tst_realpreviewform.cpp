@@ -170,7 +170,7 @@ void TestRealPreviewForm::zoomDuringRendering()
     w.errorHook = [&](const QString &e) { f.errors << e; };
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(!w.renderer().working && !w.picture().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.renderer().working && !w.picture().isNull(), 120000);  // a whole rendering
     // A zoom change and a re-activation while a rendering runs: the running
     // one starts over at the new size, nothing renders inside it.
     auto shown = w.renderer().progress;

@@ -98,7 +98,7 @@ private slots:
         QVERIFY(!langs->actions().at(0)->icon().isNull());
         win.show();
         langs->popup(win.mapToGlobal(QPoint(10, 10)));
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(langs));
         savePicture(langs, "languages.png");
         langs->hide();
     }
@@ -134,14 +134,14 @@ private slots:
         w.vforceShow = true;
         w.resize(720, 660);
         w.show();
-        QVERIFY(done.wait(10000));
+        QVERIFY(done.wait(60000));
         QCOMPARE(w.windowTitle(), QString("Brandel Update-Prüfung"));
         QCOMPARE(w.LabelStatus->text(), QString("Updates sind verfügbar, siehe unten."));
         QCOMPARE(w.ButtonCancel->text(), QString("Schließen"));
         QCOMPARE(w.ListView1->headerItem()->text(2), QString("Aktuell"));
         QCOMPARE(w.ListView1->topLevelItem(0)->text(0), QString("Programm"));
         QCOMPARE(w.ListView1->topLevelItem(0)->child(1)->text(3), QString("Groß"));
-        QTRY_VERIFY(w.WebBrowser1->toPlainText().contains("Kostenloses Update"));
+        QTRY_VERIFY_WITH_TIMEOUT(w.WebBrowser1->toPlainText().contains("Kostenloses Update"), 60000);
         savePicture(&w, "update.png");
     }
 };

@@ -25,36 +25,40 @@ TfrmScreenShotPicker::TfrmScreenShotPicker(const QImage &Desktop, const QRect &B
     setGeometry(Bounds);
     FBackground = Desktop.convertToFormat(QImage::Format_RGB32);
     FInfoBaseText = FInfoText = AInfoText;
-    FTimer.setSingleShot(true);
-    connect(&FTimer, &QTimer::timeout, this, [this] {
-        StopTimers();
-        reject();
-    });
+    // The countdown counts the ticker's seconds rather than reading the clock,
+    // so what it shows and when it ends follow from the ticks alone.
+    FTicker.setTimerType(Qt::PreciseTimer);
     FTicker.setInterval(1000);
-    connect(&FTicker, &QTimer::timeout, this, &TfrmScreenShotPicker::UpdateInfoText);
+    connect(&FTicker, &QTimer::timeout, this, &TfrmScreenShotPicker::countdownTick);
 }
 
 void TfrmScreenShotPicker::startTimers(int timeoutSec)
 {
-    FTimeoutSec = std::max(1, timeoutSec);
-    FEndsAt = QDateTime::currentDateTime().addSecs(FTimeoutSec);
-    FTimer.setInterval(FTimeoutSec * 1000);
-    FTimer.start();
+    FSecondsLeft = std::max(1, timeoutSec);
     FTicker.start();
     UpdateInfoText();
 }
 
 void TfrmScreenShotPicker::StopTimers()
 {
-    FTimer.stop();
     FTicker.stop();
+}
+
+void TfrmScreenShotPicker::countdownTick()
+{
+    if (!FTicker.isActive())
+        return;
+    FSecondsLeft = std::max(0, FSecondsLeft - 1);
+    UpdateInfoText();
+    if (FSecondsLeft == 0) {
+        StopTimers();
+        reject();
+    }
 }
 
 void TfrmScreenShotPicker::UpdateInfoText()
 {
-    const qint64 ms = std::llabs(QDateTime::currentDateTime().msecsTo(FEndsAt));
-    const qint64 s = std::max<qint64>(0, ms / 1000);
-    FInfoText = QStringLiteral("%1 \u2013 %2 s").arg(FInfoBaseText).arg(s);
+    FInfoText = QStringLiteral("%1 \u2013 %2 s").arg(FInfoBaseText).arg(FSecondsLeft);
     update(0, 0, width(), 60);
 }
 

@@ -2,7 +2,6 @@
 // The screen-area picker: the program's windows step aside, the desktop is
 // frozen into a picture, and a borderless window over all monitors lets the
 // user drag a rectangle while a countdown runs.
-#include <QDateTime>
 #include <QDialog>
 #include <QImage>
 #include <QTimer>
@@ -21,7 +20,10 @@ public:
     // Starts the countdown; below one second counts as one second.
     void startTimers(int timeoutSec);
     void StopTimers();
-    bool timersActive() const { return FTimer.isActive() || FTicker.isActive(); }
+    bool timersActive() const { return FTicker.isActive(); }
+    // One second of the countdown has passed: the ticker calls it every
+    // second, tests call it themselves. At zero the picker closes as cancelled.
+    void countdownTick();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,10 +40,9 @@ private:
     bool FSelecting = false;
     QPoint FStartPt, FCurrentPt;
     QRect FSelectedRect, FPrevRect;
-    QTimer FTimer, FTicker;
+    QTimer FTicker;
     QString FInfoBaseText, FInfoText;
-    int FTimeoutSec = 1;
-    QDateTime FEndsAt;
+    int FSecondsLeft = 1;
 };
 
 // Where the desktop picture comes from; tests install a fake one.
