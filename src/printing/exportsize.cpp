@@ -36,11 +36,19 @@ QSize FitExportSize(const ExportFitInput &in, const ExportPageCount &count, int 
         h += (in.borderMm.Bottom - in.borderMm.Top) * in.pixelsPerMm;
     }
     int width = int(num::Floor(w)), height = int(num::Floor(h));
+    const int heightStep = in.legendBottom ? 150 : 50;
     int passes = 0;
-    width = fitSide(width, in.legendRight ? 150 : 50,
-                    [&](int v) { return count(QSize(v, height)).x() <= 1; }, passes, maxPasses);
+    // A small design's picture can be too low for the page texts and one row
+    // of cells: no width gives a layout at that height, and the width search
+    // would run to its limit. It looks at a height that gives a layout.
+    int searchHeight = height;
+    while (count(QSize(width, searchHeight)) == NoExportLayout && ++passes < maxPasses)
+        searchHeight += heightStep;
     passes = 0;
-    height = fitSide(height, in.legendBottom ? 150 : 50,
+    width = fitSide(width, in.legendRight ? 150 : 50,
+                    [&](int v) { return count(QSize(v, searchHeight)).x() <= 1; }, passes, maxPasses);
+    passes = 0;
+    height = fitSide(height, heightStep,
                      [&](int v) { return count(QSize(width, v)).y() <= in.wantedRows; }, passes, maxPasses);
     return QSize(width + in.thickLines, height + in.thickLines);
 }

@@ -3,6 +3,7 @@
 // search for the smallest picture that holds the design on the wanted
 // number of page columns and rows.
 #include <QPoint>
+#include <climits>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -20,8 +21,10 @@ struct ExportFitInput {
     int thickLines = 0;  // the closing thick grid line
 };
 
-// For a picture size: the page columns (pages in row 0) and page rows (pages in column 0).
+// For a picture size: the page columns (pages in row 0) and page rows (pages in
+// column 0); NoExportLayout when the size gives no layout at all.
 using ExportPageCount = std::function<QPoint(QSize picture)>;
+inline constexpr QPoint NoExportLayout(INT_MAX, INT_MAX);
 
 // The fit: widen in coarse steps until one column holds the design, then
 // refine with steps of 10 and 1 (never below 350 pixels); the same for the

@@ -78,6 +78,24 @@ private slots:
         QCOMPARE(s, QSize(150, 150));
     }
 
+    // Below 300 pixels of height the stub gives no layout, whatever the width:
+    // the width is still the smallest that holds one column.
+    void fitOfADesignLowerThanItsPage()
+    {
+        ExportFitInput in;
+        in.jpegGrid100 = 1000;
+        in.cellsWide = in.cellsHigh = 10;  // starts at 100 x 100
+        int layouts = 0;
+        const QSize s = FitExportSize(in, [&](QSize p) {
+            ++layouts;
+            if (p.height() < 300)
+                return NoExportLayout;
+            return QPoint(p.width() >= 520 ? 1 : 2, p.height() >= 400 ? 1 : 2);
+        });
+        QCOMPARE(s, QSize(520, 400));
+        QVERIFY(layouts < 100);
+    }
+
     void fitIsBounded()
     {
         ExportFitInput in;

@@ -201,7 +201,7 @@ void TFPrintOptions::fitExportSizeToDesign(LayoutOptions &o) const
         probe.exportHeight = picture.height();
         TPreview layout;
         if (!layout.calc(probe).isEmpty())
-            return QPoint(INT_MAX, INT_MAX);
+            return NoExportLayout;
         QPoint n(0, 0);
         for (auto it = layout.mypages.cbegin(); it != layout.mypages.cend(); ++it) {
             n.rx() += it.key().y() == 0 ? 1 : 0;
