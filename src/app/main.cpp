@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     FUpdate->SettingsProvider = [] {
         TUpdateCheckSettings s;
         if (StitchDoc) {
-            s.pathData = StitchDoc->PathData;
+            s.pathData = StitchDoc->AppDataPath;  // the user's folder: the shipped data is never written
             s.installPath = StitchDoc->InstallPath.isEmpty() ? QCoreApplication::applicationDirPath() : StitchDoc->InstallPath;
         }
         s.language = TTranslationManagerVcl::Instance()->GetLanguageCode();

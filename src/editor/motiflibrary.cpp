@@ -1,6 +1,7 @@
 #include "editor/motiflibrary.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <algorithm>
 
@@ -29,15 +30,14 @@ QString LibraryFileName(const QString &typed)
     return name;
 }
 
-QStringList ListMotifs(const QString &folder)
+QStringList ListMotifs(const QString &folder) { return ListMotifs(DataFolder{folder, {}}); }
+
+QStringList ListMotifs(const DataFolder &folders)
 {
     QStringList out;
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists())
-        return out;
-    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot >= 0 && name.mid(dot) == QLatin1String(".vmc"))
+    for (const QString &path : folders.files({QStringLiteral("*.vmc")})) {
+        const QString name = QFileInfo(path).fileName();
+        if (name.endsWith(QLatin1String(".vmc")))  // the extension as the program writes it
             out.append(name);
     }
     return out;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "document/design/designmodel.h"
+#include "document/settings/datafolders.h"
 
 namespace motiflib {
 
@@ -19,6 +20,8 @@ bool IsValidFileName(const QString &name);
 QString LibraryFileName(const QString &typed);
 // The motifs of the folder (extension exactly ".vmc"), sorted by name.
 QStringList ListMotifs(const QString &folder);
+// The user's motifs, then the shipped ones no user file of the same name hides.
+QStringList ListMotifs(const DataFolder &folders);
 
 struct Motif {
     int width = 0;

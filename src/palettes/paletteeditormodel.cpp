@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "document/base/utils.h"
+#include "document/object/stitch.h"
+#include "document/palettes/palettecatalogue.h"
 
 TColor32 MakeUniqueColor(const QList<TColorInfo> &palette, TColor32 color)
 {
@@ -41,6 +43,11 @@ bool ColorNumberLess(const QString &a, const QString &b)
 
 void PaletteEditorModel::openFile(const QString &palettesFolder, const QString &name)
 {
+    openFile(DataFolder{palettesFolder, {}}, name);
+}
+
+void PaletteEditorModel::openFile(const DataFolder &palettesFolders, const QString &name)
+{
     fileNameText = name;
     mode = emEdit;
     Palette.clear();
@@ -48,7 +55,7 @@ void PaletteEditorModel::openFile(const QString &palettesFolder, const QString &
     // design is, so that saving never erases it.
     PaletteReadOptions options;
     options.charMapping = cmByPalette;
-    TPaletteDocument doc = ReadPaletteForEditor(QDir(palettesFolder).filePath(name), options);
+    TPaletteDocument doc = ReadPaletteForEditor(palettesFolders.readPath(name), options);
     fullName = doc.general.fullName;
     manufacturer = doc.general.manufacturer;
     ultraShortName = doc.general.ultraShortName;
@@ -100,6 +107,14 @@ TPaletteGeneral PaletteEditorModel::general() const
 QString PaletteEditorModel::savePalette(const QString &palettesFolder) const
 {
     return SavePaletteFile(palettesFolder, fileNameText, general(), Palette);
+}
+
+QString PaletteEditorModel::savePalette(const DataFolder &palettesFolders) const
+{
+    const QString path = SavePaletteFile(palettesFolders.user, fileNameText, general(), Palette);
+    if (StitchDoc)
+        RefreshSavedPalette(*StitchDoc, path);  // the file is saved; a list that cannot show it is no failure
+    return path;
 }
 
 void PaletteEditorModel::markSaved()

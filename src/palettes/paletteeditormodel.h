@@ -9,6 +9,7 @@
 
 #include "document/base/types.h"
 #include "document/palettes/palettefile.h"
+#include "document/settings/datafolders.h"
 
 enum class EntryState { None, Viewing, Editing };
 enum PaletteSortKey { psByPalette = 0, psByName = 1, psByNumber = 2 };
@@ -55,11 +56,17 @@ public:
     // Opening: a file of the palettes folder, or a new palette under the
     // (translated) name "New Palette". Read errors throw PaletteError.
     void openFile(const QString &palettesFolder, const QString &name);
+    // From the user's palettes folder when it holds the file, else the shipped one.
+    void openFile(const DataFolder &palettesFolders, const QString &name);
     void startNew(const QString &newPaletteText);
     // The description the writer stores.
     TPaletteGeneral general() const;
     // Writes the palette file; returns the path. Throws PaletteError.
     QString savePalette(const QString &palettesFolder) const;
+    // Into the user's palettes folder (a shipped palette gets the user's copy),
+    // then into the open document's palette catalogue, so that every palette
+    // list offers it at once.
+    QString savePalette(const DataFolder &palettesFolders) const;
     void markSaved();
 
     // Rows.

@@ -20,14 +20,14 @@ QString PaletteVersionText(const QString &major, const QString &minor)
     return QStringLiteral("%1.%2").arg(PaletteVersionFromText(major)).arg(PaletteVersionFromText(minor));
 }
 
-PaletteListing ReadPaletteListing(const QString &palettesFolder)
+PaletteListing ReadPaletteListing(const QString &palettesFolder) { return ReadPaletteListing(DataFolder{palettesFolder, {}}); }
+
+PaletteListing ReadPaletteListing(const DataFolder &palettesFolders)
 {
     PaletteListing out;
     QHash<QString, int> keys;
-    const QDir dir(palettesFolder);
-    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString &name : files) {
-        const QString path = dir.filePath(name);
+    for (const QString &path : palettesFolders.files({QStringLiteral("*.json")})) {
+        const QString name = QFileInfo(path).fileName();
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxListedFileBytes) {
             out.skipped << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "document/settings/datafolders.h"
+
 struct PaletteListRow {
     QString fileName;     // with extension, without folder
     QString fullName;     // as read
@@ -22,6 +24,8 @@ struct PaletteListing {
 // JSON or has no "General" is left out silently; one that cannot be read or is
 // no palette document is left out with a message naming it.
 PaletteListing ReadPaletteListing(const QString &palettesFolder);
+// The user's palette files first, then the shipped ones no user file hides.
+PaletteListing ReadPaletteListing(const DataFolder &palettesFolders);
 // "%d.%d" of the two version texts, each trimmed, anything but an integer counting 0.
 QString PaletteVersionText(const QString &major, const QString &minor);
 // The first row whose "name vMajor.Minor" equals the design's palette name

@@ -289,10 +289,13 @@ void TestSettingsPrint::cmykRoundTrip()
     // An empty table writes the count alone.
     QVERIFY(WriteCmykFile(file, TCMYKTable()));
     QCOMPARE(fx.readFile("cmyk.ini"), QStringLiteral("[main]\r\ncount=0\r\n"));
-    // A folder that cannot be written keeps nothing half-written and says so.
+    // A missing folder is made; one that cannot be made keeps nothing
+    // half-written and names the file.
     QString error;
-    QVERIFY(!WriteCmykFile(fx.path("no/such/folder/cmyk.ini"), table, &error));
-    QVERIFY(!error.isEmpty());
+    QVERIFY(WriteCmykFile(fx.path("new/folder/cmyk.ini"), table, &error));
+    fx.writeFile("blocker", "a file where a folder should be");
+    QVERIFY(!WriteCmykFile(fx.path("blocker/cmyk.ini"), table, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(fx.path("blocker/cmyk.ini"))), qPrintable(error));
 }
 
 void TestSettingsPrint::cmykRgbTextIsRedFirst_data()

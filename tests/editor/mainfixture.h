@@ -58,6 +58,13 @@ public:
                     .arg(data)
                     .toUtf8());
         m.close();
+        // The user's own files (colour corrections, palettes, motifs ...) go to a
+        // folder of the test, never into the real home.
+        QFile u(dir.filePath(QStringLiteral("user.ini")));
+        if (!u.open(QIODevice::WriteOnly))
+            qFatal("cannot write user settings");
+        u.write(QStringLiteral("[8]\nGeneral\\AppDataPath=%1/\n").arg(userData()).toUtf8());
+        u.close();
         RecentFiles.clear();
         UpdateCheckDue = false;
         InstallPaletteCommands();
@@ -83,6 +90,8 @@ public:
 
     static TColor32 key(int i) { return TColor32(Keys[i]); }
     QString path(const QString &name) const { return dir.filePath(name); }
+    // The user's data folder of the test (AppDataPath).
+    QString userData() const { return dir.filePath(QStringLiteral("user")); }
 
     static void writePalette(const QString &folder)
     {

@@ -126,7 +126,7 @@ private slots:
         // Closing wrote the catalogue file.
         QList<TRhodePtr> back;
         QString error;
-        QVERIFY(LoadRhodesCatalogue(StitchDoc->RhodesPath, back, &error));
+        QVERIFY(LoadRhodesCatalogue(StitchDoc->RhodesFolders().user, back, &error));  // the user's copy
         QCOMPARE(back.size(), 2);
         QCOMPARE(back[1]->name, QStringLiteral("C NEW"));
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
@@ -255,7 +255,8 @@ private slots:
         };
         w.commands().action(QStringLiteral("MenuAddToLibrary"))->trigger();
         QCOMPARE(StitchDoc->Title, QStringLiteral("My design"));
-        QCOMPARE(motiflib::ListMotifs(StitchDoc->libraryPath), QStringList{QStringLiteral("rose.vmc")});
+        QCOMPARE(motiflib::ListMotifs(StitchDoc->LibraryFolders()), QStringList{QStringLiteral("rose.vmc")});
+        QVERIFY(QFile::exists(f.userData() + QStringLiteral("/library/rose.vmc")));
 
         const motiflib::Motif *shown = nullptr;
         const auto placeMotif = w.showFloatingMotif;

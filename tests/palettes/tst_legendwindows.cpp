@@ -142,7 +142,7 @@ private slots:
     void printColorCorrection()
     {
         QFETCH(bool, ok);
-        const QString ini = StitchDoc->cmykFileName();
+        const QString ini = StitchDoc->cmykWriteFileName();
         QFile::remove(ini);
         StitchDoc->CMYK.clear();
         bool seen = false;

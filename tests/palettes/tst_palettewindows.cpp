@@ -96,6 +96,8 @@ private:
     Answers answers;
     QString palettes() const { return f->path(QStringLiteral("data/palettes")); }
     QString testPalette() const { return palettes() + QStringLiteral("/Test Cotton.json"); }
+    // Where saved palettes and exports go: the user's palettes folder.
+    QString userPalettes() const { return f->userData() + QStringLiteral("/palettes"); }
 
 private slots:
     void init()
@@ -145,7 +147,9 @@ private slots:
         QVERIFY(editorSeen);
         QCOMPARE(answers.messages, QStringList{QStringLiteral("Palette saved successfully")});
         QVERIFY(answers.questions.isEmpty());  // nothing unsaved when leaving
-        const TPaletteDocument doc = readPalette(testPalette());
+        // The shipped palette stays as it was; the user's copy holds the edit.
+        const TPaletteDocument doc = readPalette(userPalettes() + QStringLiteral("/Test Cotton.json"));
+        QCOMPARE(readPalette(testPalette()).entries[2].colorID, QStringLiteral("302"));
         QCOMPARE(doc.entries[2].colorID, QStringLiteral("9999"));
         QCOMPARE(doc.entries[2].matchColor, TColor32(0x563412));
         QCOMPARE(doc.entries[2].colorNameDE, QStringLiteral("Tiefblau"));
@@ -186,7 +190,9 @@ private slots:
         QVERIFY(done);
         QCOMPARE(answers.messages, (QStringList{QStringLiteral("Palette saved successfully"),
                                                 QStringLiteral("Palette will be available next time you start the program")}));
-        const TPaletteDocument doc = readPalette(palettes() + QStringLiteral("/Mine.json"));
+        const TPaletteDocument doc = readPalette(userPalettes() + QStringLiteral("/Mine.json"));
+        QVERIFY(!QFile::exists(palettes() + QStringLiteral("/Mine.json")));
+        QVERIFY(StitchDoc->ColorPalettes.contains(QStringLiteral("Mine v1.0")));  // offered at once
         QCOMPARE(doc.general.fullName, QStringLiteral("Mine"));
         QCOMPARE(doc.entries.size(), 1);
         QCOMPARE(doc.entries[0].matchColor, TColor32(0x0000FF));
@@ -337,12 +343,12 @@ private slots:
         onModal<TFPaletteTools>([&](TFPaletteTools *t) {
             toolsSeen = true;
             t->btnExportAsCsv->click();
-            QVERIFY(QFile::exists(palettes() + QStringLiteral("/Test Cotton.csv")));
-            QFile csv(palettes() + QStringLiteral("/Test Cotton.csv"));
+            QVERIFY(QFile::exists(userPalettes() + QStringLiteral("/Test Cotton.csv")));
+            QFile csv(userPalettes() + QStringLiteral("/Test Cotton.csv"));
             csv.open(QIODevice::ReadOnly);
             QVERIFY(csv.readAll().contains("Unsaved name"));  // the editor's state, not the file
 
-            answers.openFile = palettes() + QStringLiteral("/Test Cotton.csv");
+            answers.openFile = userPalettes() + QStringLiteral("/Test Cotton.csv");
             answers.saveFile = palettes() + QStringLiteral("/Converted");
             t->btnCsvLegendToJson->click();
             QCOMPARE(readPalette(palettes() + QStringLiteral("/Converted.json")).entries.size(), 6);

@@ -2,11 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include "document/base/textcodec.h"
+#include "document/object/documentobserver.h"
 
 namespace {
 
@@ -167,13 +168,17 @@ QByteArray FormatRhodesXml(const QList<TRhodePtr> &catalogue)
 
 bool SaveRhodesCatalogue(const QString &rhodesPath, const QList<TRhodePtr> &catalogue, QString *error)
 {
-    const QString path = RhodesCataloguePath(rhodesPath);
-    const QByteArray bytes = FormatRhodesXml(catalogue);
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
-        return true;
-    if (error)
-        *error = QStringLiteral("The Rhodes catalogue %1 could not be written: %2")
-                     .arg(QDir::toNativeSeparators(path), f.errorString());
-    return false;
+    if (rhodesPath.isEmpty()) {  // never a file in the working folder
+        if (error)
+            *error = WriteFailedMessage(QStringLiteral("rhodes.xml"),
+                                        documentObserver()->TranslateText(QStringLiteral("no folder for the user's files is known")));
+        return false;
+    }
+    return WriteUserFile(RhodesCataloguePath(rhodesPath), FormatRhodesXml(catalogue), error);
+}
+
+bool LoadRhodesCatalogue(const DataFolder &folders, QList<TRhodePtr> &catalogue, QString *error)
+{
+    const QString path = folders.readPath(QStringLiteral("rhodes.xml"));
+    return path.isEmpty() || LoadRhodesCatalogue(QFileInfo(path).path(), catalogue, error);
 }

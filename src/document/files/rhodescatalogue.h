@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "document/base/types.h"
+#include "document/settings/datafolders.h"
 
 // "rhodes.xml" in the Rhodes folder.
 QString RhodesCataloguePath(const QString &rhodesPath);
@@ -18,6 +19,11 @@ bool ReadRhodesXml(const QByteArray &xml, QList<TRhodePtr> &catalogue, QString *
 // The message of a fault names the file.
 bool LoadRhodesCatalogue(const QString &rhodesPath, QList<TRhodePtr> &catalogue, QString *error);
 
+// The user's "rhodes.xml" when there is one, else the shipped one: the user's
+// edited catalogue stands in front of the shipped catalogue.
+bool LoadRhodesCatalogue(const DataFolder &folders, QList<TRhodePtr> &catalogue, QString *error);
+
 QByteArray FormatRhodesXml(const QList<TRhodePtr> &catalogue);
-// Writes the catalogue, replacing the file; false with the reason when it cannot.
+// Writes the catalogue into the folder (created when missing), replacing the
+// file; false with a reason naming the file when it cannot.
 bool SaveRhodesCatalogue(const QString &rhodesPath, const QList<TRhodePtr> &catalogue, QString *error);

@@ -13,6 +13,7 @@
 
 #include "document/base/colortypes.h"
 #include "document/base/ordereddict.h"
+#include "document/settings/datafolders.h"
 #include "document/settings/printsettings.h"
 #include "document/base/types.h"
 
@@ -107,8 +108,16 @@ public:
     static void SaveWindowState(bool maximized, const QRect &bounds);
     static QString GetInstallPathFromReg();
     static void SaveCheckForUpdatesDateToReg(int ADelayDays);
-    // The print colour corrections file in the palettes folder.
+    // The print colour corrections file: read from the user's palettes folder
+    // when it holds one, else from the shipped one; always written to the user's.
     QString cmykFileName() const;
+    QString cmykWriteFileName() const;
+    // The shipped folders with the user's folders of the same name under
+    // AppDataPath (the user's data folder): read both, write the user's.
+    DataFolder PalettesFolders() const;
+    DataFolder CharactersFolders() const;
+    DataFolder RhodesFolders() const;
+    DataFolder LibraryFolders() const;
 
     // ---- public fields ----
     TFileMode fileMode = fmNew;

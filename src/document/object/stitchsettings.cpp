@@ -92,10 +92,20 @@ QString TStitch::DefaultProfileTitle(int AProfileNumber)
     return QStringLiteral("Profile %1").arg(AProfileNumber, 2, 10, QLatin1Char('0'));
 }
 
-QString TStitch::cmykFileName() const
+QString TStitch::cmykFileName() const { return PalettesFolders().readPath(QStringLiteral("cmyk.ini")); }
+
+QString TStitch::cmykWriteFileName() const { return PalettesFolders().writePath(QStringLiteral("cmyk.ini")); }
+
+DataFolder TStitch::PalettesFolders() const { return {UserDataSubFolder(AppDataPath, QStringLiteral("palettes")), PalettesPath}; }
+
+DataFolder TStitch::CharactersFolders() const
 {
-    return QDir(PalettesPath).filePath(QStringLiteral("cmyk.ini"));
+    return {UserDataSubFolder(AppDataPath, QStringLiteral("characters")), CharactersPath};
 }
+
+DataFolder TStitch::RhodesFolders() const { return {UserDataSubFolder(AppDataPath, QStringLiteral("rhodes")), RhodesPath}; }
+
+DataFolder TStitch::LibraryFolders() const { return {UserDataSubFolder(AppDataPath, QStringLiteral("library")), libraryPath}; }
 
 void TStitch::readMachineSettings()
 {
@@ -112,6 +122,11 @@ void TStitch::readMachineSettings()
         const QString value = base.readString(QLatin1String(s.name));
         this->*s.field = s.folder ? folderValue(value) : value;
     }
+    // The machine-wide "AppDataPath" names the shipped data (examples, banners)
+    // and becomes the default of PathData. The program's AppDataPath is the
+    // user's own data folder, where everything the user creates is written.
+    PathData = AppDataPath;
+    AppDataPath = DefaultUserDataFolder();
     bool check = false;
     if (base.readBool(QStringLiteral("CheckForUpdates"), &check))
         checkForUpdates = check;
@@ -139,7 +154,7 @@ void TStitch::readUserSettings()
         this->*s.field = s.folder ? folderValue(value) : value;
     }
     checkForUpdates = PeekBoolDef(reg, QStringLiteral("CheckForUpdates"), checkForUpdates);
-    PathData = folderValue(PeekStringDef(reg, QStringLiteral("PathData"), AppDataPath));
+    PathData = folderValue(PeekStringDef(reg, QStringLiteral("PathData"), PathData));
     SavePath = folderValue(PeekStringDef(reg, QStringLiteral("SavePath"), documentsFolder()));
     ReadStringDef(reg, QStringLiteral("DefaultTitle"), QString(), DefaultTitle);
     ReadStringDef(reg, QStringLiteral("SubTitle"), QStringLiteral("Created with BRANDEL Velmora"), SubTitle);

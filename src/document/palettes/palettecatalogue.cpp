@@ -233,7 +233,8 @@ QStringList LoadPalettes(TColorPalettes &palettes, const PaletteCatalogueSetting
     const QDir folder(settings.palettesPath);
     const std::vector<int> &charIdMap = LoadCharIdMap(settings.charactersPath);
 
-    const QStringList legacy = sortedFiles(folder, QStringLiteral("*.ctb"));
+    // Only a folder of the user's is converted: the shipped one is never written.
+    const QStringList legacy = settings.palettesPath.isEmpty() ? QStringList() : sortedFiles(folder, QStringLiteral("*.ctb"));
     if (!legacy.isEmpty()) {
         const QString backup = QFileInfo(QDir::cleanPath(folder.absolutePath())).dir().filePath(QStringLiteral("PalettesBackup"));
         QDir().mkpath(backup);
@@ -254,20 +255,24 @@ QStringList LoadPalettes(TColorPalettes &palettes, const PaletteCatalogueSetting
         }
     }
 
-    for (const QString &name : sortedFiles(folder, QStringLiteral("*.json"))) {
+    const DataFolder folders{settings.palettesPath, settings.shippedPalettesPath};
+    for (const QString &path : folders.files({QStringLiteral("*.json")})) {
         QString error;
-        if (!LoadPaletteJson(palettes, folder.filePath(name), settings.read, &error))
-            messages << documentObserver()->TranslateText(QStringLiteral("The palette \"%1\" could not be read and was skipped: %2")).arg(name, error);
+        if (!LoadPaletteJson(palettes, path, settings.read, &error))
+            messages << documentObserver()->TranslateText(QStringLiteral("The palette \"%1\" could not be read and was skipped: %2"))
+                            .arg(QFileInfo(path).fileName(), error);
     }
     return messages;
 }
 
-QStringList GetListOfAvailablePalettes(const QString &palettesPath)
+QStringList GetListOfAvailablePalettes(const QString &palettesPath) { return GetListOfAvailablePalettes(DataFolder{palettesPath, {}}); }
+
+QStringList GetListOfAvailablePalettes(const DataFolder &palettesFolders)
 {
-    const QDir folder(palettesPath);
     QStringList names;
-    for (const QString &name : sortedFiles(folder, QStringLiteral("*.json"))) {
-        QFile f(folder.filePath(name));
+    for (const QString &path : palettesFolders.files({QStringLiteral("*.json")})) {
+        const QString name = QFileInfo(path).fileName();
+        QFile f(path);
         if (!f.open(QIODevice::ReadOnly) || f.size() > 256LL * 1024 * 1024)
             continue;
         const jsontext::ParseResult parsed = jsontext::parseUtf8(f.readAll());
@@ -303,7 +308,9 @@ QString GetFullPaletteNameWithoutVersion(const QString &keyName)
 PaletteCatalogueSettings PaletteCatalogueSettingsOf(const TStitch &doc)
 {
     PaletteCatalogueSettings s;
-    s.palettesPath = doc.PalettesPath;
+    const DataFolder palettes = doc.PalettesFolders();
+    s.palettesPath = palettes.user;
+    s.shippedPalettesPath = palettes.shipped;
     s.charactersPath = doc.CharactersPath;
     s.read.charMapping = doc.CharMapping();
     s.read.colorNameLanguage = doc.ColorNameLanguage;
@@ -316,4 +323,14 @@ QStringList LoadPalettes(TStitch &doc) { return LoadPalettes(doc.ColorPalettes, 
 bool LoadPaletteJson(TStitch &doc, const QString &fileName, QString *error)
 {
     return LoadPaletteJson(doc.ColorPalettes, fileName, PaletteCatalogueSettingsOf(doc).read, error);
+}
+
+bool RefreshSavedPalette(TStitch &doc, const QString &fileName, QString *error)
+{
+    TColorPalettes one;
+    if (!LoadPaletteJson(one, fileName, PaletteCatalogueSettingsOf(doc).read, error))
+        return false;
+    for (const auto &[key, colors] : one)
+        doc.ColorPalettes.set(key, colors);
+    return true;
 }

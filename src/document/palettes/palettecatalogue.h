@@ -7,16 +7,19 @@
 #include <vector>
 
 #include "document/palettes/palettefile.h"
+#include "document/settings/datafolders.h"
 
 class TStitch;
 
 struct PaletteCatalogueSettings {
-    QString palettesPath;    // the palettes folder
+    QString palettesPath;         // the palettes folder that may be written: legacy palettes are converted here
+    QString shippedPalettesPath;  // read after it and never written; a file of palettesPath hides its namesake here
     QString charactersPath;  // the symbol-set folder, where "Default.chr" lies
     PaletteReadOptions read;
 };
 
-// Rebuilds `palettes` from the palettes folder. Returns one message per file
+// Rebuilds `palettes` from the palettes folders, palettesPath first (of two
+// files with the same palette name the first read wins). Returns one message per file
 // that could not be converted or read (each names the file); those files are
 // skipped and everything else loads. A legacy palette whose conversion failed
 // stays where it is.
@@ -26,6 +29,10 @@ QStringList LoadPalettes(TStitch &doc);
 PaletteCatalogueSettings PaletteCatalogueSettingsOf(const TStitch &doc);
 // One palette file into the document's ColorPalettes by the start-up rules.
 bool LoadPaletteJson(TStitch &doc, const QString &fileName, QString *error = nullptr);
+// A palette file just saved, into the document's ColorPalettes at once: it
+// replaces the palette of the same name, so every palette list offers it
+// without a restart. False with the reason when the file cannot be read.
+bool RefreshSavedPalette(TStitch &doc, const QString &fileName, QString *error = nullptr);
 
 // Symbol id to symbol code, from the "id,code,..." lines of a symbol-set file.
 std::vector<int> ReadCharIdMap(const QString &defaultChrPath);
@@ -44,5 +51,7 @@ QString ConvertCtbPaletteToJson(const QString &sourceFile, const QString &target
 // without regard to case. Files that cannot be read or are no JSON object are
 // left out; a file without "General" is listed under its file name as v1.0.
 QStringList GetListOfAvailablePalettes(const QString &palettesPath);
+// The same over the user's and the shipped palettes folder.
+QStringList GetListOfAvailablePalettes(const DataFolder &palettesFolders);
 // "Name v1.0" -> "Name"; a name whose last word does not start with 'v' is returned whole.
 QString GetFullPaletteNameWithoutVersion(const QString &keyName);

@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 
 #include "document/palettes/palettecolorrules.h"
+#include "document/settings/datafolders.h"
+#include "document/object/documentobserver.h"
 #include "document/base/textcodec.h"
 #include "document/base/utils.h"
 
@@ -237,9 +238,9 @@ QByteArray FormatPaletteJson(const TPaletteGeneral &general, const QList<TColorI
 
 void WriteFileWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw PaletteError(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    QString error;
+    if (!WriteUserFile(path, bytes, &error))
+        throw PaletteError(error);
 }
 
 QString SavePaletteFile(const QString &palettesFolder, const QString &fileNameText, const TPaletteGeneral &general,
@@ -248,6 +249,8 @@ QString SavePaletteFile(const QString &palettesFolder, const QString &fileNameTe
     const QString name = PaletteFileNameFor(fileNameText);
     if (name.isEmpty())
         throw PaletteError(QStringLiteral("Invalid palette file name: %1").arg(fileNameText));
+    if (palettesFolder.isEmpty())  // never a file in the working folder
+        throw PaletteError(WriteFailedMessage(name, documentObserver()->TranslateText(QStringLiteral("no folder for the user's files is known"))));
     TPaletteGeneral g = general;
     g.fileName = name;
     const QString path = QDir(palettesFolder).filePath(name);

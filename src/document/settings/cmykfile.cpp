@@ -1,4 +1,5 @@
 #include "document/settings/cmykfile.h"
+#include "document/settings/datafolders.h"
 
 #include "document/color/colorspace.h"
 #include "document/base/textcodec.h"
@@ -7,7 +8,6 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -150,11 +150,5 @@ bool WriteCmykFile(const QString &fileName, const TCMYKTable &table, QString *er
         out += "YValue=" + QByteArray::number(entry.Y) + "\r\n";
         out += "KValue=" + QByteArray::number(entry.K) + "\r\n";
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteUserFile(fileName, out, error);
 }

@@ -23,5 +23,6 @@ bool CmykKeyFromRgbText(const QString &text, TColor32 *key);
 QStringList ReadCmykFile(const QString &fileName, TCMYKTable &table);
 
 // Replaces the file with the table's corrections in the table's order. The old
-// file stays whole when writing fails; the result is then false with a reason.
+// file stays whole when writing fails; the result is then false with a reason
+// naming the file. A missing folder is created.
 bool WriteCmykFile(const QString &fileName, const TCMYKTable &table, QString *error = nullptr);

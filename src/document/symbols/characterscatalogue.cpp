@@ -41,6 +41,21 @@ int countValidEntries(const QStringList &lines)
     return count;
 }
 
+void completeSetsIn(const QString &folder, const QList<TReferenceEntry> &reference)
+{
+    const QString backup = CharactersBackupPath(folder);
+    const QDir dir(folder);
+    for (const QString &name : listCharacterFiles(folder)) {
+        if (name.compare(DefaultChrName, Qt::CaseInsensitive) == 0)
+            continue;
+        try {
+            CompleteCharacterFile(dir.filePath(name), reference, backup);
+        } catch (const ECharacterSetError &) {
+            // Only this set stays as it is; loading it reports a file it cannot read.
+        }
+    }
+}
+
 }  // namespace
 
 QString CharactersBackupPath(const QString &charactersPath)
@@ -77,18 +92,7 @@ QList<TReferenceEntry> ReadReferenceEntries(const QString &charactersPath)
 
 void CheckDefaultCharacterSet(const QString &charactersPath)
 {
-    const QList<TReferenceEntry> reference = ReadReferenceEntries(charactersPath);
-    const QString backup = CharactersBackupPath(charactersPath);
-    const QDir dir(charactersPath);
-    for (const QString &name : listCharacterFiles(charactersPath)) {
-        if (name.compare(DefaultChrName, Qt::CaseInsensitive) == 0)
-            continue;
-        try {
-            CompleteCharacterFile(dir.filePath(name), reference, backup);
-        } catch (const ECharacterSetError &) {
-            // Only this set stays as it is; loading it reports a file it cannot read.
-        }
-    }
+    completeSetsIn(charactersPath, ReadReferenceEntries(charactersPath));
 }
 
 void CompleteCharacterFile(const QString &fileName, const QList<TReferenceEntry> &reference,
@@ -168,13 +172,20 @@ void CollectCharIds(const QStringList &lines, QSet<int> &codes)
 
 QStringList LoadCharacterSets(const QString &charactersPath, TCharacterSets &characters)
 {
-    CheckDefaultCharacterSet(charactersPath);
+    return LoadCharacterSets(DataFolder{charactersPath, {}}, characters);
+}
+
+QStringList LoadCharacterSets(const DataFolder &folders, TCharacterSets &characters)
+{
+    // "Default.chr" is the reference for both folders: the user's copy when there is one.
+    const QList<TReferenceEntry> reference = ReadReferenceEntries(QFileInfo(folders.readPath(DefaultChrName)).path());
+    if (!folders.user.isEmpty() && QFileInfo(folders.user).isDir())
+        completeSetsIn(folders.user, reference);
     TCharacterSets loaded;
     QStringList skipped;
-    const QDir dir(charactersPath);
-    for (const QString &name : listCharacterFiles(charactersPath)) {
+    for (const QString &path : folders.files({QStringLiteral("*.chr")})) {
         try {
-            LoadCharacterFile(dir.filePath(name), loaded);
+            LoadCharacterFile(path, loaded);
         } catch (const ECharacterSetError &e) {
             skipped.append(e.message());
         }
@@ -193,7 +204,7 @@ QStringList LoadCharacterSets()
     if (!StitchDoc)
         return {};
     TCharacterSets sets = StitchDoc->characters();
-    const QStringList skipped = LoadCharacterSets(StitchDoc->CharactersPath, sets);
+    const QStringList skipped = LoadCharacterSets(StitchDoc->CharactersFolders(), sets);
     StitchDoc->setCharacters(sets);
     return skipped;
 }

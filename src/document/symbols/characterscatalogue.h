@@ -10,6 +10,7 @@
 
 #include "document/base/ordereddict.h"
 #include "document/base/types.h"
+#include "document/settings/datafolders.h"
 
 // The loaded symbol sets by name (TStitch.characters).
 using TCharacterSets = OrderedDict<QString, TCharacterInfo>;
@@ -59,5 +60,10 @@ void CollectCharIds(const QStringList &lines, QSet<int> &codes);
 // the file) is shown through the info box and returned. A failing "Default.chr"
 // check throws ECharacterSetError and leaves `characters` as it was.
 QStringList LoadCharacterSets(const QString &charactersPath, TCharacterSets &characters);
-// The same for StitchDoc: its CharactersPath into its characters.
+// The same over the user's and the shipped symbol-set folder: "Default.chr" and
+// every set are read from the user's folder when it holds the file, else from
+// the shipped one; only the user's sets are completed (the shipped folder is
+// never written), their backups going beside the user's folder.
+QStringList LoadCharacterSets(const DataFolder &folders, TCharacterSets &characters);
+// The same for StitchDoc: its symbol-set folders into its characters.
 QStringList LoadCharacterSets();

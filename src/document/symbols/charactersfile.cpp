@@ -1,9 +1,9 @@
 #include "document/symbols/charactersfile.h"
+#include "document/settings/datafolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "document/object/documentobserver.h"
 #include "document/base/textcodec.h"
@@ -179,19 +179,12 @@ bool ReadCharacterFileLines(const QString &fileName, QStringList *lines, QString
 
 bool WriteCharacterFileLines(const QString &fileName, const QStringList &lines, QString *error)
 {
-    QSaveFile file(fileName);
     QByteArray bytes;
     for (const QString &l : lines) {
         bytes += textcodec::toCp1252(l);
         bytes += "\r\n";
     }
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = tr("The symbol set file \"%1\" cannot be written: %2")
-                         .arg(QDir::toNativeSeparators(fileName), file.errorString());
-        return false;
-    }
-    return true;
+    return WriteUserFile(fileName, bytes, error);
 }
 
 bool ReadSymbolSetText(const QString &fileName, TSymbolSetText *set, QString *error)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "document/symbols/characterscatalogue.h"
 #include "document/symbols/charactersfile.h"
 #include "document/object/documentobserver.h"
 #include "document/object/stitch.h"
@@ -449,7 +451,16 @@ TFCharacters::~TFCharacters()
 
 QString TFCharacters::Tr(const QString &text) const { return documentObserver()->TranslateText(text); }
 
-QString TFCharacters::CharactersFolder() const { return StitchDoc ? StitchDoc->CharactersPath : QString(); }
+QString TFCharacters::CharactersFolder() const
+{
+    if (!StitchDoc)
+        return {};
+    // The user's own sets once there are any, else the shipped ones to start from.
+    const DataFolder folders = StitchDoc->CharactersFolders();
+    const bool own = !folders.user.isEmpty() &&
+                     !QDir(folders.user).entryList({QStringLiteral("*.chr")}, QDir::Files).isEmpty();
+    return own ? folders.user : folders.shipped;
+}
 
 QFont TFCharacters::SymbolFont(int pixelSize) const
 {
@@ -531,12 +542,21 @@ void TFCharacters::ComboFontChange()
 bool TFCharacters::Save()
 {
     QString error;
+    // A shipped set is never overwritten: saving it makes the user's copy.
+    if (StitchDoc)
+        SymbolSetFile->FileName = StitchDoc->CharactersFolders().writePathFor(SymbolSetFile->FileName);
     if (!WriteSymbolSetText(SymbolSetFile->FileName, EName->text(), EDescrioption->text(), ComboFont->currentText(),
                             BoldCheckBox->isChecked(), ListViewChars->codes(), &error)) {
         ShowMessage(error);
         return false;
     }
     SymbolSetFile->FileSaved = true;
+    // Offered at once wherever symbol sets are chosen.
+    try {
+        LoadCharacterSets();
+    } catch (const ECharacterSetError &e) {
+        ShowMessage(e.message());
+    }
     return true;
 }
 

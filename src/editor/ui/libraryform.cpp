@@ -111,7 +111,7 @@ void TFLibrary::fillList()
     const QSignalBlocker block(List);
     List->clear();
     m_motif.reset();
-    List->addItems(motiflib::ListMotifs(libraryPath));
+    List->addItems(motiflib::ListMotifs(library));
     BLoad->setEnabled(false);
     LConvert->hide();
     needsConversion = false;
@@ -130,7 +130,7 @@ void TFLibrary::ListSelectItem()
     const QString caption = sel.first()->text();
     auto motif = std::make_unique<motiflib::Motif>();
     QString error;
-    if (!motiflib::ReadMotif(QDir(libraryPath).filePath(caption), *motif, &error)) {
+    if (!motiflib::ReadMotif(library.readPath(caption), *motif, &error)) {
         ImageLib->clear();
         LName->setText(caption);
         LDescription->setText(error);
@@ -140,7 +140,7 @@ void TFLibrary::ListSelectItem()
     LWidth->setText(QString::number(motif->width));
     LHeight->setText(QString::number(motif->height));
     LName->setText(motif->title.isEmpty() ? caption : motif->title);
-    LDescription->setText(motif->description.isEmpty() ? QDir(libraryPath).filePath(caption) : motif->description);
+    LDescription->setText(motif->description.isEmpty() ? library.readPath(caption) : motif->description);
     LPalette->setText(motif->palette);
     needsConversion = designOpen && motif->palette != designPalette;
     LConvert->setVisible(needsConversion);
@@ -216,7 +216,7 @@ void TFLibraryAdd::fillList()
 {
     const QSignalBlocker block(List);
     List->clear();
-    List->addItems(motiflib::ListMotifs(libraryPath));
+    List->addItems(motiflib::ListMotifs(library));
     ImageLibAddPrvw->clear();
 }
 
@@ -230,7 +230,7 @@ void TFLibraryAdd::ListSelectItem()
     const QString caption = sel.first()->text();
     motiflib::Motif motif;
     QString error;
-    if (!motiflib::ReadMotif(QDir(libraryPath).filePath(caption), motif, &error)) {
+    if (!motiflib::ReadMotif(library.readPath(caption), motif, &error)) {
         ImageLibAddPrvw->clear();
         return;
     }
@@ -249,14 +249,14 @@ bool TFLibraryAdd::BSaveClick()
     const QString name = motiflib::LibraryFileName(EFileName->text());
     if (name.isEmpty() || !save)
         return false;
-    if (libraryPath.isEmpty()) {
+    if (library.user.isEmpty()) {
         // Never a file beside the program's working folder.
         const QString m = translated(QStringLiteral("No library folder is set in the settings."));
         showError ? showError(m) : void(QMessageBox::warning(this, windowTitle(), m));
         return false;
     }
-    const QString path = QDir(libraryPath).filePath(name);
-    if (QFileInfo::exists(path)) {
+    const QString path = library.writePath(name);
+    if (library.exists(name)) {
         const QString question = translated(QStringLiteral("File already exists, do you want to replace it?"));
         const bool yes = confirmReplace ? confirmReplace(name) : MessageDlgYesNoCancel(question) == 6;
         if (!yes)
@@ -265,7 +265,7 @@ bool TFLibraryAdd::BSaveClick()
     if (ETitle->text().isEmpty())
         ETitle->setText(name);
     QString error;
-    QDir().mkpath(libraryPath);
+    QDir().mkpath(library.user);
     if (!save(path, ETitle->text(), MemoDescription->toPlainText().split(QLatin1Char('\n')), &error)) {
         if (showError)
             showError(error);

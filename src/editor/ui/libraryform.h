@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "document/settings/datafolders.h"
 #include "editor/motiflibrary.h"
 
 class QLabel;
@@ -18,7 +19,8 @@ class TFLibrary : public QDialog {
 public:
     explicit TFLibrary(QWidget *parent = nullptr);
 
-    QString libraryPath;
+    // The user's motifs and the shipped ones.
+    DataFolder library;
     // Set by the main window: whether a design is open, and its palette name.
     bool designOpen = true;
     QString designPalette;
@@ -47,7 +49,8 @@ class TFLibraryAdd : public QDialog {
 public:
     explicit TFLibraryAdd(QWidget *parent = nullptr);
 
-    QString libraryPath;
+    // New motifs go to the user's folder of it.
+    DataFolder library;
     // The design part to store (cells, right and bottom exclusive) and its look.
     QRect rectangle;
     QImage selectionPreview;

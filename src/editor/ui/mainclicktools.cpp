@@ -126,7 +126,7 @@ void TFMain::Rhodeseditor1Click()
     if (!FRhodesEditor)
         FRhodesEditor = new TFRhodesEditor(this);
     FRhodesEditor->catalogue = &RhodesCatalogue;
-    FRhodesEditor->rhodesPath = StitchDoc ? StitchDoc->RhodesPath : QString();
+    FRhodesEditor->rhodesPath = StitchDoc ? StitchDoc->RhodesFolders().user : QString();  // the shipped catalogue is never written
     FRhodesEditor->showError = [this](const QString &m) { showError(m); };
     if (runRhodesEditor)
         runRhodesEditor(*FRhodesEditor);

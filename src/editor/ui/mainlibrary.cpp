@@ -22,7 +22,7 @@ void TFMain::Library1Click()
         return;
     if (!FLibrary)
         FLibrary = new TFLibrary(this);
-    FLibrary->libraryPath = StitchDoc->libraryPath;
+    FLibrary->library = StitchDoc->LibraryFolders();
     FLibrary->designOpen = !m_model.FinalBitmap.pixels.empty();
     FLibrary->designPalette = StitchDoc->colorsname();
     const bool load = runLibraryDialog ? runLibraryDialog(*FLibrary) : FLibrary->exec() == 1;
@@ -44,7 +44,7 @@ void TFMain::MenuAddToLibraryClick()
         r = m_chart->SelectionRect.intersected(r);
     if (r.isEmpty())
         return;
-    FLibraryAdd->libraryPath = StitchDoc->libraryPath;
+    FLibraryAdd->library = StitchDoc->LibraryFolders();
     FLibraryAdd->rectangle = r;
     // The preview: two pixels per cell, one per quarter, the back stitches inside.
     const quint32 bg = m_colors->backgroundColor().value;

@@ -92,7 +92,7 @@ void TFMain::runSetUp(bool fromCreation)
 
     // 19.-20. Catalogues: a failing "Default.chr" ends the set-up here.
     // Sets and palettes that cannot be read are skipped and named in the info box.
-    LoadCharacterSets(StitchDoc->CharactersPath, StitchDoc->characters());
+    LoadCharacterSets(StitchDoc->CharactersFolders(), StitchDoc->characters());
     const QStringList skippedPalettes = LoadPalettes(*StitchDoc);
     if (!skippedPalettes.isEmpty())
         ShowInfoMessage(tr_(QStringLiteral("These palettes were not loaded:")) + QStringLiteral("\r\n") +
@@ -106,7 +106,7 @@ void TFMain::runSetUp(bool fromCreation)
     RhodesCatalogue.clear();
     CurrentRhode.reset();
     QString rhodesError;
-    if (!LoadRhodesCatalogue(StitchDoc->RhodesPath, RhodesCatalogue, &rhodesError) && !rhodesError.isEmpty())
+    if (!LoadRhodesCatalogue(StitchDoc->RhodesFolders(), RhodesCatalogue, &rhodesError) && !rhodesError.isEmpty())
         setStatusPanel(7, rhodesError);
     if (!RhodesCatalogue.isEmpty())
         CurrentRhode = RhodesCatalogue.first();

@@ -19,7 +19,7 @@
 
 namespace {
 
-QString palettesFolder() { return StitchDoc ? StitchDoc->PalettesPath : QString(); }
+DataFolder palettesFolder() { return StitchDoc ? StitchDoc->PalettesFolders() : DataFolder(); }
 
 QLabel *redLabel(const QString &text, QWidget *parent, const char *name)
 {
@@ -172,7 +172,7 @@ void TFChoosePalette::BOKClick()
         palettePrompts().message(this, trPal(QStringLiteral("Please enter a valid file name.")));
         return;
     }
-    if (QFileInfo(QDir(palettesFolder()).filePath(target)).isFile() &&
+    if (palettesFolder().exists(target) &&
         !palettePrompts().askOkCancel(this, MessageFileAlreadyExists))
         return;
     if (PaletteNameVersionTaken(m_listing.rows, EPaletteFilename->text(), EPaletteFullName->text(), version)) {

@@ -182,7 +182,7 @@ void TFCMYK::cellChanged(QTableWidgetItem *item)
 void TFCMYK::BOKClick()
 {
     QString error;
-    if (!WriteCmykFile(StitchDoc->cmykFileName(), m_table, &error)) {
+    if (!WriteCmykFile(StitchDoc->cmykWriteFileName(), m_table, &error)) {
         palettePrompts().error(this, trPal(QStringLiteral("The print color corrections could not be saved.")) +
                                          QLatin1Char('\n') + error);
         return;

@@ -253,7 +253,7 @@ QWidget *TFPaletteEditor::buildList()
 }
 
 const TCharacters *TFPaletteEditor::chars() const { return StitchDoc ? StitchDoc->chars.get() : nullptr; }
-QString TFPaletteEditor::palettesFolder() const { return StitchDoc ? StitchDoc->PalettesPath : QString(); }
+DataFolder TFPaletteEditor::palettesFolder() const { return StitchDoc ? StitchDoc->PalettesFolders() : DataFolder(); }
 
 // ---- opening ------------------------------------------------------------------------
 

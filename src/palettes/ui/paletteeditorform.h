@@ -146,7 +146,7 @@ private:
     bool confirmClose();
     bool saveWithMessages(bool alwaysAsk);
     const TCharacters *chars() const;
-    QString palettesFolder() const;
+    DataFolder palettesFolder() const;
     void UpdateMultiColorPanels();
     void ShowSelectedPanelColor();
     void SetSelectedPanelRGB(int r, int g, int b);

@@ -19,7 +19,8 @@
 
 namespace {
 
-QString palettesFolder() { return StitchDoc ? StitchDoc->PalettesPath : QString(); }
+// Exports and backups go to the user's palettes folder; the shipped one is never written.
+QString palettesFolder() { return StitchDoc ? StitchDoc->PalettesFolders().user : QString(); }
 QString withSlash(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -99,7 +100,12 @@ void TFPaletteTools::btnExportAsCsvClick()
         return;
     // The export shows what the editor holds now, saved or not.
     const jsontext::Value doc = PaletteJsonDocument(editor->model.general(), editor->model.Palette);
-    WriteFileWhole(QDir(palettesFolder()).filePath(csvName), jsontext::utf8WithBom(PaletteCsvText(doc)));
+    try {
+        WriteFileWhole(QDir(palettesFolder()).filePath(csvName), jsontext::utf8WithBom(PaletteCsvText(doc)));
+    } catch (const PaletteError &e) {
+        palettePrompts().error(this, e.message());
+        return;
+    }
     palettePrompts().message(this, trPal(QStringLiteral("The Palette was exported.")) + QStringLiteral("\nFilename: ") +
                                        csvName);
 }

@@ -81,7 +81,7 @@ void TFOptions::LoadSettings()
     const TPrintSettings &p = d.PrintSettings;
 
     ComboPalette->clear();
-    ComboPalette->addItems(GetListOfAvailablePalettes(d.PalettesPath));
+    ComboPalette->addItems(GetListOfAvailablePalettes(d.PalettesFolders()));
     ComboPalette->setCurrentIndex(ComboPalette->findText(d.defaultPalette));
     QStringList sets;
     for (const auto &entry : d.characters())

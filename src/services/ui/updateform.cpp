@@ -130,8 +130,9 @@ TUpdateCheckSettings TFUpdate::settings() const
     s.pathData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     s.installPath = QCoreApplication::applicationDirPath();
     if (StitchDoc) {
-        if (!StitchDoc->PathData.isEmpty())
-            s.pathData = StitchDoc->PathData;
+        // The downloaded list is the user's file: never in the shipped data folder.
+        if (!StitchDoc->AppDataPath.isEmpty())
+            s.pathData = StitchDoc->AppDataPath;
         if (!StitchDoc->InstallPath.isEmpty())
             s.installPath = StitchDoc->InstallPath;
         s.language = StitchDoc->DefaultLanguage;
@@ -183,6 +184,7 @@ void TFUpdate::downloadFinished(bool ok, const QByteArray &data, const QString &
 {
     const QString copy = updatecheck::DownloadedListFile(m_running.pathData);
     if (ok) {
+        QDir().mkpath(QFileInfo(copy).absolutePath());
         QSaveFile f(copy);
         ok = f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit();
     }

@@ -1,0 +1,260 @@
+// With the shipped data folder write-protected, everything the user creates
+// through the main window lands in the user's data folder, shows in its list at
+// once, and leaves the data folder as it was; a write that fails says which file.
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "conversion/aipicturestore.h"
+#include "conversion/ui/aipictureform.h"
+#include "document/palettes/palettecatalogue.h"
+#include "document/settings/cmykfile.h"
+#include "document/symbols/characterscatalogue.h"
+#include "document/ui/charactersform.h"
+#include "editor/mainfixture.h"
+#include "editor/ui/libraryform.h"
+#include "editor/ui/mainactions.h"
+#include "editor/ui/rhodeseditorform.h"
+#include "palettes/palettelisting.h"
+#include "palettes/ui/choosepaletteform.h"
+#include "palettes/ui/cmykform.h"
+#include "palettes/ui/paletteeditorform.h"
+#include "palettes/ui/paletteprompts.h"
+
+namespace {
+
+// Runs `fn` on the next modal dialog of type T; one that never comes fails the test.
+template <typename T>
+void onModal(std::function<void(T *)> fn)
+{
+    auto *timer = new QTimer;
+    auto ticks = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, ticks, fn] {
+        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            fn(d);
+        } else if (++*ticks > 3000) {
+            timer->stop();
+            timer->deleteLater();
+            qWarning("expected dialog did not appear");
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        }
+    });
+    timer->start();
+}
+
+// Every file under a folder with a digest of its bytes: what "left as it was" compares.
+QStringList snapshot(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        out << QDir(folder).relativeFilePath(path) + QLatin1Char(' ') +
+                   QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex());
+    }
+    out.sort();
+    return out;
+}
+
+void setWritable(const QString &folder, bool writable)
+{
+    const QFile::Permissions ro = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+    const QFile::Permissions rw = ro | QFile::WriteOwner;
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList dirs{folder};
+    while (it.hasNext())
+        dirs << it.next();
+    for (const QString &d : dirs)
+        QFile::setPermissions(d, writable ? rw : ro);
+}
+
+// The symbol-set editor with the save dialog answered.
+class ScriptedCharacters : public TFCharacters {
+public:
+    using TFCharacters::TFCharacters;
+    QString saveName;
+    QStringList messages;
+    QString GetSaveFileName(const QString &) override { return saveName; }
+    void ShowMessage(const QString &text) override { messages << text; }
+};
+
+}  // namespace
+
+class TestUserFolders : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainFixture> f;
+    QStringList messages;
+
+    QString data() const { return f->path(QStringLiteral("data")); }
+    QString user(const QString &name) const { return f->userData() + QLatin1Char('/') + name; }
+    void run(const QString &command)
+    {
+        QAction *a = f->w->commands().action(command);
+        QVERIFY(a);
+        a->trigger();
+    }
+    void stitch()
+    {
+        f->w->design().updatePixel(1, 1, MainFixture::key(0), false);
+        f->w->design().updatePixel(2, 1, MainFixture::key(1), false);
+    }
+    // Print Color Correction ...: one correction typed, then OK.
+    void acceptColourCorrection()
+    {
+        onModal<TFCMYK>([](TFCMYK *d) {
+            for (int r = 0; r < d->rows().size(); ++r)
+                if (d->rows()[r].Color == MainFixture::key(0))
+                    d->GridColors->item(r, 4)->setText(QStringLiteral("10,20,30,40"));
+            d->BOK->click();
+            if (d->isVisible())  // a failed save keeps it open
+                d->reject();
+        });
+        run(QStringLiteral("MenuCMYKcolors"));
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<MainFixture>();
+        messages.clear();
+        PalettePrompts &p = palettePrompts();
+        p.message = [this](QWidget *, const QString &t) { messages << t; };
+        p.error = [this](QWidget *, const QString &t) { messages << QStringLiteral("ERROR ") + t; };
+        p.askOkCancel = [](QWidget *, const QString &) { return true; };
+        p.askYesNo = p.askOkCancel;
+        stitch();
+    }
+    void cleanup()
+    {
+        if (f)
+            setWritable(data(), true);
+        f.reset();
+        resetPalettePrompts();
+    }
+
+    void everyUserFileGoesToTheUsersFolder()
+    {
+        const QStringList before = snapshot(data());
+        setWritable(data(), false);
+
+        // Colour corrections.
+        acceptColourCorrection();
+        TCMYKTable corrections;
+        QVERIFY(ReadCmykFile(user("palettes/cmyk.ini"), corrections).isEmpty());
+        QCOMPARE(corrections.size(), 1);
+        QCOMPARE(corrections.find(MainFixture::key(0))->K, quint8(40));
+        QVERIFY(StitchDoc->CMYK.contains(MainFixture::key(0)));
+
+        // A new palette from the palette editor, offered at once in every list.
+        onModal<TFPaletteEditor>([](TFPaletteEditor *e) {
+            e->BInsertNew->click();
+            e->ENumber->setText(QStringLiteral("1"));
+            e->ERGB->setText(QStringLiteral("$FF0000"));
+            e->BOK->click();
+            onModal<TFChoosePalette>([](TFChoosePalette *c) {
+                c->EPaletteFullName->setText(QStringLiteral("Mine"));
+                c->EPaletteFilename->setText(QStringLiteral("Mine"));
+                c->BOK->click();
+            });
+            e->BSave->click();
+            e->BExit->click();
+        });
+        run(QStringLiteral("MenuNewPalette"));
+        QVERIFY(QFile::exists(user("palettes/Mine.json")));
+        QVERIFY(StitchDoc->ColorPalettes.contains(QStringLiteral("Mine v1.0")));  // wizard, design settings
+        const QStringList offered = GetListOfAvailablePalettes(StitchDoc->PalettesFolders());  // general settings
+        QCOMPARE(offered, QStringList({QStringLiteral("Mine v1.0"), QStringLiteral("Test Cotton v1.0")}));
+        const PaletteListing chooser = ReadPaletteListing(StitchDoc->PalettesFolders());
+        QCOMPARE(chooser.rows.size(), 2);
+        QCOMPARE(chooser.rows.first().fileName, QStringLiteral("Mine.json"));
+
+        // A motif added to the library.
+        f->w->runLibraryAddDialog = [](TFLibraryAdd &d) {
+            d.show();
+            d.EFileName->setText(QStringLiteral("rose"));
+            QVERIFY(d.BSaveClick());
+        };
+        run(QStringLiteral("MenuAddToLibrary"));
+        QVERIFY(QFile::exists(user("library/rose.vmc")));
+        QCOMPARE(motiflib::ListMotifs(StitchDoc->LibraryFolders()), QStringList{QStringLiteral("rose.vmc")});
+
+        // The Rhodes catalogue after an edit.
+        f->w->runRhodesEditor = [](TFRhodesEditor &e) {
+            e.show();
+            e.Button1Click();
+        };
+        run(QStringLiteral("Rhodeseditor1"));
+        QVERIFY(QFile::exists(user("rhodes/rhodes.xml")));
+
+        // A symbol set saved from the characters editor, where the save dialog
+        // pointed into the shipped folder: the user's copy, listed at once.
+        auto *chars = new ScriptedCharacters(f->w.get());
+        chars->saveName = data() + QStringLiteral("/characters/Mine.chr");
+        onModal<TFCharacters>([](TFCharacters *c) {
+            c->EName->setText(QStringLiteral("My Symbols"));
+            c->BAddAllClick();
+            c->ToolButton4Click();
+            c->reject();
+        });
+        run(QStringLiteral("Characterseditor1"));
+        QVERIFY2(chars->messages.isEmpty(), qPrintable(chars->messages.join('\n')));
+        QVERIFY(QFile::exists(user("characters/Mine.chr")));
+        QVERIFY(StitchDoc->characters().contains(QStringLiteral("My Symbols")));
+
+        // AI pictures are kept in the user's folder.
+        TFAiPicture ai(f->w.get());
+        QCOMPARE(QDir::cleanPath(ai.storeFolder()), QDir::cleanPath(user("TempAiPictures")));
+        AiPictureStore store(ai.storeFolder());
+        QImage picture(4, 4, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QString error;
+        QCOMPARE(store.add(picture, 40, TColor32(0xFFFFFFFFu), &error), 0);
+        QVERIFY(QFile::exists(user("TempAiPictures/AiPicture0000.png")));
+
+        // Nothing went into the shipped data.
+        QCOMPARE(snapshot(data()), before);
+        QVERIFY2(f->errors.isEmpty(), qPrintable(f->errors.join('\n')));
+        QVERIFY2(!messages.join('\n').contains("ERROR"), qPrintable(messages.join('\n')));
+
+        // The next start reads the user's files in front of the shipped ones.
+        f->w->FormCreate(false);
+        QVERIFY(StitchDoc->CMYK.contains(MainFixture::key(0)));
+        QVERIFY(StitchDoc->ColorPalettes.contains(QStringLiteral("Mine v1.0")));
+        QVERIFY(StitchDoc->characters().contains(QStringLiteral("My Symbols")));
+    }
+
+    // A save that cannot be written says which file and keeps what was there.
+    void failedSaveIsReported()
+    {
+        // A file where the user's palettes folder should be: no folder can be made there.
+        QFile blocker(f->userData() + QStringLiteral("/palettes"));
+        QVERIFY(QDir().mkpath(f->userData()));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        StitchDoc->CMYK.clear();
+        acceptColourCorrection();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(QStringLiteral("ERROR The print color corrections could not be saved.")),
+                 qPrintable(messages.first()));
+        QVERIFY2(messages.first().contains(QDir::toNativeSeparators(user("palettes/cmyk.ini"))), qPrintable(messages.first()));
+        QVERIFY(StitchDoc->CMYK.isEmpty());  // nothing taken as saved
+        QVERIFY(!QFile::exists(data() + QStringLiteral("/palettes/cmyk.ini")));
+    }
+};
+
+QTEST_MAIN(TestUserFolders)
+#include "tst_userfolders.moc"
