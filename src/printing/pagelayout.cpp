@@ -64,11 +64,12 @@ void TPreview::sizes(const LayoutOptions &o)
 {
     if (o.exportMode) {
         gridX = gridY = double(Ceil(o.jpegGrid100 / 100.0));
-        gridWidthPx = gridHeightPx = gridX;
+        gridWidthPx = double(Trunc(gridX * o.cellFactorX));
+        gridHeightPx = double(Trunc(gridY * o.cellFactorY));
     } else {
         gridX = gridY = o.gridMm;
-        gridWidthPx = gridX * pixelsPerMmX;
-        gridHeightPx = gridY * pixelsPerMmY;
+        gridWidthPx = gridX * pixelsPerMmX * o.cellFactorX;
+        gridHeightPx = gridY * pixelsPerMmY * o.cellFactorY;
     }
     keyHeightPx = RoundInt(o.legendSymbolSize * pixelsPerMmY * 1.4);
     if (o.simpleLegend)
@@ -173,6 +174,7 @@ int TPreview::furtherColumnKeys(const LayoutOptions &o, const TMyPage &p, int le
 QString TPreview::calc(const LayoutOptions &o)
 {
     mypages.clear();
+    legendProblem.clear();
     pageNumber = hpages = vpages = hpagesreal = totalpages = 0;
     RulerOnEveryPage = o.rulerOnEveryPage;
     geometry(o);
@@ -254,6 +256,9 @@ QString TPreview::calc(const LayoutOptions &o)
     hpagesreal = H;
 
     const int needed = keyCounter >= 1 ? ceilDiv(o.usedColors, keyCounter) : 0;
+    const bool placed = o.position == pBottom || o.position == pRight || o.position == pSeparate;
+    if (o.legend && placed && o.usedColors > 0 && needed < 1)
+        legendProblem = QStringLiteral("The legend is not printed: not one legend row fits on the page.");
     allocateLegend(o, kind, needed, keyCounter, H, V);
 
     if (o.backStitchesSeparate && o.hasBackLayer) {
@@ -312,14 +317,18 @@ void TPreview::allocateLegend(const LayoutOptions &o, TPrintStitches kind, int n
                 p.keycols = rows;
                 p.hasKeys = rows > 0;
                 int left = needed - rows;
-                const int E = ceilDiv(left, keyRowsPerPage);
+                // An overflow page carries legend rows as wide as the rows
+                // under the design above it, below its own header row.
+                const int perPage = std::max(1, keyRowsPerPage - 1);
+                const int E = ceilDiv(left, perPage);
                 for (int s = 0; s < E; ++s) {
                     TMyPage q;
                     q.PrintStitches = kind;
                     q.hasKeys = true;
                     q.xOffcetPx = borderLeft;
                     q.yOffcetPx = borderTop;
-                    q.keycols = std::min(keyRowsPerPage, left);
+                    q.keycount = p.keycount;
+                    q.keycols = std::min(perPage, left);
                     left -= q.keycols;
                     mypages.insert(QPoint(t, V + s), q);
                 }
@@ -350,6 +359,7 @@ void TPreview::allocateLegend(const LayoutOptions &o, TPrintStitches kind, int n
                     q.xOffcetPx = borderLeft;
                     q.yOffcetPx = design.yOffcetPx;
                     q.isTop = design.isTop;
+                    q.keycount = design.keycount;  // legend columns as tall as beside the design
                     q.keycols = std::min(keyColsPerLegendPage, left);
                     left -= q.keycols;
                     mypages.insert(QPoint(H + s, r), q);

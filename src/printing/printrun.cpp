@@ -102,6 +102,23 @@ QSize DesignOnlyPictureSize(int cellsWide, int cellsHigh, double gridMm, int dpi
     return QSize(std::max(1, MmToPixels(cellsWide * gridMm, dpi)), std::max(1, MmToPixels(cellsHigh * gridMm, dpi)));
 }
 
+bool DesignFrameRefused(const PrintContext &ctx, const PrintRunChoices &c, PrintRunHost &host)
+{
+    if (!c.designFrame || !ctx.layout || !ctx.model)
+        return false;
+    const bool backLayer = !ctx.model->DesignBackStitches.isEmpty() || !ctx.model->DesignRhodes.isEmpty() ||
+                           !ctx.model->DesignFrenchKnots.isEmpty();
+    if (DesignFrameFits(GetDesignPageExtent(ctx.layout->mypages), c.backStitchesSeparate, backLayer))
+        return false;
+    const QStringList lines = {
+        host.translate(QStringLiteral("With Design Frame Feature, printing is only possible for Single Page Design.")),
+        host.translate(QStringLiteral("In order to print, you need to increase your paper size.")),
+        host.translate(QStringLiteral("Or switch off Design Frame Feature.")),
+        host.translate(QStringLiteral("Printing is not exectuted."))};
+    host.showMessage(lines.join(QStringLiteral("\r\n")));
+    return true;
+}
+
 namespace {
 
 // One run; its members are the state the pages share.
@@ -153,19 +170,11 @@ DesignPageOptions Run::pageOptions() const
 PrintRunResult Run::exec()
 {
     const TPreview &layout = *m_ctx.layout;
-    if (m_c.designFrame) {
-        const bool backLayer = !m_ctx.model->DesignBackStitches.isEmpty() || !m_ctx.model->DesignRhodes.isEmpty() ||
-                               !m_ctx.model->DesignFrenchKnots.isEmpty();
-        if (!DesignFrameFits(GetDesignPageExtent(layout.mypages), m_c.backStitchesSeparate, backLayer)) {
-            const QStringList lines = {
-                m_host.translate(QStringLiteral("With Design Frame Feature, printing is only possible for Single Page Design.")),
-                m_host.translate(QStringLiteral("In order to print, you need to increase your paper size.")),
-                m_host.translate(QStringLiteral("Or switch off Design Frame Feature.")),
-                m_host.translate(QStringLiteral("Printing is not exectuted."))};
-            m_host.showMessage(lines.join(QStringLiteral("\r\n")));
-            return PrintRunResult::Refused;
-        }
-    }
+    if (DesignFrameRefused(m_ctx, m_c, m_host))
+        return PrintRunResult::Refused;
+    // The pages print, but the user learns why they carry no legend.
+    if (m_c.legend && !layout.legendProblem.isEmpty())
+        m_host.showMessage(m_host.translate(layout.legendProblem));
     if (!m_c.exportPictures && (!m_printer || m_printer->busy()))
         return PrintRunResult::Busy;
 
@@ -261,7 +270,7 @@ void Run::designEntry(const TMyPage &page, int count)
 {
     const DesignPageOptions options = pageOptions();
     DesignPagePainter painter(*m_ctx.canvas, *m_ctx.layout, *m_ctx.doc, *m_ctx.model, options);
-    painter.PrintOpeningSteps(page, [this] { DrawHeaderFooterPicture(m_ctx, true); });
+    painter.PrintOpeningSteps(page);
     if (m_c.legend && !m_c.design)
         m_ctx.options.position = pSeparate;
     PrintLegendBlocks(m_ctx, page);
@@ -275,7 +284,7 @@ void Run::designEntry(const TMyPage &page, int count)
     m_host.subProgress(QString(), 0, 0);
     if (!isDesignKind(page.PrintStitches))
         return;  // the colour series map is drawn onto this page after the loop
-    painter.PrintPageEnd(page, [this] { DrawLogoRight(m_ctx, 0); });
+    painter.PrintPageEnd(page);
     m_ctx.pageReady = false;
     if (m_ctx.pageCounter < count)
         newPrintPage();
