@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     int dpi = 300;
     QString pdf, outDir;
     bool all = false, landscape = false, everyPage = false, exportSize = false;
-    int legend = -1;
+    int legendPosition = -1;
     QSizeF paperMm;
     for (int i = 2; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -83,10 +83,10 @@ int main(int argc, char **argv)
             all = true;
         } else if (a == QLatin1String("--legend") && more) {
             const QString p = args[++i];
-            legend = p == QLatin1String("bottom") ? pBottom : p == QLatin1String("right") ? pRight
+            legendPosition = p == QLatin1String("bottom") ? pBottom : p == QLatin1String("right") ? pRight
                      : p == QLatin1String("separate")                                     ? pSeparate
                                                                                           : -1;
-            if (legend < 0)
+            if (legendPosition < 0)
                 return usage();
         } else if (a == QLatin1String("--paper") && i + 2 < args.size()) {
             bool okW = false, okH = false;
@@ -148,8 +148,8 @@ int main(int argc, char **argv)
     }
     if (landscape && lo.exportWidth < lo.exportHeight)
         std::swap(lo.exportWidth, lo.exportHeight);
-    if (legend >= 0)
-        lo.position = TLegendPosition(legend);
+    if (legendPosition >= 0)
+        lo.position = TLegendPosition(legendPosition);
     lo.rulerOnEveryPage = lo.rulerOnEveryPage || everyPage;
     if (exportSize) {
         const QSize size = FitExportSizeToLayout(lo, doc->PrintSettings.BitmapGridLines.ThickLines);

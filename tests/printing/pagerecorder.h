@@ -103,6 +103,8 @@ protected:
         case PdmPhysicalDpiY: return m_dpi;
         case PdmNumColors: return INT_MAX;
         case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
         default: return QPaintDevice::metric(m);
         }
     }

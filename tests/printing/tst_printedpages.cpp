@@ -3,15 +3,20 @@
 // position and paper, no blank page, ruler numbers on the lines 10, 20, ...,
 // the logo clear of the grid and the ruler, and the page-picture sizes that
 // fit-to-size chooses.
+#include <QDir>
 #include <QSettings>
 #include <cmath>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "../../bench/probedesign.h"
+#include "document/settings/settingsstore.h"
 #include "pagerecorder.h"
+#include "document/palettes/palettecatalogue.h"
+#include "editor/designsizes.h"
 #include "printing/designpage.h"
 #include "printing/exportsize.h"
+#include "printing/legendblocks.h"
 #include "printing/legendcells.h"
 #include "printing/printrun.h"
 #include "printing/printsetup.h"
@@ -116,20 +121,25 @@ struct PrintedDesign {
         return RunPrint(ctx, choices, host, target.get()) == PrintRunResult::Done;
     }
 
-    // How often each used colour's legend row was printed: its number text,
-    // followed by its stitch count, as a legend row with names writes them.
-    QMap<QString, int> legendRows() const
+    // How often each used colour's legend row was printed: its number text
+    // followed by its stitch count, as a legend row with names writes them,
+    // against how often the used colours hold that pair (a thread used for
+    // cross and back stitches has two rows).
+    QMap<QString, QPair<int, int>> legendRows() const
     {
-        QMap<QString, int> rows;
+        QMap<QString, QPair<int, int>> rows;
+        auto keyOf = [&](const TMyColor &c) {
+            return ColorNumberText(*ctx.doc, c) + QLatin1Char('|') + QString::number(qint64(std::ceil(c.Count)));
+        };
         for (const TMyColor &c : ctx.printUsedColors)
-            rows[ColorNumberText(*ctx.doc, c)] = 0;
+            ++rows[keyOf(c)].second;
         for (const auto &page : target->pages) {
             const QList<DrawnText> &t = page->drawn.texts;
-            for (int i = 0; i + 1 < t.size(); ++i)
-                for (const TMyColor &c : ctx.printUsedColors)
-                    if (t[i].text == ColorNumberText(*ctx.doc, c) &&
-                        t[i + 1].text == QString::number(qint64(std::ceil(c.Count))))
-                        ++rows[t[i].text];
+            for (int i = 0; i + 1 < t.size(); ++i) {
+                const QString key = t[i].text + QLatin1Char('|') + t[i + 1].text;
+                if (rows.contains(key))
+                    ++rows[key].first;
+            }
         }
         return rows;
     }
@@ -181,9 +191,11 @@ private slots:
         QString problem;
         QVERIFY2(d.run(&problem), qPrintable(problem));
         QVERIFY(d.lo.usedColors > 0);
-        const QMap<QString, int> rows = d.legendRows();
+        const QMap<QString, QPair<int, int>> rows = d.legendRows();
         for (auto it = rows.cbegin(); it != rows.cend(); ++it)
-            QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 printed %2 times").arg(it.key()).arg(it.value())));
+            QVERIFY2(it.value().first == it.value().second,
+                     qPrintable(QStringLiteral("%1 printed %2 times, used %3 times")
+                                    .arg(it.key()).arg(it.value().first).arg(it.value().second)));
         QCOMPARE(int(d.target->pages.size()), int(d.layout.mypages.size()));
         for (int i = 0; i < int(d.target->pages.size()); ++i)
             QVERIFY2(d.target->page(i).items > 0, qPrintable(QStringLiteral("page %1 is blank").arg(i + 1)));
@@ -197,7 +209,7 @@ private slots:
     {
         QTest::addColumn<int>("position");
         QTest::newRow("bottom, landscape") << int(pBottom);
-        QTest::newRow("right, portrait") << int(pRight);
+        QTest::newRow("right, 150 mm wide") << int(pRight);
     }
     void overflowPagesCarryLegendRows()
     {
@@ -205,8 +217,13 @@ private slots:
         PrintedDesign d;
         QVERIFY(d.open(QStringLiteral("Alpine Lake.vmd")));
         const bool bottom = position == pBottom;
-        d.prepare(bottom ? 297 : 210, bottom ? 210 : 297, [&](LayoutOptions &lo, DesignPageOptions &) {
+        // Landscape under the design; beside it a narrow page and large legend cells.
+        d.prepare(bottom ? 297 : 150, bottom ? 210 : 297, [&](LayoutOptions &lo, DesignPageOptions &) {
             lo.position = TLegendPosition(position);
+            if (!bottom) {
+                lo.legendSymbolSize = 12;
+                lo.keysWithNames = false;
+            }
         });
         QCOMPARE(d.layout.calc(d.lo), QString());
         int overflow = 0;
@@ -214,16 +231,17 @@ private slots:
             if (!it->hasKeys || it->cellsX > 0)
                 continue;
             ++overflow;
-            // The design page above (under the design) or to the left (beside it) that carries legend.
-            TMyPage design;
-            for (auto at = d.layout.mypages.cbegin(); at != d.layout.mypages.cend(); ++at)
-                if (at->cellsX > 0 && (bottom ? at.key().x() == it.key().x() : at.key().y() == it.key().y()))
-                    design = *at;
-            QVERIFY(design.cellsX > 0);
-            QCOMPARE(it->keycount, design.keycount);
-            QVERIFY(it->keycols >= 1);
-            if (bottom)  // header and rows end above the page number strip
-                QVERIFY((it->keycols + 1) * d.layout.keyHeightPx <= d.layout.pageheight);
+            const TPreview &l = d.layout;
+            QVERIFY(it->keycount >= 1 && it->keycols >= 1);
+            if (bottom) {  // rows as wide as the page; header and rows end above the page number strip
+                QVERIFY(it->keycount * l.keyWidthPx <= l.pagewidth);
+                QVERIFY((it->keycount + 1) * l.keyWidthPx > l.pagewidth || it->keycount == d.lo.usedColors);
+                QVERIFY((it->keycols + 1) * l.keyHeightPx <= l.pageheight);
+            } else {  // columns as tall as the page below the ruler band
+                const int top = it->yOffcetPx - l.borderTop + (it->isTop ? l.RulerBorderPx : 0);
+                QVERIFY(top + (it->keycount + 1) * l.keyHeightPx <= l.pageheight);
+                QVERIFY(it->keycols * l.keyWidthPx <= l.pagewidth);
+            }
         }
         QVERIFY(overflow > 0);
     }
@@ -236,6 +254,7 @@ private slots:
         d.prepare(100, 297, [](LayoutOptions &lo, DesignPageOptions &) {
             lo.position = pBottom;
             lo.legendSymbolSize = 10;
+            lo.legendSize = false;
         });
         QString problem;
         QVERIFY2(d.run(&problem), qPrintable(problem));
@@ -354,8 +373,223 @@ private slots:
         const double right = legendSize ? first.xOffcetPx + d.layout.RulerBorderPx + first.cellsX * d.layout.gridWidthPx
                                         : d.layout.pagewidthReal;
         QVERIFY(std::abs(logo.right() - right) <= 1.5);
-        for (int i = 1; i < int(d.target->pages.size()); ++i)
-            QVERIFY(d.target->page(i).pictures.isEmpty());
+        // The other design pages carry no logo (legend pages have theirs at the page's right).
+        int i = 0;
+        for (auto it = d.layout.mypages.cbegin(); it != d.layout.mypages.cend(); ++it, ++i)
+            if (i > 0 && it->cellsX > 0)
+                QVERIFY(d.target->page(i).pictures.isEmpty());
+    }
+
+    // The chart draws a colour's variant mark where the legend does: over
+    // every full and quarter cell of the colour, unless variants are off or
+    // the Pattern Keeper legend is chosen.
+    void symbolVariantsOnDesignPages_data()
+    {
+        QTest::addColumn<bool>("variants");
+        QTest::addColumn<bool>("patternKeeper");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("variants printed") << true << false << true;
+        QTest::newRow("variants off") << false << false << false;
+        QTest::newRow("Pattern Keeper legend") << true << true << false;
+    }
+    void symbolVariantsOnDesignPages()
+    {
+        QFETCH(bool, variants);
+        QFETCH(bool, patternKeeper);
+        QFETCH(bool, drawn);
+        PrintedDesign d;
+        QVERIFY(d.open(QStringLiteral("Heart.vmd")));
+        TStitch &doc = *d.probe.doc;
+        const DesignModel &m = d.probe.model;
+        quint32 raw = doc.BackGroundColor.value;
+        for (quint32 v : m.FinalBitmap.pixels)
+            if (v != doc.BackGroundColor.value) {
+                raw = v;
+                break;
+            }
+        TColorInfo *e = doc.Colors.find(ColorKey(KeyColor(CellToKey(raw))));
+        QVERIFY(e);
+        TSymbolVariantInfo variant;
+        QVERIFY(FindSymbolVariant(3, variant));
+        e->symbolVariant = 3;
+        e->symbolVariantColor = TColor32(0x0000FFu);
+        const int cells = int(std::count(m.FinalBitmap.pixels.begin(), m.FinalBitmap.pixels.end(), raw)) +
+                          int(std::count(m.QBitmap.pixels.begin(), m.QBitmap.pixels.end(), raw));
+        d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
+            lo.legend = false;
+            po.printSymbolVariants = variants;
+            po.patternKeeper = patternKeeper;
+        });
+        QString problem;
+        QVERIFY2(d.run(&problem), qPrintable(problem));
+        int marks = 0;
+        for (const auto &page : d.target->pages)
+            for (const DrawnText &t : page->drawn.texts)
+                marks += t.text == QString(QChar(char16_t(variant.SymbolCode))) ? 1 : 0;
+        QCOMPARE(marks, drawn ? cells : 0);
+    }
+
+    // Knitting charts print cells 0.7 as high as wide.
+    void knittingCellsAreFlat_data()
+    {
+        QTest::addColumn<bool>("exporting");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("page pictures: whole pixels") << true << 30.0 << 21.0;
+        QTest::newRow("printer") << false << 2.54 * 300 / 25.4 << 2.54 * 300 / 25.4 * 0.7;
+    }
+    void knittingCellsAreFlat()
+    {
+        QFETCH(bool, exporting);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        LayoutOptions o;
+        o.exportMode = exporting;
+        o.jpegGrid100 = 3000;
+        o.printerWidthPx = 2480;
+        o.printerHeightPx = 3508;
+        o.printerDpiX = o.printerDpiY = 300;
+        o.gridMm = 2.54;
+        o.imageWidth = 40;
+        o.imageHeight = 300;
+        o.cellFactorY = 0.7;
+        TPreview square, knitted;
+        QCOMPARE(knitted.calc(o), QString());
+        QCOMPARE(knitted.gridWidthPx, width);
+        QCOMPARE(knitted.gridHeightPx, height);
+        o.cellFactorY = 1.0;
+        QCOMPARE(square.calc(o), QString());
+        QVERIFY(knitted.mypages.first().cellsY > square.mypages.first().cellsY);
+    }
+
+    // A design frame of the ambient kind and the mystery background are printed.
+    void ambientFrameAndMysteryBackground_data()
+    {
+        QTest::addColumn<bool>("ambient");
+        QTest::addColumn<bool>("mystery");
+        QTest::newRow("ambient star frame") << true << false;
+        QTest::newRow("mystery background") << false << true;
+        QTest::newRow("coloured frame") << false << false;
+    }
+    void ambientFrameAndMysteryBackground()
+    {
+        QFETCH(bool, ambient);
+        QFETCH(bool, mystery);
+        PrintedDesign d;
+        QVERIFY(d.open(QStringLiteral("Heart.vmd")));
+        d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
+            lo.designFrame = po.designFrame = ambient || !mystery;
+            po.colorFrameMode = ambient ? 2 : 1;
+            po.mysteryBackground = mystery;
+            lo.position = pSeparate;
+            d.probe.doc->PrintSettings.LogoEnabled = false;
+            lo.logoHeightMm = 0;
+        });
+        QString problem;
+        QVERIFY2(d.run(&problem), qPrintable(problem));
+        const TMyPage &p = d.layout.mypages.first();
+        QVERIFY(p.cellsX > 0 && p.cellsY > 0);
+        const int rb = d.layout.RulerBorderPx;
+        const QPoint o(p.xOffcetPx + rb, p.yOffcetPx + rb);
+        const QRectF grid(o.x(), o.y(), int(p.cellsX * d.layout.gridWidthPx), int(p.cellsY * d.layout.gridHeightPx));
+        const QRectF frame(p.xOffcetPx, p.yOffcetPx, grid.width() + 2 * rb, grid.height() + 2 * rb);
+        QList<QRectF> expected;
+        if (ambient)
+            expected << frame;
+        if (mystery)
+            expected << grid;
+        QCOMPARE(d.target->page(0).pictures, expected);
+    }
+
+    // The title line's second line: the palette without its version and the
+    // design's size line.
+    void titleLineNamesPaletteAndSize()
+    {
+        PrintedDesign d;
+        QVERIFY(d.open(QStringLiteral("Heart.vmd")));
+        d.probe.doc->comment.clear();
+        d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
+            lo.designWithTitleCom = po.designWithTitleCom = true;
+            lo.legend = false;
+        });
+        QString problem;
+        QVERIFY2(d.run(&problem), qPrintable(problem));
+        const TStitch &doc = *d.probe.doc;
+        const QString expected = GetFullPaletteNameWithoutVersion(doc.colorsname()) + QLatin1Char(' ') +
+                                 designsizes::SizeLine(d.probe.model.width(), d.probe.model.height(), doc.designGrid, true);
+        QStringList texts;
+        for (const DrawnText &t : d.target->page(0).texts)
+            texts << t.text;
+        QVERIFY2(texts.contains(expected), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY(!expected.contains(doc.colorsname()) || GetFullPaletteNameWithoutVersion(doc.colorsname()) == doc.colorsname());
+    }
+
+    // Page pictures are drawn on several cores; each must be the page drawn
+    // alone in page order, legend rows and sums included.
+    void exportedPagesMatchPagesDrawnInOrder_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::newRow("legend right") << int(pRight);
+        QTest::newRow("legend under the design") << int(pBottom);
+        QTest::newRow("legend pages") << int(pSeparate);
+    }
+    void exportedPagesMatchPagesDrawnInOrder()
+    {
+        QFETCH(int, position);
+        PrintedDesign d;
+        QVERIFY(d.open(QStringLiteral("Alpine Lake.vmd")));
+        TPrintSettings &ps = d.probe.doc->PrintSettings;
+        ps.BitmapDpi = 100;
+        ps.ToBitmapDesignOnly = false;
+        ps.DesignPageJpgSettings.ImageType = ps.OtherPagesJpgSettings.ImageType = 2;
+        d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
+            lo.exportMode = true;
+            lo.dpi = 100;
+            lo.exportWidth = 827;
+            lo.exportHeight = 1169;
+            lo.jpegGrid100 = 1000;
+            lo.position = TLegendPosition(position);
+            lo.thickLines = 3;
+            lo.mediumLines = 2;
+            lo.thinLines = 1;
+            po.exporting = true;
+        });
+        QTemporaryDir out;
+        d.choices.exportPictures = true;
+        d.choices.folder = out.path();
+        d.choices.fileNamePattern = QStringLiteral("page#.png");
+        QString problem;
+        QVERIFY2(d.run(&problem), qPrintable(problem));
+        const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), int(d.layout.mypages.size()));
+        QVERIFY(files.size() >= 3);
+
+        PrintContext ctx = d.ctx;  // its colours are in legend order now
+        ctx.legendIndex = 0;
+        ctx.sumLength = ctx.sumPixel = 0;
+        DesignPageOptions po = d.po;
+        po.pageWord = QStringLiteral("Page");
+        int i = 0;
+        for (auto it = d.layout.mypages.cbegin(); it != d.layout.mypages.cend(); ++it, ++i) {
+            QImage expected(d.layout.pagewidthReal, d.layout.pageheightReal, QImage::Format_RGB32);
+            expected.setDotsPerMeterX(3937);  // 100 dpi, as the run's pictures
+            expected.setDotsPerMeterY(3937);
+            expected.fill(Qt::white);
+            QPainter painter(&expected);
+            PageTarget::clearPage(painter, expected.width(), expected.height());
+            ctx.canvas = &painter;
+            ctx.current = *it;
+            DesignPagePainter page(painter, d.layout, *ctx.doc, *ctx.model, po);
+            page.PrintOpeningSteps(*it);
+            PrintLegendBlocks(ctx, *it);
+            if (!it->keysOnly) {
+                page.PrintDesignContent(*it);
+                page.PrintPageEnd(*it);
+            }
+            painter.end();
+            const QImage written = QImage(QDir(out.path()).filePath(files[i])).convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(written == expected, qPrintable(QStringLiteral("page %1 differs").arg(i + 1)));
+        }
     }
 
     // Fit-to-size on the layout of a design of the size given, legend under it.
