@@ -1,7 +1,14 @@
 // Lays out and draws the design pages that the default page-picture settings
 // give for a design file and writes them as page pictures:
 //   print_probe DESIGN OUTDIR [--dpi 300] [--pdf FILE.pdf] [--all]
-// --all switches on every page kind the print window offers. Prints one line per page; exits 2 when the design cannot be read.
+//               [--legend bottom|right|separate] [--paper W H] [--landscape]
+//               [--ruler-every-page]
+//   print_probe DESIGN [OUTDIR] --export-size [options above]
+// --all switches on every page kind the print window offers; --paper gives
+// the page in millimetres (default: the profile's page picture), --landscape
+// turns it. --export-size prints the picture size fit-to-size chooses for the
+// design ("WIDTHxHEIGHT px") and writes nothing. Prints one line per page;
+// exits 2 when the design cannot be read.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -19,15 +26,18 @@
 #include "document/symbols/symbolfonts.h"
 #include "printing/designpage.h"
 #include "printing/drawroutines.h"
+#include "printing/exportsize.h"
 #include "printing/legendblocks.h"
 #include "printing/pagetarget.h"
+#include "printing/printrun.h"
 #include "printing/printsetup.h"
 
 namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: print_probe DESIGN OUTDIR [--dpi N] [--pdf FILE.pdf] [--all]\n");
+    std::fprintf(stderr, "usage: print_probe DESIGN OUTDIR [--dpi N] [--pdf FILE.pdf] [--all] [--legend bottom|right|separate]\n"
+                         "                   [--paper W H] [--landscape] [--ruler-every-page] [--export-size]\n");
     return 1;
 }
 
@@ -54,25 +64,53 @@ int main(int argc, char **argv)
     DrawOffscreenUnlessChosen();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 3)
+    if (args.size() < 2)
         return usage();
     int dpi = 300;
-    QString pdf;
-    bool all = false;
-    for (int i = 3; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--dpi") && i + 1 < args.size()) {
+    QString pdf, outDir;
+    bool all = false, landscape = false, everyPage = false, exportSize = false;
+    int legendPosition = -1;
+    QSizeF paperMm;
+    for (int i = 2; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const bool more = i + 1 < args.size();
+        if (a == QLatin1String("--dpi") && more) {
             bool ok = false;
             dpi = args[++i].toInt(&ok);
             if (!ok || dpi < 30 || dpi > 1200)
                 return usage();
-        } else if (args[i] == QLatin1String("--pdf") && i + 1 < args.size()) {
+        } else if (a == QLatin1String("--pdf") && more) {
             pdf = args[++i];
-        } else if (args[i] == QLatin1String("--all")) {
+        } else if (a == QLatin1String("--all")) {
             all = true;
+        } else if (a == QLatin1String("--legend") && more) {
+            const QString p = args[++i];
+            legendPosition = p == QLatin1String("bottom") ? pBottom : p == QLatin1String("right") ? pRight
+                     : p == QLatin1String("separate")                                     ? pSeparate
+                                                                                          : -1;
+            if (legendPosition < 0)
+                return usage();
+        } else if (a == QLatin1String("--paper") && i + 2 < args.size()) {
+            bool okW = false, okH = false;
+            paperMm = QSizeF(args[i + 1].toDouble(&okW), args[i + 2].toDouble(&okH));
+            i += 2;
+            if (!okW || !okH || paperMm.width() < 10 || paperMm.height() < 10 || paperMm.width() > 5000 ||
+                paperMm.height() > 5000)
+                return usage();
+        } else if (a == QLatin1String("--landscape")) {
+            landscape = true;
+        } else if (a == QLatin1String("--ruler-every-page")) {
+            everyPage = true;
+        } else if (a == QLatin1String("--export-size")) {
+            exportSize = true;
+        } else if (!a.startsWith(QLatin1String("--")) && outDir.isEmpty()) {
+            outDir = a;
         } else {
             return usage();
         }
     }
+    if (outDir.isEmpty() && !exportSize)
+        return usage();
 
     ProbeDesign probe;
     if (!probe.openNamed("print_probe", args[1]))
@@ -106,6 +144,20 @@ int main(int argc, char **argv)
     lo.exportWidth = int(lo.exportWidth * double(dpi) / 300.0);
     lo.exportHeight = int(lo.exportHeight * double(dpi) / 300.0);
     lo.jpegGrid100 = int(lo.jpegGrid100 * double(dpi) / 300.0);
+    if (!paperMm.isEmpty()) {
+        lo.exportWidth = MmToPixels(paperMm.width(), dpi);
+        lo.exportHeight = MmToPixels(paperMm.height(), dpi);
+    }
+    if (landscape && lo.exportWidth < lo.exportHeight)
+        std::swap(lo.exportWidth, lo.exportHeight);
+    if (legendPosition >= 0)
+        lo.position = TLegendPosition(legendPosition);
+    lo.rulerOnEveryPage = lo.rulerOnEveryPage || everyPage;
+    if (exportSize) {
+        const QSize size = FitExportSizeToLayout(lo, doc->PrintSettings.BitmapGridLines.ThickLines);
+        std::printf("%dx%d px\n", size.width(), size.height());
+        return 0;
+    }
     QList<TStitchListItem> steps;
     if (all) {
         ProbeExtras::SwitchOn(lo);
@@ -124,8 +176,8 @@ int main(int argc, char **argv)
     legend.designPage = po;
     PrintContext pdfLegend = legend;
 
-    QDir().mkpath(args[2]);
-    const QDir out(args[2]);
+    QDir().mkpath(outDir);
+    const QDir out(outDir);
     bool failed = false;
     QString error;
     PicturePageTarget pictures(layout.pagewidthReal, layout.pageheightReal, dpi,

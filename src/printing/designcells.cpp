@@ -9,8 +9,11 @@
 #include "document/object/stitch.h"
 #include "document/symbols/celldraw.h"
 #include "document/symbols/characters.h"
+#include "document/palettes/palettecatalogue.h"
+#include "editor/designsizes.h"
 #include "printing/designpage.h"
 #include "printing/drawroutines.h"
+#include "printing/pagepictures.h"
 #include "printing/printunits.h"
 
 using num::RoundInt;
@@ -33,12 +36,17 @@ void DesignPagePainter::PrintDesignPage(const TMyPage &page)
         PrintPageEnd(page);
 }
 
-void DesignPagePainter::PrintOpeningSteps(const TMyPage &page, const std::function<void()> &headerFooter)
+void DesignPagePainter::PrintOpeningSteps(const TMyPage &page)
 {
-    if (m_opt.designFrame && m_opt.colorFrameMode == 1)
-        PrintColorFrame(page, m_opt.designFrameColor);
-    if (headerFooter)
-        headerFooter();
+    if (m_opt.designFrame) {
+        if (m_opt.colorFrameMode == 1)
+            PrintColorFrame(page, m_opt.designFrameColor);
+        else
+            PrintAmbientFrame(page, DesignRasterImage(m_model));
+    }
+    if (m_opt.mysteryBackground)
+        PrintMysteryBackground(page);
+    DrawHeaderFooterPicture(m_canvas, m_layout, {&m_doc.PrintSettings, m_opt.border, m_opt.exporting}, true);
     if (page.isLeft && page.isTop)
         drawTitleLine();
 }
@@ -90,11 +98,15 @@ void DesignPagePainter::PrintDesignContent(const TMyPage &page)
     }
 }
 
-void DesignPagePainter::PrintPageEnd(const TMyPage &page, const std::function<void()> &logo)
+void DesignPagePainter::PrintPageEnd(const TMyPage &page)
 {
     PrintPageNumber(page.pageNum, m_layout.pageNumber);
-    if (page.isLeft && page.isTop && logo)
-        logo();
+    if (!page.isLeft || !page.isTop)
+        return;
+    QImage logo;
+    const QRect r = logoRect(page, &logo);
+    if (!r.isEmpty())
+        DrawPictureOnWhite(m_canvas, logo, r);
 }
 
 void DesignPagePainter::drawTitleLine()
@@ -111,9 +123,11 @@ void DesignPagePainter::drawTitleLine()
         title = QFileInfo(m_doc.filename()).completeBaseName();
     drawTextTopLeft(x0, y0, title);
     const QString comment = m_doc.comment.value(0).trimmed();
-    const QString second = comment.isEmpty()
-                               ? QStringLiteral("%1 %2 x %3").arg(m_doc.colorsname()).arg(m_model.width()).arg(m_model.height())
-                               : (comment + QLatin1Char(' ') + m_doc.colorsname()).trimmed();
+    const QString palette = GetFullPaletteNameWithoutVersion(m_doc.colorsname());
+    const QString second =
+        comment.isEmpty()
+            ? palette + QLatin1Char(' ') + designsizes::SizeLine(m_model.width(), m_model.height(), m_doc.designGrid, true)
+            : (comment + QLatin1Char(' ') + palette).trimmed();
     drawTextTopLeft(x0, y0 + m_layout.titleHeightPx, second);
 }
 
@@ -133,6 +147,9 @@ void DesignPagePainter::drawFullStitches(const TMyPage &page)
     }
     const QFontMetrics fm(symbolFont, m_canvas.device());
     m_canvas.setFont(symbolFont);
+    const int H = RoundInt(gh);
+    const int markDx = m_opt.exporting ? RoundInt(H * 0.01 + H * 0.03) : RoundInt(H * 0.01);
+    const int markDy = m_opt.exporting ? RoundInt(H * -0.15 + H * 0.1) : RoundInt(H * -0.15);
     for (int r = 0; r < page.cellsY; ++r)
         for (int c = 0; c < page.cellsX; ++c) {
             const int dx = page.cellXFirst + c, dy = page.cellYFirst + r;
@@ -177,9 +194,17 @@ void DesignPagePainter::drawFullStitches(const TMyPage &page)
                 const int cx = fm.horizontalAdvance(symbol), cy = fm.height();
                 const int x = int(Trunc(c * gw + 1)) + int(Trunc(gw - cx)) / 2 + o.x() + px;
                 const int y = int(Trunc(r * gh + 1 + (gh - cy) * 0.5 + o.y() - gh / 100 * 10 - py));
+                TSymbolVariantInfo variant;
+                const bool withVariant = variantOf(e, variant);
+                const QPoint markAt(x - int(Trunc(gw - cx)) / 2 + markDx, y - int(Trunc((gh - cy) * 0.5)) + markDy);
+                const TColor under = m_opt.coloredSymbolsOnWhite && !m_opt.roundDiamonds ? TColor::fromRgb(255, 255, 255) : fill;
+                if (withVariant && !variant.DrawAbove)
+                    drawVariant(e, variant, markAt, RoundInt(m_layout.SymbolSizePX * 1.29), under);
                 m_canvas.setFont(symbolFont);
                 m_canvas.setPen(qc(symbolColor));
                 drawTextTopLeft(x, y, symbol);
+                if (withVariant && variant.DrawAbove)
+                    drawVariant(e, variant, markAt, RoundInt(m_layout.SymbolSizePX * 1.29), under);
             }
         }
 }
@@ -224,10 +249,19 @@ void DesignPagePainter::drawQuarterStitches(const TMyPage &page)
                 if (m_opt.coloredSymbolsOnWhite && !m_opt.roundDiamonds)
                     s = GetStrongerColor(k);
                 const int cx = fm.horizontalAdvance(symbol), cy = fm.height();
+                TSymbolVariantInfo variant;
+                const bool withVariant = variantOf(e, variant);
+                const QPoint markAt(l + RoundInt(h2 * 0.05), t + RoundInt(h2 * -0.15));
+                const int markHeight = std::max(RoundInt(std::max(m_layout.SymbolSizePX / 2, 1) * 1.15), 1);
+                const TColor under = m_opt.coloredSymbolsOnWhite && !m_opt.roundDiamonds ? TColor::fromRgb(255, 255, 255) : fill;
+                if (withVariant && !variant.DrawAbove)
+                    drawVariant(e, variant, markAt, markHeight, under);
                 m_canvas.setFont(font);
                 m_canvas.setPen(qc(s));
                 drawTextTopLeft(l + (w2 - cx) / 2 + RoundInt(h2 * -0.03), t + (h2 - cy) / 2 + RoundInt(h2 * -0.05),
                                 symbol);
+                if (withVariant && variant.DrawAbove)
+                    drawVariant(e, variant, markAt, markHeight, under);
             }
         }
 }

@@ -11,7 +11,10 @@
 #include "document/object/stitch.h"
 #include "document/symbols/celldraw.h"
 #include "document/symbols/characters.h"
+#include "document/symbols/symbolfonts.h"
+#include "preview/stitchtextures.h"
 #include "printing/drawroutines.h"
+#include "printing/pagepictures.h"
 #include "printing/printunits.h"
 
 using num::Floor;
@@ -32,6 +35,18 @@ QPen linePen(TColor c, double width)
 }
 
 }  // namespace
+
+QImage DesignRasterImage(const DesignModel &model)
+{
+    QImage image(std::max(1, model.width()), std::max(1, model.height()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < model.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < model.width(); ++x)
+            line[x] = 0xFF000000u | model.FinalBitmap.at(x, y);
+    }
+    return image;
+}
 
 GridLineClass GridLineClassOf(int number)
 {
@@ -248,6 +263,79 @@ void DesignPagePainter::PrintColorFrame(const TMyPage &page, TColor color)
     const int rb = m_layout.RulerBorderPx;
     m_canvas.fillRect(QRect(page.xOffcetPx, page.yOffcetPx, gw + 2 * rb, gh + 2 * rb), qc(color));
     m_canvas.fillRect(QRect(o.x(), o.y(), gw, gh), Qt::white);
+}
+
+QRect DesignPagePainter::gridRect(const TMyPage &page) const
+{
+    const QPoint o = gridOrigin(page);
+    return QRect(o.x(), o.y(), int(Trunc(page.cellsX * m_layout.gridWidthPx)),
+                 int(Trunc(page.cellsY * m_layout.gridHeightPx)));
+}
+
+void DesignPagePainter::PrintAmbientFrame(const TMyPage &page, const QImage &picture)
+{
+    if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
+        return;
+    const QImage frame = BuildAmbientFrameBitmap(picture, 10, 10, m_doc.PrintSettings.FrameMm, m_doc.designGrid)
+                             .convertToFormat(QImage::Format_RGB32);
+    const QRect g = gridRect(page);
+    const int rb = m_layout.RulerBorderPx;
+    m_canvas.save();
+    m_canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_canvas.drawImage(QRect(page.xOffcetPx, page.yOffcetPx, g.width() + 2 * rb, g.height() + 2 * rb), frame);
+    m_canvas.restore();
+    m_canvas.fillRect(g, Qt::white);
+}
+
+void DesignPagePainter::PrintMysteryBackground(const TMyPage &page)
+{
+    const QImage &picture = FImages().ImageMysteryBackground;
+    if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
+        return;
+    m_canvas.save();
+    m_canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_canvas.drawImage(gridRect(page), picture);
+    m_canvas.restore();
+}
+
+QRect DesignPagePainter::logoRect(const TMyPage &page, QImage *logo) const
+{
+    const TPrintSettings &ps = m_doc.PrintSettings;
+    if (!ps.IsBannerImageSet(itLogo, false))
+        return {};
+    QImage picture;
+    ps.AssignBannerImage(&picture, itLogo, false);
+    // Beside a legend as wide as the design the logo ends where the design does.
+    const int right = m_opt.legendSize
+                          ? RoundInt(gridOrigin(page).x() + page.cellsX * m_layout.gridWidthPx)
+                          : m_layout.pagewidthReal - (m_opt.border ? m_layout.borderRight : 0);
+    const QRect r = LogoRect(m_layout, picture.size(), LogoHeightPx(m_layout, ps),
+                             m_opt.border ? m_layout.borderTop : 0, right, 0);
+    if (logo)
+        *logo = picture;
+    return r;
+}
+
+bool DesignPagePainter::variantOf(const TColorInfo *e, TSymbolVariantInfo &variant) const
+{
+    return e && m_opt.printSymbolVariants && !m_opt.patternKeeper && e->symbolVariant >= 1 &&
+           (m_opt.seriesFilter < 0 || e->colorSeriesMarker == m_opt.seriesFilter) && FindSymbolVariant(e->symbolVariant, variant);
+}
+
+void DesignPagePainter::drawVariant(const TColorInfo *e, const TSymbolVariantInfo &variant, QPoint at, int height,
+                                    TColor background)
+{
+    TColor mark = KeyColor(e->symbolVariantColor);
+    if (!m_opt.useColors)
+        mark = TColor::fromRgb(176, 176, 176);
+    else if (e->symbolVariantColor == AutoVariantColor)
+        mark = WinColor(GetContrastSymbolColor(ColorToColor32(background), variant, m_doc.BwDecisionLevel));
+    m_canvas.save();
+    m_canvas.setBrush(Qt::NoBrush);
+    m_canvas.setFont(CellHeightFont(SymbolFontFamily(), false, std::max(1, height)));
+    m_canvas.setPen(qc(mark));
+    drawTextTopLeft(at.x(), at.y(), QString(QChar(char16_t(variant.SymbolCode))));
+    m_canvas.restore();
 }
 
 void DesignPagePainter::PrintPageNumber(int n, int total)

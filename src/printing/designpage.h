@@ -12,6 +12,7 @@
 
 class QPainter;
 class QImage;
+struct TSymbolVariantInfo;
 class TStitch;
 class DesignModel;
 
@@ -35,6 +36,7 @@ struct DesignPageOptions {
     int colorFrameMode = 1;
     TColor designFrameColor = TColor::fromRgb(200, 200, 200);
     bool patternKeeper = false;
+    bool legendSize = false;  // "Key size corresponds to Design size": the logo ends at the design's right edge
     bool designWithTitleCom = false;
     bool border = false;
     bool pageNumbers = true;
@@ -45,6 +47,9 @@ struct DesignPageOptions {
     // drawn, so a progress window can follow long pages; done == total ends a kind.
     std::function<void(int kind, int done, int total)> elementProgress;
 };
+
+// The design raster as a picture, one pixel per cell.
+QImage DesignRasterImage(const DesignModel &model);
 
 // Which pen a grid line of this row or column number gets.
 enum class GridLineClass { Thick, Medium, Thin };
@@ -57,23 +62,33 @@ public:
 
     // The whole design page: opening steps, content, page end.
     void PrintDesignPage(const TMyPage &page);
-    // The three phases, for a run that places the legend between them. The
-    // callbacks draw the design pages' header and footer pictures and the logo.
-    void PrintOpeningSteps(const TMyPage &page, const std::function<void()> &headerFooter = {});
+    // The three phases, for a run that places the legend between them: the
+    // frame or mystery background, the design pages' header and footer
+    // pictures and the title line; the cells and layers; the page number and,
+    // on the first page, the logo.
+    void PrintOpeningSteps(const TMyPage &page);
     void PrintDesignContent(const TMyPage &page);
-    void PrintPageEnd(const TMyPage &page, const std::function<void()> &logo = {});
+    void PrintPageEnd(const TMyPage &page);
 
     void PrintGridAndRuler(const TMyPage &page);
     void PrintBackStitchLine(const TMyPage &page, const TBackStitch &stitch, bool useGivenColor, TColor givenColor,
                              bool firstOfShape);
     void PrintFrenchKnot(const TMyPage &page, const TFrenchKnot &knot);
     void PrintColorFrame(const TMyPage &page, TColor color);
+    // The frame continues the design's edge colours, blurred; picture: one pixel per cell.
+    void PrintAmbientFrame(const TMyPage &page, const QImage &picture);
+    void PrintMysteryBackground(const TMyPage &page);
+    // Where the first page's logo goes (empty when no logo is printed); the
+    // loaded picture goes to logo when given.
+    QRect logoRect(const TMyPage &page, QImage *logo = nullptr) const;
     void PrintPageNumber(int n, int total);
 
     // Grid origin and page area (design pixels) of a page.
     QPoint gridOrigin(const TMyPage &page) const;
     QRect pageArea(const TMyPage &page) const;  // left, top, right, bottom in the four sides
     QPoint halfCellPoint(QPoint halfCells) const;
+    // The design's right and bottom edges of the grid of a page (exclusive).
+    QRect gridRect(const TMyPage &page) const;
 
 private:
     void drawTitleLine();
@@ -84,6 +99,10 @@ private:
     const TColorInfo *entryOf(TColor key) const;
     bool symbolFor(const TColorInfo *e, QString &symbol) const;
     void drawTextTopLeft(int x, int y, const QString &text);
+    // The symbol-variant mark of entry e, when variants are printed, with
+    // its top-left at `at`; background: what an automatic colour contrasts with.
+    bool variantOf(const TColorInfo *e, TSymbolVariantInfo &variant) const;
+    void drawVariant(const TColorInfo *e, const TSymbolVariantInfo &variant, QPoint at, int height, TColor background);
 
     QPainter &m_canvas;
     const TPreview &m_layout;

@@ -1,20 +1,31 @@
 #include "printing/exportsize.h"
 
+#include <algorithm>
+
 #include "document/base/numeric.h"
+#include "printing/pagelayout.h"
 
 namespace {
 
-// One side: grow by step until fits(value) holds, then refine twice.
-int fitSide(int start, int coarse, const std::function<bool(int)> &fits, int &passes, int maxPasses)
+// One side: grow by step until fits(value) holds, then refine twice; never
+// beyond maxSide (no refinement there: nothing smaller fitted).
+int fitSide(int start, int coarse, int maxSide, const std::function<bool(int)> &fits, int &passes, int maxPasses)
 {
-    int value = start;
+    int value = std::min(start, maxSide);
     int step = coarse;
+    bool fitted = false;
     auto grow = [&] {
-        do {
-            value += step;
-        } while (!fits(value) && ++passes < maxPasses);
+        fitted = false;
+        while (value < maxSide) {
+            value = std::min(value + step, maxSide);
+            fitted = fits(value);
+            if (fitted || ++passes >= maxPasses)
+                break;
+        }
     };
     grow();
+    if (!fitted)
+        return value;
     for (int finer : {10, 1}) {
         if (value - step < 350)
             continue;
@@ -35,22 +46,52 @@ QSize FitExportSize(const ExportFitInput &in, const ExportPageCount &count, int 
         w += (in.borderMm.Right - in.borderMm.Left) * in.pixelsPerMm;
         h += (in.borderMm.Bottom - in.borderMm.Top) * in.pixelsPerMm;
     }
-    int width = int(num::Floor(w)), height = int(num::Floor(h));
-    const int heightStep = in.legendBottom ? 150 : 50;
+    const int maxSide = std::max(1, in.maxSide);
+    int width = std::min(int(num::Floor(w)), maxSide), height = std::min(int(num::Floor(h)), maxSide);
     int passes = 0;
-    // A small design's picture can be too low for the page texts and one row
-    // of cells: no width gives a layout at that height, and the width search
-    // would run to its limit. It looks at a height that gives a layout.
     int searchHeight = height;
-    while (count(QSize(width, searchHeight)) == NoExportLayout && ++passes < maxPasses)
-        searchHeight += heightStep;
+    for (int probe = width; count(QSize(probe, searchHeight)) == ExportNoLayout && passes < maxPasses; ++passes) {
+        if (probe >= maxSide && searchHeight >= maxSide)
+            break;
+        probe = std::min(probe + 50, maxSide);
+        searchHeight = std::min(searchHeight + 50, maxSide);
+    }
     passes = 0;
-    width = fitSide(width, in.legendRight ? 150 : 50,
+    width = fitSide(width, in.legendRight ? 150 : 50, maxSide,
                     [&](int v) { return count(QSize(v, searchHeight)).x() <= 1; }, passes, maxPasses);
     passes = 0;
-    height = fitSide(height, heightStep,
+    height = fitSide(height, in.legendBottom ? 150 : 50, maxSide,
                      [&](int v) { return count(QSize(width, v)).y() <= in.wantedRows; }, passes, maxPasses);
-    return QSize(width + in.thickLines, height + in.thickLines);
+    return QSize(std::min(width + in.thickLines, maxSide), std::min(height + in.thickLines, maxSide));
+}
+
+QSize FitExportSizeToLayout(const LayoutOptions &o, int thickLines)
+{
+    ExportFitInput in;
+    in.jpegGrid100 = o.jpegGrid100;
+    in.cellsWide = o.imageWidth;
+    in.cellsHigh = o.imageHeight;
+    in.border = o.border;
+    in.borderMm = o.borderMm;
+    in.pixelsPerMm = o.dpi / 25.4;
+    in.legendRight = o.legend && o.position == pRight;
+    in.legendBottom = o.legend && o.position == pBottom;
+    in.wantedRows = o.backStitchesSeparate && o.hasBackLayer ? 2 : 1;
+    in.thickLines = thickLines;
+    return FitExportSize(in, [&o](QSize picture) {
+        LayoutOptions probe = o;
+        probe.exportWidth = picture.width();
+        probe.exportHeight = picture.height();
+        TPreview layout;
+        if (!layout.calc(probe).isEmpty())
+            return ExportNoLayout;
+        QPoint n(0, 0);
+        for (auto it = layout.mypages.cbegin(); it != layout.mypages.cend(); ++it) {
+            n.rx() += it.key().y() == 0 ? 1 : 0;
+            n.ry() += it.key().x() == 0 ? 1 : 0;
+        }
+        return n;
+    });
 }
 
 QString MegapixelText(int width, int height, bool *tooLarge)

@@ -3,7 +3,6 @@
 // search for the smallest picture that holds the design on the wanted
 // number of page columns and rows.
 #include <QPoint>
-#include <climits>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -19,19 +18,30 @@ struct ExportFitInput {
     bool legendRight = false, legendBottom = false;
     int wantedRows = 1;
     int thickLines = 0;  // the closing thick grid line
+    // No side grows beyond this: a larger design spreads over several pages
+    // rather than asking for a picture that cannot be held in memory. The
+    // print window replaces any stored side above this when it opens.
+    int maxSide = 10000;
 };
 
-// For a picture size: the page columns (pages in row 0) and page rows (pages in
-// column 0); NoExportLayout when the size gives no layout at all.
+// For a picture size: the page columns (pages in row 0) and page rows (pages
+// in column 0); ExportNoLayout when no layout can be made at that size.
 using ExportPageCount = std::function<QPoint(QSize picture)>;
-inline constexpr QPoint NoExportLayout(INT_MAX, INT_MAX);
+inline const QPoint ExportNoLayout(1 << 30, 1 << 30);
 
 // The fit: widen in coarse steps until one column holds the design, then
 // refine with steps of 10 and 1 (never below 350 pixels); the same for the
-// height and the wanted rows. Each search stops after maxPasses layouts or
-// once the count falls to the wanted value or below, so a layout that skips
-// the value cannot keep it running.
+// height and the wanted rows. The width is searched at a height where a page
+// can be laid out at all (a short design's own height leaves no room for the
+// page number strip, the head and the ruler). Each search stops after
+// maxPasses layouts, at maxSide, or once the count falls to the wanted value
+// or below, so a layout that skips the value cannot keep it running.
 QSize FitExportSize(const ExportFitInput &in, const ExportPageCount &count, int maxPasses = 5000);
+
+struct LayoutOptions;
+// The fit for the page pictures of a layout's options (design size, cell
+// size, border, legend, back stitches): each step is a full layout pass.
+QSize FitExportSizeToLayout(const LayoutOptions &o, int thickLines);
 
 // "=12 Mpx", "=6.00 Mpx"; ">535 Mpx!" with tooLarge set above 535.
 QString MegapixelText(int width, int height, bool *tooLarge);

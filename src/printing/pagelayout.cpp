@@ -1,6 +1,8 @@
 #include "printing/pagelayout.h"
 
+#include <QList>
 #include <algorithm>
+#include <climits>
 
 #include "document/base/numeric.h"
 
@@ -64,11 +66,12 @@ void TPreview::sizes(const LayoutOptions &o)
 {
     if (o.exportMode) {
         gridX = gridY = double(Ceil(o.jpegGrid100 / 100.0));
-        gridWidthPx = gridHeightPx = gridX;
+        gridWidthPx = double(Trunc(gridX * o.cellFactorX));
+        gridHeightPx = double(Trunc(gridY * o.cellFactorY));
     } else {
         gridX = gridY = o.gridMm;
-        gridWidthPx = gridX * pixelsPerMmX;
-        gridHeightPx = gridY * pixelsPerMmY;
+        gridWidthPx = gridX * pixelsPerMmX * o.cellFactorX;
+        gridHeightPx = gridY * pixelsPerMmY * o.cellFactorY;
     }
     keyHeightPx = RoundInt(o.legendSymbolSize * pixelsPerMmY * 1.4);
     if (o.simpleLegend)
@@ -135,9 +138,11 @@ int TPreview::firstPageKeys(const LayoutOptions &o, const TMyPage &p) const
     case pRight:
     case pLeft: {
         const int pic = o.showLegendPicture && p.isTop ? keyPictureSizeYPx : 0;
+        // Beside a design lower than two legend rows one row still goes, as under it.
         if (o.legendSize)
             return std::min<int>(
-                Floor(((p.cellYLast - p.cellYFirst + 1) * gridHeightPx - keyHeightPx - pic) / keyHeightPx), n);
+                std::max<int>(1, Floor(((p.cellYLast - p.cellYFirst + 1) * gridHeightPx - keyHeightPx - pic) / keyHeightPx)),
+                n);
         return std::min<int>(
             Floor(double(pageheight - titleHeightPx - CommentHeightPx - keyHeightPx - pic) / keyHeightPx), n);
     }
@@ -152,8 +157,9 @@ int TPreview::columnZeroKeys(const LayoutOptions &o, const TMyPage &p) const
     const int n = o.usedColors;
     if (o.position == pRight) {
         if (o.legendSize)
-            return std::min<int>(Floor(((p.cellYLast - p.cellYFirst + 1) * gridHeightPx - keyHeightPx) / keyHeightPx),
-                                 n);
+            return std::min<int>(
+                std::max<int>(1, Floor(((p.cellYLast - p.cellYFirst + 1) * gridHeightPx - keyHeightPx) / keyHeightPx)),
+                n);
         return std::min<int>(Floor(double(pageheight - headHeight() - keyHeightPx) / keyHeightPx), n);
     }
     return firstPageKeys(o, p);
@@ -173,6 +179,7 @@ int TPreview::furtherColumnKeys(const LayoutOptions &o, const TMyPage &p, int le
 QString TPreview::calc(const LayoutOptions &o)
 {
     mypages.clear();
+    legendProblem.clear();
     pageNumber = hpages = vpages = hpagesreal = totalpages = 0;
     RulerOnEveryPage = o.rulerOnEveryPage;
     geometry(o);
@@ -254,6 +261,9 @@ QString TPreview::calc(const LayoutOptions &o)
     hpagesreal = H;
 
     const int needed = keyCounter >= 1 ? ceilDiv(o.usedColors, keyCounter) : 0;
+    const bool placed = o.position == pBottom || o.position == pRight || o.position == pSeparate;
+    if (o.legend && placed && o.usedColors > 0 && needed < 1)
+        legendProblem = QStringLiteral("The legend is not printed: not one legend row fits on the page.");
     allocateLegend(o, kind, needed, keyCounter, H, V);
 
     if (o.backStitchesSeparate && o.hasBackLayer) {
@@ -301,64 +311,76 @@ void TPreview::allocateLegend(const LayoutOptions &o, TPrintStitches kind, int n
         }
         V = std::max(V, P);
     } else if (o.position == pBottom) {
-        int extra = 0;
+        // The run fills the legend in page order: the rows under the design
+        // from left to right, then the overflow pages row by row; an
+        // overflow page is made only while colours are left for it, so none
+        // stays blank.
+        int remaining = o.usedColors;
         for (int t = 0; t < H; ++t) {
             TMyPage &p = mypages[QPoint(t, V - 1)];
             const int band = (p.isTop || o.rulerOnEveryPage || o.designFrame) ? RulerBorderPx : 0;
             p.keyOffset = RoundInt(p.cellsY * gridHeightPx + band) + LegendDistance;
             const int space = pageheight - p.keyOffset - headHeight();
             const int rows = std::max(0, int(Floor(double(space) / keyHeightPx)) - 1);
-            if (needed > rows) {
-                p.keycols = rows;
-                p.hasKeys = rows > 0;
-                int left = needed - rows;
-                const int E = ceilDiv(left, keyRowsPerPage);
-                for (int s = 0; s < E; ++s) {
-                    TMyPage q;
-                    q.PrintStitches = kind;
-                    q.hasKeys = true;
-                    q.xOffcetPx = borderLeft;
-                    q.yOffcetPx = borderTop;
-                    q.keycols = std::min(keyRowsPerPage, left);
-                    left -= q.keycols;
-                    mypages.insert(QPoint(t, V + s), q);
-                }
-                extra = std::max(extra, E);
-            } else {
-                p.keycols = std::min(needed, rows);
-                p.hasKeys = p.keycols > 0;
-            }
+            p.keycols = std::min(needed, rows);
+            p.hasKeys = p.keycols > 0;
+            remaining -= p.keycols * std::max(0, p.keycount);
         }
-        V += extra;
+        // An overflow page holds, below its header row, legend rows as wide
+        // as the page.
+        const int x0 = borderLeft + ((o.rulerOnEveryPage || o.designFrame) ? RulerBorderPx : 0);
+        const int across = std::max(1, std::min<int>(Floor(double(pagewidth + borderLeft - x0) / keyWidthPx), o.usedColors));
+        const int perPage = std::max(1, keyRowsPerPage - 1);
+        int s = 0;
+        for (; remaining > 0; ++s)
+            for (int t = 0; t < H && remaining > 0; ++t) {
+                TMyPage q;
+                q.PrintStitches = kind;
+                q.hasKeys = true;
+                q.xOffcetPx = borderLeft;
+                q.yOffcetPx = borderTop;
+                q.keycount = across;
+                q.keycols = std::min(perPage, ceilDiv(remaining, across));
+                remaining -= q.keycols * q.keycount;
+                mypages.insert(QPoint(t, V + s), q);
+            }
+        V += s;
     } else if (o.position == pRight) {
+        // Page row by page row, as the run fills it: the columns beside the
+        // design, then overflow pages to the right while colours are left.
+        int remaining = o.usedColors;
         int extra = 0;
         for (int r = 0; r < V; ++r) {
             TMyPage &p = mypages[QPoint(H - 1, r)];
             const int band = (p.isLeft || o.rulerOnEveryPage || o.designFrame) ? RulerBorderPx : 0;
             p.keyOffset = RoundInt(p.cellsX * gridWidthPx + band + LegendDistance);
             const int columns = int(Floor(double(pagewidth - p.keyOffset) / keyWidthPx));
-            if (needed > columns) {
-                p.keycols = std::max(columns, 0);
-                p.hasKeys = p.keycols > 0;
-                int left = needed - p.keycols;
-                const int E = ceilDiv(left, keyColsPerLegendPage);
-                const TMyPage design = p;
-                for (int s = 0; s < E; ++s) {
-                    TMyPage q;
-                    q.PrintStitches = kind;
-                    q.hasKeys = true;
-                    q.xOffcetPx = borderLeft;
-                    q.yOffcetPx = design.yOffcetPx;
-                    q.isTop = design.isTop;
-                    q.keycols = std::min(keyColsPerLegendPage, left);
-                    left -= q.keycols;
-                    mypages.insert(QPoint(H + s, r), q);
-                }
-                extra = std::max(extra, E);
-            } else {
-                p.keycols = needed;
-                p.hasKeys = needed > 0;
+            p.keycols = std::min(needed, std::max(columns, 0));
+            p.hasKeys = p.keycols > 0;
+            remaining -= p.keycols * std::max(0, p.keycount);
+            // Overflow pages to the right: legend columns as tall as the
+            // page, as many as this row's share of the legend; the last page
+            // row takes whatever is left.
+            int left = r == V - 1 ? INT_MAX : needed - p.keycols;
+            const int y0 = p.yOffcetPx + ((p.isTop || o.rulerOnEveryPage || o.designFrame) ? RulerBorderPx : 0);
+            const int down = std::max(
+                1, std::min<int>(Floor(double(pageheight + borderTop - y0 - keyHeightPx) / keyHeightPx), o.usedColors));
+            const TMyPage design = p;
+            int e = 0;
+            for (; left > 0 && remaining > 0; ++e) {
+                TMyPage q;
+                q.PrintStitches = kind;
+                q.hasKeys = true;
+                q.xOffcetPx = borderLeft;
+                q.yOffcetPx = design.yOffcetPx;
+                q.isTop = design.isTop;
+                q.keycount = down;
+                q.keycols = std::min({keyColsPerLegendPage, left, ceilDiv(remaining, down)});
+                left -= q.keycols;
+                remaining -= q.keycols * q.keycount;
+                mypages.insert(QPoint(H + e, r), q);
             }
+            extra = std::max(extra, e);
         }
         H += extra;
     }

@@ -68,6 +68,8 @@ struct LayoutOptions {
     int exportWidth = 2480;
     int exportHeight = 3508;
     int jpegGrid100 = 3000;  // export cell size in hundredths of a pixel
+    // Cell proportions: 1 x 1, knitting charts 1 x 0.7 (the height shrinks).
+    double cellFactorX = 1.0, cellFactorY = 1.0;
     int printerWidthPx = 0;
     int printerHeightPx = 0;
     int printerDpiX = 600;
@@ -149,6 +151,9 @@ public:
     int keyColsPerLegendPage = 0, keyRowsPerPage = 0;
     int hpages = 0, vpages = 0, hpagesreal = 0, totalpages = 0;
     int pageNumber = 0;
+    // Set by calc when used colours exist but not one legend row fits where
+    // the legend goes: the message names what did not fit; empty otherwise.
+    QString legendProblem;
     int stitchesColCountPerPage = 0, stitchesRowCountPerPage = 0, stitchesPagesCount = 0;
 
     int headHeight() const;

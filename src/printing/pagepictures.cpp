@@ -50,6 +50,24 @@ int BannerWidthPx(const TPreview &layout, int bannerWidthMm, bool exporting)
                                                : int(Trunc(layout.pixelsPerMmX * bannerWidthMm));
 }
 
+QSize DesignBannerSizePx(const TPreview &layout, const TPrintSettings &print, TImageType kind)
+{
+    if (!print.IsBannerImageSet(kind, true))
+        return {0, 0};
+    QImage picture;
+    print.AssignBannerImage(&picture, kind, true);
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return {0, 0};
+    const double wide = print.BannerWidth * layout.pixelsPerMmX;
+    qint64 w = Floor(wide), h = Floor(wide * picture.height() / picture.width());
+    if (w > 0 && layout.pagewidthReal < w) {
+        const double f = double(layout.pagewidthReal) / w;
+        w = Floor(w * f);
+        h = Floor(h * f);
+    }
+    return QSize(int(w), int(h));
+}
+
 QRect BannerRect(const TPreview &layout, QSize picture, int bw, bool centred, bool footer)
 {
     if (picture.width() <= 0 || picture.height() <= 0)

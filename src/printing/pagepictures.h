@@ -31,6 +31,10 @@ QRect LogoRect(const TPreview &layout, QSize picture, double logoHeightPx, int b
 QRect LogoCenterRect(const TPreview &layout, QSize picture, double logoHeightPx, int borderTop, int top);
 // Banner width in pixels: BannerWidth millimetres, never wider than the page.
 int BannerWidthPx(const TPreview &layout, int bannerWidthMm, bool exporting);
+// The design pages' header or footer banner as the layout measures it: 0 x 0
+// unless it is switched on and its picture is set; BannerWidth millimetres
+// wide, its height by the picture's proportions, both scaled down to the page width.
+QSize DesignBannerSizePx(const TPreview &layout, const TPrintSettings &print, TImageType kind);
 // Header (top) or footer (bottom) rectangle of a banner of `picture` size.
 QRect BannerRect(const TPreview &layout, QSize picture, int bannerWidthPx, bool centred, bool footer);
 

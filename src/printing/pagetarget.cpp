@@ -31,18 +31,36 @@ bool PicturePageTarget::flush(QString *error)
     return ok;
 }
 
+QImage PicturePageTarget::blankPage() const
+{
+    QImage image(m_width, m_height, QImage::Format_RGB32);
+    const int dpm = num::RoundInt(m_dpi / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    return image;
+}
+
 QPainter &PicturePageTarget::newPage()
 {
     if (!flush(&m_error) && m_error.isEmpty())
         m_error = QStringLiteral("A page picture could not be written.");
-    m_image = QImage(m_width, m_height, QImage::Format_RGB32);
-    const int dpm = num::RoundInt(m_dpi / 0.0254);
-    m_image.setDotsPerMeterX(dpm);
-    m_image.setDotsPerMeterY(dpm);
+    m_image = blankPage();
     m_painter = std::make_unique<QPainter>(&m_image);
     clearPage(*m_painter, m_width, m_height);
     ++m_pages;
     return *m_painter;
+}
+
+bool PicturePageTarget::insertPages(const std::vector<QImage> &pages, QString *error)
+{
+    // The current page keeps the last index: the inserted ones go before it.
+    const int first = std::max(0, m_pages - (m_painter ? 1 : 0));
+    bool ok = true;
+    for (size_t i = 0; i < pages.size() && ok; ++i)
+        ok = !m_sink || m_sink(pages[i], first + int(i), error);
+    m_pages += int(pages.size());
+    return ok;
 }
 
 bool PicturePageTarget::finish(QString *error)

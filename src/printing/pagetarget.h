@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPdfWriter;
 
@@ -23,9 +24,10 @@ public:
     virtual bool busy() const { return false; }
     virtual void setTitle(const QString &title) { Q_UNUSED(title); }
     int pagesStarted() const { return m_pages; }
+    // White page, white brush, black pen: how every page starts.
+    static void clearPage(QPainter &p, int width, int height);
 
 protected:
-    static void clearPage(QPainter &p, int width, int height);
     int m_pages = 0;
 };
 
@@ -38,6 +40,11 @@ public:
     ~PicturePageTarget() override;
     QPainter &newPage() override;
     bool finish(QString *error) override;
+    // Hands pictures drawn elsewhere to the sink as the next pages, in their
+    // order; the current page, which must still be blank, follows them.
+    bool insertPages(const std::vector<QImage> &pages, QString *error);
+    // A blank white page of this target's size and resolution.
+    QImage blankPage() const;
 
 private:
     bool flush(QString *error);

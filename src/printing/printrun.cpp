@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
 #include <exception>
 #include <stdexcept>
 
@@ -12,6 +14,7 @@
 #include "document/object/stitch.h"
 #include "printing/drawroutines.h"
 #include "printing/labelpages.h"
+#include "printing/legendcells.h"
 #include "printing/legendblocks.h"
 #include "printing/pagepictures.h"
 #include "printing/pagetarget.h"
@@ -102,7 +105,52 @@ QSize DesignOnlyPictureSize(int cellsWide, int cellsHigh, double gridMm, int dpi
     return QSize(std::max(1, MmToPixels(cellsWide * gridMm, dpi)), std::max(1, MmToPixels(cellsHigh * gridMm, dpi)));
 }
 
+bool DesignFrameRefused(const PrintContext &ctx, const PrintRunChoices &c, PrintRunHost &host)
+{
+    if (!c.designFrame || !ctx.layout || !ctx.model)
+        return false;
+    const bool backLayer = !ctx.model->DesignBackStitches.isEmpty() || !ctx.model->DesignRhodes.isEmpty() ||
+                           !ctx.model->DesignFrenchKnots.isEmpty();
+    if (DesignFrameFits(GetDesignPageExtent(ctx.layout->mypages), c.backStitchesSeparate, backLayer))
+        return false;
+    const QStringList lines = {
+        host.translate(QStringLiteral("With Design Frame Feature, printing is only possible for Single Page Design.")),
+        host.translate(QStringLiteral("In order to print, you need to increase your paper size.")),
+        host.translate(QStringLiteral("Or switch off Design Frame Feature.")),
+        host.translate(QStringLiteral("Printing is not exectuted."))};
+    host.showMessage(lines.join(QStringLiteral("\r\n")));
+    return true;
+}
+
 namespace {
+
+// One page-table entry drawn on ctx's canvas: opening steps, legend blocks,
+// and for design pages the content and the page end.
+void drawEntry(PrintContext &ctx, const TMyPage &page, const DesignPageOptions &options)
+{
+    DesignPagePainter painter(*ctx.canvas, *ctx.layout, *ctx.doc, *ctx.model, options);
+    painter.PrintOpeningSteps(page);
+    PrintLegendBlocks(ctx, page);
+    if (page.keysOnly)
+        return;
+    painter.PrintDesignContent(page);
+    if (isDesignKind(page.PrintStitches))
+        painter.PrintPageEnd(page);
+}
+
+// Places legend rows without drawing them: how far the legend and its sums
+// have come after each page.
+class LegendCounter : public LegendCellDrawer {
+public:
+    void header(PrintContext &, QPainter &, int, int, int) override {}
+    void row(PrintContext &ctx, QPainter &, const QRect &, const TMyColor &color, bool) override
+    {
+        ctx.sumLength += LegendRowAmount(ctx, color);
+        ctx.sumPixel += double(num::Ceil(color.Count));
+    }
+    void patternKeeperHeader(PrintContext &, QPainter &, int, int, int) override {}
+    void patternKeeperRow(PrintContext &, QPainter &, const QRect &, const TMyColor &) override {}
+};
 
 // One run; its members are the state the pages share.
 class Run {
@@ -122,6 +170,7 @@ private:
     }
     void pages();
     void designEntry(const TMyPage &page, int count);
+    PageTable::const_iterator designPagesAtOnce(PageTable::const_iterator it, int count);
     void contentsPage();
     PrintRunResult writePictures();
     DesignPageOptions pageOptions() const;
@@ -153,19 +202,11 @@ DesignPageOptions Run::pageOptions() const
 PrintRunResult Run::exec()
 {
     const TPreview &layout = *m_ctx.layout;
-    if (m_c.designFrame) {
-        const bool backLayer = !m_ctx.model->DesignBackStitches.isEmpty() || !m_ctx.model->DesignRhodes.isEmpty() ||
-                               !m_ctx.model->DesignFrenchKnots.isEmpty();
-        if (!DesignFrameFits(GetDesignPageExtent(layout.mypages), m_c.backStitchesSeparate, backLayer)) {
-            const QStringList lines = {
-                m_host.translate(QStringLiteral("With Design Frame Feature, printing is only possible for Single Page Design.")),
-                m_host.translate(QStringLiteral("In order to print, you need to increase your paper size.")),
-                m_host.translate(QStringLiteral("Or switch off Design Frame Feature.")),
-                m_host.translate(QStringLiteral("Printing is not exectuted."))};
-            m_host.showMessage(lines.join(QStringLiteral("\r\n")));
-            return PrintRunResult::Refused;
-        }
-    }
+    if (DesignFrameRefused(m_ctx, m_c, m_host))
+        return PrintRunResult::Refused;
+    // The pages print, but the user learns why they carry no legend.
+    if (m_c.legend && !layout.legendProblem.isEmpty())
+        m_host.showMessage(m_host.translate(layout.legendProblem));
     if (!m_c.exportPictures && (!m_printer || m_printer->busy()))
         return PrintRunResult::Busy;
 
@@ -235,9 +276,14 @@ void Run::pages()
     m_ctx.sumLength = 0;
     m_ctx.sumPixel = 0;
     m_ctx.legendIndex = 0;
+    if (m_c.legend && !m_c.design)
+        m_ctx.options.position = pSeparate;
     const int count = int(layout.mypages.size());
     // The table's order is row by row, lower column first: the order of the pages.
-    for (auto it = layout.mypages.cbegin(); it != layout.mypages.cend(); ++it) {
+    auto it = layout.mypages.cbegin();
+    if (m_pictureTarget)
+        it = designPagesAtOnce(it, count);
+    for (; it != layout.mypages.cend(); ++it) {
         ++m_ctx.pageCounter;
         m_ctx.current = *it;
         m_host.progressStep();
@@ -259,26 +305,105 @@ void Run::pages()
 
 void Run::designEntry(const TMyPage &page, int count)
 {
-    const DesignPageOptions options = pageOptions();
-    DesignPagePainter painter(*m_ctx.canvas, *m_ctx.layout, *m_ctx.doc, *m_ctx.model, options);
-    painter.PrintOpeningSteps(page, [this] { DrawHeaderFooterPicture(m_ctx, true); });
-    if (m_c.legend && !m_c.design)
-        m_ctx.options.position = pSeparate;
-    PrintLegendBlocks(m_ctx, page);
-    if (page.keysOnly) {
-        m_ctx.pageReady = false;
-        if (m_ctx.pageCounter < count)
-            newPrintPage();
-        return;
-    }
-    painter.PrintDesignContent(page);
+    drawEntry(m_ctx, page, pageOptions());
     m_host.subProgress(QString(), 0, 0);
-    if (!isDesignKind(page.PrintStitches))
-        return;  // the colour series map is drawn onto this page after the loop
-    painter.PrintPageEnd(page, [this] { DrawLogoRight(m_ctx, 0); });
+    // The colour series map is drawn onto its page after the loop.
+    if (!page.keysOnly && !isDesignKind(page.PrintStitches))
+        return;
     m_ctx.pageReady = false;
     if (m_ctx.pageCounter < count)
         newPrintPage();
+}
+
+// Page pictures: the design and legend pages, which lead the table after the
+// title page and each fill a page of their own, are drawn on all cores. A
+// first pass places the legend rows without drawing, so each page knows
+// where its legend starts and what the sums are; the pictures then go to the
+// target in page order. Returns where the page loop goes on.
+PageTable::const_iterator Run::designPagesAtOnce(PageTable::const_iterator it, int count)
+{
+    struct Job {
+        TMyPage page;
+        int counter = 0;
+        int legendIndex = 0;
+        double sumLength = 0, sumPixel = 0;
+        int legendAfter = 0;
+        double sumLengthAfter = 0, sumPixelAfter = 0;
+    };
+    std::vector<Job> jobs;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter scratchPainter(&scratch);
+    PrintContext legend = m_ctx;
+    legend.canvas = &scratchPainter;
+    legend.step = nullptr;
+    LegendCounter counter;
+    const auto end = m_ctx.layout->mypages.cend();
+    auto next = it;
+    int pageCounter = m_ctx.pageCounter;
+    for (; next != end; ++next) {
+        if (drawnAroundLoop(next->PrintStitches)) {
+            ++pageCounter;
+            continue;
+        }
+        if (!isDesignKind(next->PrintStitches))
+            break;
+        Job job{*next, ++pageCounter, legend.legendIndex, legend.sumLength, legend.sumPixel};
+        legend.current = *next;
+        PrintLegendBlocks(legend, *next, counter);
+        job.legendAfter = legend.legendIndex;
+        job.sumLengthAfter = legend.sumLength;
+        job.sumPixelAfter = legend.sumPixel;
+        jobs.push_back(job);
+    }
+    scratchPainter.end();
+    // The last page of the table stays for the loop: no page may follow it.
+    if (!jobs.empty() && jobs.back().counter == count)
+        jobs.pop_back();
+    if (jobs.empty())
+        return it;
+
+    DesignPageOptions options = pageOptions();
+    options.elementProgress = nullptr;  // the progress window lives on this thread
+    const PrintContext &shared = m_ctx;
+    PicturePageTarget &target = *m_pictureTarget;
+    const std::function<QImage(const Job &)> draw = [&shared, &target, &options](const Job &job) {
+        QImage picture = target.blankPage();
+        QPainter painter(&picture);
+        PageTarget::clearPage(painter, picture.width(), picture.height());
+        PrintContext ctx = shared;
+        ctx.canvas = &painter;
+        ctx.newPage = nullptr;
+        ctx.step = nullptr;
+        ctx.current = job.page;
+        ctx.pageCounter = job.counter;
+        ctx.legendIndex = job.legendIndex;
+        ctx.sumLength = job.sumLength;
+        ctx.sumPixel = job.sumPixel;
+        drawEntry(ctx, job.page, options);
+        painter.end();
+        return picture;
+    };
+    const std::vector<QImage> pictures = QtConcurrent::blockingMapped<std::vector<QImage>>(jobs, draw);
+
+    // The loop goes on from the entry after the last drawn page, with the
+    // legend and the sums as far as that page took them.
+    const Job &last = jobs.back();
+    m_ctx.legendIndex = last.legendAfter;
+    m_ctx.sumLength = last.sumLengthAfter;
+    m_ctx.sumPixel = last.sumPixelAfter;
+    m_ctx.current = last.page;
+    const int consumed = last.counter - m_ctx.pageCounter;
+    m_ctx.pageCounter = last.counter;
+    for (int i = 0; i < consumed; ++i) {
+        m_host.progressStep();
+        ++it;
+    }
+    QString error;
+    if (!target.insertPages(pictures, &error))
+        throw std::runtime_error(error.toStdString());
+    // The current page, still blank, is the one after the last drawn page.
+    m_ctx.pageReady = true;
+    return it;
 }
 
 void Run::contentsPage()
@@ -323,8 +448,14 @@ PrintRunResult Run::writePictures()
     const int quality = ps.GetImageType() == 0 ? ps.GetJPEGQuality() : 100;
     const QSize target = DesignOnlyPictureSize(m_ctx.finalBitmap.width(), m_ctx.finalBitmap.height(),
                                                m_ctx.doc->designGrid, dpi);
-    for (int i = 0; i < int(m_pictures.size()); ++i) {
-        QImage picture = m_pictures[size_t(i)];
+    // Each picture is encoded on its own core; the first failure is reported.
+    QMutex failed;
+    QString firstError;
+    std::vector<int> order(m_pictures.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    const std::function<void(int)> save = [&](int i) {
+        QImage picture = std::move(m_pictures[size_t(i)]);  // written: its memory may go
         if (designOnly) {
             picture = picture.convertToFormat(QImage::Format_ARGB32);
             if (picture.size() != target) {
@@ -335,10 +466,15 @@ PrintRunResult Run::writePictures()
             }
         }
         QString error;
-        if (!SavePagePicture(names[i], picture, dpi, quality, &error))
-            throw std::runtime_error(error.toStdString());
-        m_pictures[size_t(i)] = QImage();  // written: its memory may go
-    }
+        if (!SavePagePicture(names[i], picture, dpi, quality, &error)) {
+            const QMutexLocker lock(&failed);
+            if (firstError.isEmpty())
+                firstError = error.isEmpty() ? names[i] : error;
+        }
+    };
+    QtConcurrent::blockingMap(order, save);
+    if (!firstError.isEmpty())
+        throw std::runtime_error(firstError.toStdString());
     return PrintRunResult::Done;
 }
 

@@ -61,6 +61,10 @@ QPoint GetDesignPageExtent(const PageTable &pages);
 // Whether the design frame may be printed with that extent.
 bool DesignFrameFits(QPoint extent, bool backStitchesSeparate, bool hasBackLayer);
 
+// With the design frame chosen on a layout of more than one page (two rows
+// when back stitches print separately): shows why and returns true.
+bool DesignFrameRefused(const PrintContext &ctx, const PrintRunChoices &choices, PrintRunHost &host);
+
 // The file names of n page pictures: the number replaces the pattern's first
 // "#" (else goes before its last ".", else at its end), padded to the digits
 // of n, "_design_" in front in design-only mode; the extension follows the

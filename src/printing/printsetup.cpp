@@ -1,5 +1,6 @@
 #include "printing/printsetup.h"
 
+#include <QImage>
 #include <QSet>
 
 #include "document/design/designmodel.h"
@@ -24,6 +25,20 @@ int usedColorCount(const DesignModel &model, TColor32 background)
 }
 
 }  // namespace
+
+void SetLogoSize(LayoutOptions &o, const TPrintSettings &ps)
+{
+    o.logoHeightMm = 0;
+    o.logoAspect = 0;
+    if (!ps.IsBannerImageSet(itLogo, false) || ps.LogoHeight <= 0)
+        return;
+    QImage logo;
+    ps.AssignBannerImage(&logo, itLogo, false);
+    if (logo.width() <= 0 || logo.height() <= 0)
+        return;
+    o.logoHeightMm = ps.LogoHeight;
+    o.logoAspect = double(logo.height()) / logo.width();
+}
 
 LayoutOptions PictureLayoutOptions(const TStitch &doc, const DesignModel &model)
 {
@@ -66,6 +81,7 @@ LayoutOptions PictureLayoutOptions(const TStitch &doc, const DesignModel &model)
     o.symbolSize = ps.symbolSize;
     o.labelGridHor = ps.LabelGridHor;
     o.labelGridVert = ps.LabelGridVert;
+    SetLogoSize(o, ps);
     o.imageWidth = model.width();
     o.imageHeight = model.height();
     o.usedColors = usedColorCount(model, doc.BackGroundColor);
@@ -97,5 +113,6 @@ DesignPageOptions PictureDesignPageOptions(const TStitch &doc)
     d.coloredSymbolsOnWhite = ps.ColoredSymbolsOnWhite;
     d.mysteryBackground = ps.MysteryBackground;
     d.border = ps.BorderEnabled;
+    d.legendSize = ps.CorrespondLegendSize;
     return d;
 }

@@ -89,7 +89,7 @@ private slots:
         const QSize s = FitExportSize(in, [&](QSize p) {
             ++layouts;
             if (p.height() < 300)
-                return NoExportLayout;
+                return ExportNoLayout;
             return QPoint(p.width() >= 520 ? 1 : 2, p.height() >= 400 ? 1 : 2);
         });
         QCOMPARE(s, QSize(520, 400));

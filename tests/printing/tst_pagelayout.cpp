@@ -67,9 +67,11 @@ private slots:
         // Pages below the first keep no head height and no ruler band.
         QTest::newRow("tall") << page(50, 200, 0)
                               << "1:(0,0)k2c1x0..49y0..133keys0 2:(0,1)k2c0x0..49y134..199keys0";
-        // No room under the design: 50 legend rows go to pages below, 40 per page.
+        // No room under the design: 50 legend rows go to pages below, 39 per
+        // page of 40 row heights (the header row takes one), each 2 colours
+        // wide like the rows under the design.
         QTest::newRow("overflow below")
-            << page(50, 130, 100) << "1:(0,0)k2c0x0..49y0..129keys0 2:(0,1)k2c40x0..0y0..0keys1 3:(0,2)k2c10x0..0y0..0keys1";
+            << page(50, 130, 100) << "1:(0,0)k2c0x0..49y0..129keys0 2:(0,1)k2c39x0..0y0..0keys1 3:(0,2)k2c11x0..0y0..0keys1";
         // No room beside the design: 3 legend columns go right, 2 per page.
         QTest::newRow("overflow right")
             << page(80, 50, 100, pRight)

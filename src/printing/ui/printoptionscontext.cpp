@@ -10,6 +10,7 @@
 #include "editor/ui/chartview.h"
 #include "editor/ui/mainform.h"
 #include "printing/layoutpreview.h"
+#include "printing/pagepictures.h"
 #include "printing/printcontext.h"
 #include "printing/printergeometry.h"
 #include "printing/ui/printerpagetarget.h"
@@ -60,6 +61,14 @@ QImage TFPrintOptions::drawLayoutPreview(QSize size) const
         const TPrintSettings &ps = StitchDoc->PrintSettings;
         v.logo = ps.LogoEnabled && m_layout.logoHeightMm > 0;
         v.bannerCentered = ps.BannerPositionCentered;
+        const QSize header = DesignBannerSizePx(Preview, ps, itHeader);
+        const QSize footer = DesignBannerSizePx(Preview, ps, itFooter);
+        v.headerBanner = !header.isEmpty();
+        v.footerBanner = !footer.isEmpty();
+        v.headerBannerWidthPx = header.width();
+        v.headerBannerHeightPx = header.height();
+        v.footerBannerWidthPx = footer.width();
+        v.footerBannerHeightPx = footer.height();
     }
     return DrawLayoutPreview(Preview, m_layout, v);
 }

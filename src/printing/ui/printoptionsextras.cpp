@@ -210,8 +210,13 @@ void TFPrintOptions::connectExtras()
 
 void TFPrintOptions::ApplyUserPaperSize()
 {
-    const QSizeF mm(speUserPaperSizeX->value(), speUserPaperSizeY->value());
+    // A paper wider than high is the printer's paper turned: landscape.
+    const int w = speUserPaperSizeX->value(), h = speUserPaperSizeY->value();
+    const bool landscape = h < w;
+    const QSizeF mm(std::min(w, h), std::max(w, h));
     m_printer->setPageSize(QPageSize(mm, QPageSize::Millimeter, QStringLiteral("User Defined")));
+    m_printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    (landscape ? RadioButtonLandscape : RadioButtonPortrait)->setChecked(true);
 }
 
 void TFPrintOptions::ResetPaperSize()

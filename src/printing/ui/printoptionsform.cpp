@@ -138,9 +138,11 @@ QWidget *TFPrintOptions::buildPrinterTab()
     auto *g = new QFormLayout(group);
     ComboPrinter = named(new QComboBox(group), "ComboPrinter");
     ButtonPrinterProp = named(new QPushButton(QStringLiteral("Properties"), group), "ButtonPrinterProp");
+    BHelpPrinter = named(new QPushButton(QStringLiteral("Help"), group), "BHelpPrinter");
     auto *printerRow = new QHBoxLayout;
     printerRow->addWidget(ComboPrinter, 1);
     printerRow->addWidget(ButtonPrinterProp);
+    printerRow->addWidget(BHelpPrinter);
     g->addRow(printerRow);
     LStatus = named(new QLabel(group), "LStatus");
     LType = named(new QLabel(group), "LType");
@@ -201,7 +203,11 @@ QWidget *TFPrintOptions::buildExportTab()
     ComboImageTypeDesign->addItems({QStringLiteral(".JPEG"), QStringLiteral(".BMP"), QStringLiteral(".PNG"),
                                     QStringLiteral(".TIFF")});
     ComboImageTypeDesign->setProperty(TranslateItemsProperty, false);
-    form->addRow(QStringLiteral("Format :"), ComboImageTypeDesign);
+    BHelpExport = named(new QPushButton(QStringLiteral("Help"), tab), "BHelpExport");
+    auto *format = new QHBoxLayout;
+    format->addWidget(ComboImageTypeDesign, 1);
+    format->addWidget(BHelpExport);
+    form->addRow(QStringLiteral("Format :"), format);
     UpDownJPEGQualityDesign = named(new QSpinBox(tab), "UpDownJPEGQualityDesign");
     UpDownJPEGQualityDesign->setRange(10, 100);
     UpDownJPEGQualityDesign->setSingleStep(10);

@@ -127,6 +127,7 @@ public:
     void updateExportLabels();
     QLabel *lbCurrentProfileName = nullptr, *LabelLayout = nullptr;
     QPushButton *ButtonPrint = nullptr, *ButtonClose = nullptr, *BHelp = nullptr;
+    QPushButton *BHelpPrinter = nullptr, *BHelpExport = nullptr;  // beside the printer group and the export settings
 
     QPrinter &printer() { return *m_printer; }
 

@@ -58,7 +58,9 @@ void TFPrintOptions::SetPatternKeeperMode(bool on)
         b.printRuler = FPrintRuler;
         b.designFrame = FDesignFrame;
         b.rulerEveryPage = FShowRulerOnEvryPage;
-        b.round = StitchDoc->DiamondShapeRound;
+        // Kept with the other settings, but the mode never changes the
+        // design's own cell shape, so there is nothing to give back.
+        b.round = StitchDoc->DiamondShapeRoundDefault;
 
         StitchDoc->setGridPrintThinLineColor(TColor(0));
         StitchDoc->setGridPrintMediumLineColor(TColor(0));
@@ -74,7 +76,6 @@ void TFPrintOptions::SetPatternKeeperMode(bool on)
         FPrintRuler = false;
         FDesignFrame = false;
         FShowRulerOnEvryPage = false;
-        StitchDoc->DiamondShapeRound = false;
         ps.PrinterGridLines.ThinLines = ps.PrinterGridLines.MediumLines = ps.PrinterGridLines.ThickLines = 10;
         ps.inlineBorder = TBorderRect{5, 5, 5, 5};
         for (QWidget *w : locked)
@@ -91,7 +92,6 @@ void TFPrintOptions::SetPatternKeeperMode(bool on)
         ps.BannerFooterEnabled = b.switches[2];
         ps.BannerFooterDesignEnabled = b.switches[3];
         ps.BannerHeaderDesignEnabled = b.switches[4];
-        StitchDoc->DiamondShapeRound = b.round;
         if (b.separate)
             RadioButtonLegendSeparate->setChecked(true), m_layout.position = pSeparate;
         else if (b.bottom)

@@ -1,6 +1,5 @@
 // The print dialog's layout, printer side and Print button.
 #include <QApplication>
-#include <climits>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +18,7 @@
 #include "document/base/utils.h"
 #include "document/design/designmodel.h"
 #include "document/object/stitch.h"
+#include "editor/ui/chartview.h"
 #include "editor/ui/mainextensions.h"
 #include "editor/ui/mainform.h"
 #include "printing/exportsize.h"
@@ -33,16 +33,6 @@
 #include "services/ui/translationmanagervcl.h"
 
 namespace {
-
-QImage rasterPicture(const DesignModel &model)
-{
-    QImage image(std::max(1, model.width()), std::max(1, model.height()), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    for (int y = 0; y < model.height(); ++y)
-        for (int x = 0; x < model.width(); ++x)
-            image.setPixel(x, y, 0xFF000000u | model.FinalBitmap.at(x, y));
-    return image;
-}
 
 // Messages, the replace question and the progress window of one run.
 class DialogHost : public PrintRunHost {
@@ -149,6 +139,8 @@ LayoutOptions TFPrintOptions::layoutFromControls() const
     o.rulerOnEveryPage = FShowRulerOnEvryPage;
     o.designFrame = FDesignFrame;
     o.patternKeeper = cbPatternKeeperLegend && cbPatternKeeperLegend->isChecked();
+    o.cellFactorX = CellFactorX();
+    o.cellFactorY = CellFactorY();
     // A legend without its design goes on pages of its own, as the run will print it.
     if (o.legend && !o.design)
         o.position = pSeparate;
@@ -184,31 +176,7 @@ LayoutOptions TFPrintOptions::layoutFromControls() const
 void TFPrintOptions::fitExportSizeToDesign(LayoutOptions &o) const
 {
     TPrintSettings &ps = StitchDoc->PrintSettings;
-    ExportFitInput in;
-    in.jpegGrid100 = o.jpegGrid100;
-    in.cellsWide = o.imageWidth;
-    in.cellsHigh = o.imageHeight;
-    in.border = o.border;
-    in.borderMm = o.borderMm;
-    in.pixelsPerMm = o.dpi / 25.4;
-    in.legendRight = o.legend && o.position == pRight;
-    in.legendBottom = o.legend && o.position == pBottom;
-    in.wantedRows = o.backStitchesSeparate && o.hasBackLayer ? 2 : 1;
-    in.thickLines = ps.BitmapGridLines.ThickLines;
-    const QSize size = FitExportSize(in, [&](QSize picture) {
-        LayoutOptions probe = o;
-        probe.exportWidth = picture.width();
-        probe.exportHeight = picture.height();
-        TPreview layout;
-        if (!layout.calc(probe).isEmpty())
-            return NoExportLayout;
-        QPoint n(0, 0);
-        for (auto it = layout.mypages.cbegin(); it != layout.mypages.cend(); ++it) {
-            n.rx() += it.key().y() == 0 ? 1 : 0;
-            n.ry() += it.key().x() == 0 ? 1 : 0;
-        }
-        return n;
-    });
+    const QSize size = FitExportSizeToLayout(o, ps.BitmapGridLines.ThickLines);
     o.exportWidth = size.width();
     o.exportHeight = size.height();
     ps.DesignPageJpgSettings.JPEGWidth = size.width();
@@ -279,9 +247,12 @@ QString TFPrintOptions::recalc()
     const QString problem = Preview.calc(m_layout);
     m_layoutPreview = problem.isEmpty() ? drawLayoutPreview(ImagePreview ? ImagePreview->size() : QSize(300, 200)) : QImage();
     showLayoutPreview();
-    LabelLayout->setText(problem.isEmpty()
+    QString layoutText = problem.isEmpty()
                              ? tr0(QStringLiteral("Pages")) + QStringLiteral(": %1").arg(Preview.mypages.size())
-                             : tr0(problem));
+                             : tr0(problem);
+    if (problem.isEmpty() && m_layout.legend && !Preview.legendProblem.isEmpty())
+        layoutText += QLatin1Char('\n') + tr0(Preview.legendProblem);
+    LabelLayout->setText(layoutText);
     ButtonPrint->setEnabled(problem.isEmpty());
     if (fsaveToJPEGs)
         updateExportLabels();
@@ -326,7 +297,7 @@ void TFPrintOptions::ButtonPrintClick()
     ctx.model = m_model;
     ctx.options = m_layout;
     ctx.designPage = designPageFromControls();
-    ctx.finalBitmap = rasterPicture(*m_model);
+    ctx.finalBitmap = DesignRasterImage(*m_model);
     ctx.printUsedColors = PrintUsedColors;
     fillPrintContext(ctx);
 
@@ -346,6 +317,10 @@ void TFPrintOptions::ButtonPrintClick()
     c.messageFolderNotValid = tr0(MessageFoldernamenotValid);
     c.jobTitle = QFileInfo(StitchDoc->filename()).fileName();
 
+    DialogHost host(*this);
+    // Refused before the PDF file is asked for: nothing would be written.
+    if (DesignFrameRefused(ctx, c, host))
+        return;
     std::unique_ptr<PrinterPageTarget> target;
     if (!fsaveToJPEGs) {
         if (chosenPrinterName() == pdfPrinterName()) {
@@ -361,7 +336,6 @@ void TFPrintOptions::ButtonPrintClick()
         target = std::make_unique<PrinterPageTarget>(*m_printer);
     }
     setEnabled(false);
-    DialogHost host(*this);
     RunPrint(ctx, c, host, target.get());
     target.reset();
     m_layout.position = ctx.options.position;

@@ -94,6 +94,8 @@ void TFPrintOptions::connectHandlers()
     connect(ButtonPrint, &QPushButton::clicked, this, &TFPrintOptions::ButtonPrintClick);
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(BHelp, &QPushButton::clicked, this, [] { help::ShowHelpContext(3200); });
+    connect(BHelpPrinter, &QPushButton::clicked, this, [] { help::ShowHelpContext(3200); });
+    connect(BHelpExport, &QPushButton::clicked, this, [] { help::ShowHelpContext(3210); });
 }
 
 void TFPrintOptions::pageCheckBoxClicked(QCheckBox *box)
@@ -295,6 +297,13 @@ void TFPrintOptions::LoadSettings()
     {
         QSignalBlocker block(ComboImageTypeDesign);
         ComboImageTypeDesign->setCurrentIndex(qBound(0, ps.DesignPageJpgSettings.ImageType, 3));
+    }
+    {
+        // The quality shown is the one the pictures are written with: a
+        // stored value outside the box's range is brought into it.
+        QSignalBlocker block(UpDownJPEGQualityDesign);
+        UpDownJPEGQualityDesign->setValue(ps.DesignPageJpgSettings.JPEGQuality);
+        ps.DesignPageJpgSettings.JPEGQuality = UpDownJPEGQualityDesign->value();
     }
     CheckBoxBackStitchesSeparate->setChecked(ps.BackStitchesSeparate);
     CheckBoxBorder->setChecked(ps.BorderEnabled);

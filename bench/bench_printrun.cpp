@@ -1,0 +1,140 @@
+// The whole print of a design through the print run, as the print window
+// starts it, with every page kind on (title, design, legend, series map,
+// stitch steps, labels, contents, info) on A4 at 300 dpi: once into a PDF
+// file, once as PNG page pictures. Target: under 3 s for both of
+// "Alpine Lake" together.
+//   bench_printrun [DESIGN] [--runs N]
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "probedesign.h"
+#include "probeextras.h"
+
+#include "document/settings/settingsstore.h"
+#include "document/symbols/symbolfonts.h"
+#include "editor/designsizes.h"
+#include "printing/layoutpreview.h"
+#include "printing/pagetarget.h"
+#include "printing/printrun.h"
+#include "printing/printsetup.h"
+
+namespace {
+
+struct QuietHost : PrintRunHost {
+    QStringList messages;
+    void showMessage(const QString &text) override { messages << text; }
+    bool confirmReplace(const QStringList &) override { return true; }
+};
+
+// One run into target (a PDF) or, without one, as page pictures into folder.
+double timedRun(ProbeDesign &probe, const LayoutOptions &lo, const QList<TStitchListItem> &steps, const QString &pdf,
+                const QString &folder, int *pages)
+{
+    TStitch &doc = *probe.doc;
+    TPreview layout;
+    if (!layout.calc(lo).isEmpty())
+        return -1;
+    PrintContext ctx;
+    ctx.layout = &layout;
+    ctx.doc = &doc;
+    ctx.model = &probe.model;
+    ctx.options = lo;
+    ctx.designPage = PictureDesignPageOptions(doc);
+    ctx.designPage.exporting = pdf.isEmpty();
+    ctx.finalBitmap = DesignRasterImage(probe.model);
+    ctx.printUsedColors.Fill(doc, probe.model);
+    ctx.stitchSteps = steps;
+    ctx.labelsWithNames = doc.PrintSettings.SettingsForBitmap.LabelWithNames;
+    const auto lines = designsizes::SizesInfo(probe.model.width(), probe.model.height(), doc.designGrid);
+    ctx.designSizeLines = {lines[0], lines[1], lines[2], lines[3]};
+    LayoutPreviewOptions v;
+    v.size = QSize(1200, 800);
+    ctx.layoutPreview = DrawLayoutPreview(layout, lo, v);
+
+    PrintRunChoices c;
+    c.exportPictures = pdf.isEmpty();
+    c.design = lo.design;
+    c.legend = lo.legend;
+    c.colorSeriesMap = lo.colorSeriesMap;
+    c.stitchList = lo.stitchList;
+    c.labels = lo.labels;
+    c.contents = lo.contents;
+    c.folder = folder;
+    c.fileNamePattern = QStringLiteral("page.png");
+    c.messageFileNameNotValid = c.messageFolderNotValid = QStringLiteral("bad");
+    QuietHost host;
+    std::unique_ptr<PdfPageTarget> target;
+    QElapsedTimer clock;
+    clock.start();
+    if (!pdf.isEmpty())
+        target = std::make_unique<PdfPageTarget>(pdf, layout.pagewidthReal, layout.pageheightReal, lo.dpi);
+    const PrintRunResult r = RunPrint(ctx, c, host, target.get());
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    if (r != PrintRunResult::Done) {
+        std::fprintf(stderr, "bench_printrun: the run failed: %s\n", qPrintable(host.messages.join(QLatin1Char(' '))));
+        return -1;
+    }
+    *pages = target ? target->pagesStarted() : int(QDir(folder).entryList(QDir::Files).size());
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QString design = QStringLiteral(VELMORA_SOURCE_DIR "/data/Examples/DMC/Alpine Lake.vmd");
+    int runs = 3;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = std::max(1, args[++i].toInt());
+        else
+            design = args[i];
+    }
+    ProbeDesign probe;
+    if (!probe.openNamed("bench_printrun", design))
+        return 2;
+    TStitch &doc = *probe.doc;
+    QTemporaryDir temp;
+    auto ini = std::make_shared<QSettings>(temp.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
+    SettingsKey key(ini, QStringLiteral("Profile"));
+    TPrintSettingsDefaults defaults;
+    defaults.dataFolder = QStringLiteral(VELMORA_SOURCE_DIR "/data");
+    doc.PrintSettings.ReadFromRegistry(key, defaults);
+    doc.PrintSettings.BitmapDpi = 300;
+    doc.PrintSettings.DesignPageJpgSettings.ImageType = doc.PrintSettings.OtherPagesJpgSettings.ImageType = 2;
+    doc.PrintSettings.ToBitmapDesignOnly = false;
+    try {
+        LoadFontFromResource(SymbolFontFamily());
+        LoadFontFromResource(SymbolFontFamilyBold());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_printrun: %s\n", e.what());
+    }
+    LayoutOptions lo = PictureLayoutOptions(doc, probe.model);
+    lo.exportWidth = 2480;
+    lo.exportHeight = 3508;
+    ProbeExtras::SwitchOn(lo);
+    const QList<TStitchListItem> steps = BuildStitchStepsList(doc, probe.model, !lo.simpleLegend && lo.keysWithNames);
+    lo.stitchStepsEntries = int(steps.size());
+
+    double bestPdf = 1e12, bestPictures = 1e12;
+    int pdfPages = 0, pictures = 0;
+    for (int run = 0; run < runs; ++run) {
+        QTemporaryDir out;
+        const double a = timedRun(probe, lo, steps, out.filePath(QStringLiteral("print.pdf")), QString(), &pdfPages);
+        const double b = timedRun(probe, lo, steps, QString(), out.filePath(QStringLiteral("pictures")), &pictures);
+        if (a < 0 || b < 0)
+            return 3;
+        bestPdf = std::min(bestPdf, a);
+        bestPictures = std::min(bestPictures, b);
+    }
+    std::printf("%s, A4 at 300 dpi, every page kind, best of %d:\n", qPrintable(QFileInfo(design).fileName()), runs);
+    std::printf("  PDF: %d pages, %.0f ms\n", pdfPages, bestPdf);
+    std::printf("  PNG page pictures: %d pages, %.0f ms\n", pictures, bestPictures);
+    std::printf("  whole print (PDF and pictures): %.0f ms\n", bestPdf + bestPictures);
+    return 0;
+}
