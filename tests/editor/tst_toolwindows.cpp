@@ -325,7 +325,7 @@ private slots:
         w.design().backStitchesAdd({QPoint(4, 4), QPoint(10, 10), KeyColor(MainFixture::key(2)), 0}, false);
         select(w, QRect(2, 2, 3, 3));  // the stitch runs from its top-left to its bottom-right corner
         QImage preview;
-        bool saved = false;
+        bool saved = false, detailsChecked = false;
         w.runLibraryAddDialog = [&](TFLibraryAdd &d) {
             preview = d.selectionPreview;
             if (saved) {
@@ -336,6 +336,7 @@ private slots:
                 QCOMPARE(d.LName->text(), QStringLiteral("corner.vmc"));
                 for (QLabel *l : {d.LName, d.LWidth, d.LHeight})
                     QVERIFY2(inLayout(d.layout(), l), qPrintable(l->objectName()));
+                detailsChecked = true;
                 return;
             }
             d.EFileName->setText(QStringLiteral("corner"));
@@ -348,6 +349,7 @@ private slots:
         QCOMPARE(preview.pixel(0, 0), stitch);
         QCOMPARE(preview.pixel(5, 5), stitch);
         w.commands().action(QStringLiteral("MenuAddToLibrary"))->trigger();
+        QVERIFY(detailsChecked);
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
     }
 
