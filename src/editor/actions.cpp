@@ -24,6 +24,19 @@ void TUndoAction::redrawChangedCells()
     target.drawChangedCells();
 }
 
+void TUndoAction::recolorBackStitch(int index, TColor32 color)
+{
+    const QList<TBackStitch> &list = target.designBackStitches();
+    if (index < 0 || index >= list.size())
+        return;
+    TBackStitch recolored = list.at(index);
+    if (recolored.Color == KeyColor(color))
+        return;
+    recolored.Color = KeyColor(color);
+    target.backStitchesDelete(index, false);
+    target.backStitchesInsert(index, recolored, false);
+}
+
 // --- draw ---------------------------------------------------------------
 
 TDrawAction::TDrawAction(UndoTarget &t, TMode mode, const CellColors &arrCross, TColor32 newColor,
@@ -250,19 +263,8 @@ void TReplaceColorAction::apply(TColor32 c)
         target.updatePixel(p.x(), p.y(), c, false);
     for (QPoint p : fArrQuarter)
         target.updateQPixel(p.x(), p.y(), c, false);
-    // A back stitch changes colour through the element primitives, so its
-    // length moves from the old colour's counts to the new colour's.
-    const QList<TBackStitch> &list = target.designBackStitches();
-    for (const TBackStitch &b : fArrBack) {
-        if (b.Index < 0 || b.Index >= list.size())
-            continue;
-        TBackStitch recoloured = list.at(b.Index);
-        if (recoloured.Color == KeyColor(c))
-            continue;
-        recoloured.Color = KeyColor(c);
-        target.backStitchesDelete(b.Index, false);
-        target.backStitchesInsert(b.Index, recoloured, false);
-    }
+    for (const TBackStitch &b : fArrBack)
+        recolorBackStitch(b.Index, c);
     redrawChart();
     if (target.backStitchesVisible())
         target.drawBackStitchLayer(true);

@@ -26,6 +26,10 @@ protected:
     // For actions that change only full and quarter cells: the window
     // repaints just the cells they touched.
     void redrawChangedCells();
+    // Gives the back stitch at `index` the colour through the element
+    // primitives, so that its length moves from the old colour's counts to
+    // the new colour's; a position that no longer exists is skipped.
+    void recolorBackStitch(int index, TColor32 color);
 };
 
 class TDrawAction : public TUndoAction {

@@ -228,9 +228,10 @@ TReduceColorsAction::TReduceColorsAction(DesignEditTarget &t, int newCount) : TU
                     target.updateQPixel(x, y, e.newColor, false);
                 }
             }
+        // Through the primitives, so that the counts follow the stitches also on Undo.
         for (qsizetype n = 0; n < m.DesignBackStitches.size(); ++n)
             if (ColorKey(m.DesignBackStitches[n].Color) == e.oldColor) {
-                m.DesignBackStitches[n].Color = KeyColor(e.newColor);
+                recolorBackStitch(int(n), e.newColor);
                 e.backstitches.append(int(n));
             }
         fArr.append(e);
@@ -242,7 +243,6 @@ TReduceColorsAction::TReduceColorsAction(DesignEditTarget &t, int newCount) : TU
 
 void TReduceColorsAction::apply(bool forward)
 {
-    DesignModel &m = edit.designModel();
     for (const TReduceColorsInfo &e : fArr) {
         const TColor32 c = forward ? e.newColor : e.oldColor;
         for (QPoint p : e.points)
@@ -250,8 +250,7 @@ void TReduceColorsAction::apply(bool forward)
         for (QPoint p : e.qpoints)
             target.updateQPixel(p.x(), p.y(), c, false);
         for (int i : e.backstitches)
-            if (i >= 0 && i < m.DesignBackStitches.size())
-                m.DesignBackStitches[i].Color = KeyColor(c);
+            recolorBackStitch(i, c);
     }
     if (target.backStitchesVisible())
         target.drawBackStitchLayer(true);

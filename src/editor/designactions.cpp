@@ -1,6 +1,7 @@
 #include "editor/designactions.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "document/object/stitch.h"
 
@@ -244,11 +245,27 @@ void TInsertAction::moveElements(int by)
     }
     for (TFrenchKnot &k : m.DesignFrenchKnots)
         shift(k.Center);
-    for (TRhodePtr &r : m.DesignRhodes)
-        for (TBackStitch &s : r->stitches) {
-            shift(s.FromPoint);
-            shift(s.ToPoint);
+    // A Rhodes stitch moves as one piece, when its centre lies past the
+    // insertion line; a copy takes the new place, since undo records may share
+    // the placed object.
+    for (TRhodePtr &r : m.DesignRhodes) {
+        if (r->stitches.isEmpty())
+            continue;
+        int lo = INT_MAX, hi = INT_MIN;
+        for (const TBackStitch &s : r->stitches)
+            for (QPoint p : {s.FromPoint, s.ToPoint}) {
+                lo = std::min(lo, columns ? p.x() : p.y());
+                hi = std::max(hi, columns ? p.x() : p.y());
+            }
+        if (lo + hi <= 2 * limit)
+            continue;
+        TRhodePtr moved = r->Clone();
+        for (TBackStitch &s : moved->stitches) {
+            (columns ? s.FromPoint.rx() : s.FromPoint.ry()) += by;
+            (columns ? s.ToPoint.rx() : s.ToPoint.ry()) += by;
         }
+        r = moved;
+    }
 }
 
 void TInsertAction::Execute()

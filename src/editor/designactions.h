@@ -17,14 +17,10 @@
 class DesignEditTarget : public UndoTarget {
 public:
     virtual DesignModel &designModel() = 0;
-    // Rasters resized or their contents moved: ghost picture, scroll ranges,
-    // selection frame, chart, grid, symbols, size on the status bar.
+    // The redraws of DesignViewHooks.
     virtual void designSizeChanged() {}
-    // The design's colour set was replaced: colour list, series filter, symbols.
     virtual void paletteSwitched() {}
-    // The document's background colour changed.
     virtual void backgroundChanged() {}
-    // The symbols layer and the back stitches show the new colours.
     virtual void drawSymbolsLayer() {}
 };
 

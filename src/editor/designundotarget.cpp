@@ -14,3 +14,10 @@ quint32 DesignUndoTarget::quarterPixel(int x, int y) const
 {
     return m_model.QBitmap.contains(x, y) ? m_model.QBitmap.at(x, y) : backgroundColor().value;
 }
+
+void DesignUndoTarget::updatePixelRuns(const std::vector<PixelRun> &runs)
+{
+    DesignModel::CellBatch batch(m_model);
+    for (const PixelRun &r : runs)
+        m_model.updatePixelRun(r.x, r.y, r.length, r.color);
+}

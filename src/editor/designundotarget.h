@@ -1,17 +1,21 @@
 #pragma once
-// The undo actions working on the real design model, repainting through the
-// main window's hooks.
+// The one way the undo actions reach the open design: the model's cell and
+// element primitives, with the main window's repaints behind the view hooks.
+// The program and the tests both edit through it.
 #include "document/design/designmodel.h"
-#include "editor/undotarget.h"
+#include "editor/designactions.h"
 
-class DesignUndoTarget : public UndoTarget {
+class DesignUndoTarget : public DesignEditTarget {
 public:
-    DesignUndoTarget(DesignModel &model, ChartViewHooks *view = nullptr) : m_model(model), m_view(view) {}
-    void setView(ChartViewHooks *view) { m_view = view; }
+    DesignUndoTarget(DesignModel &model, DesignViewHooks *view = nullptr) : m_model(model), m_view(view) {}
+    void setView(DesignViewHooks *view) { m_view = view; }
 
+    DesignModel &designModel() override { return m_model; }
     TColor32 backgroundColor() const override;
     void updatePixel(int x, int y, TColor32 c, bool refresh) override { m_model.updatePixel(x, y, c, refresh); }
     void updateQPixel(int x, int y, TColor32 c, bool refresh) override { m_model.updateQPixel(x, y, c, refresh); }
+    // Row runs as one batch of cell changes: one repaint of their rectangle.
+    void updatePixelRuns(const std::vector<PixelRun> &runs) override;
     quint32 finalPixel(int x, int y) const override;
     quint32 quarterPixel(int x, int y) const override;
     QList<TBackStitch> &designBackStitches() override { return m_model.DesignBackStitches; }
@@ -28,13 +32,18 @@ public:
     bool backStitchesVisible() const override { return m_view && m_view->backStitchesVisible(); }
     void gridColorsRefresh() override { if (m_view) m_view->gridColorsRefresh(); }
     void drawBitmapOnImage() override { if (m_view) m_view->drawBitmapOnImage(); }
+    void drawChangedCells() override { if (m_view) m_view->drawChangedCells(); }
     void UpdateColorPanels() override { if (m_view) m_view->UpdateColorPanels(); }
     void drawBackStitchLayer(bool r) override { if (m_view) m_view->drawBackStitchLayer(r); }
     void drawBackStitches(bool r) override { if (m_view) m_view->drawBackStitches(r); }
     void updateUndoButtons(bool u, bool r) override { if (m_view) m_view->updateUndoButtons(u, r); }
     void markUnsaved() override { if (m_view) m_view->markUnsaved(); }
+    void designSizeChanged() override { if (m_view) m_view->designSizeChanged(); }
+    void paletteSwitched() override { if (m_view) m_view->paletteSwitched(); }
+    void backgroundChanged() override { if (m_view) m_view->backgroundChanged(); }
+    void drawSymbolsLayer() override { if (m_view) m_view->drawSymbolsLayer(); }
 
 private:
     DesignModel &m_model;
-    ChartViewHooks *m_view;
+    DesignViewHooks *m_view;
 };

@@ -115,8 +115,10 @@ QList<QPoint> ClickTools::OutlineBorderPoints(const StitchRaster &r, quint32 bac
     ctx.background = background;
     const PointList border = FindRegionBorderPoints(p, false, ctx);
     const int w = r.width, h = r.height;
+    // Neighbours are compared by the colour they show: an empty cell and a
+    // thread of the background's colour look alike, so neither borders the other.
     auto test = [&](int x, int y) {
-        if (r.at(x, y) != c)
+        if ((r.at(x, y) & 0x00FFFFFFu) != (c & 0x00FFFFFFu))
             out.append(QPoint(x, y));
     };
     for (QPoint q : border.points()) {

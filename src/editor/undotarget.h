@@ -34,6 +34,20 @@ public:
     virtual void markUnsaved() {}
 };
 
+// The redraws after an edit of the whole design.
+class DesignViewHooks : public ChartViewHooks {
+public:
+    // Rasters resized or their contents moved: ghost picture, scroll ranges,
+    // selection frame, chart, grid, symbols, size on the status bar.
+    virtual void designSizeChanged() {}
+    // The design's colour set was replaced: colour list, series filter, symbols.
+    virtual void paletteSwitched() {}
+    // The document's background colour changed: every layer drawn over it.
+    virtual void backgroundChanged() {}
+    // The symbols layer and the back stitches show the new colours.
+    virtual void drawSymbolsLayer() {}
+};
+
 // Full cells x .. x + length - 1 of row y, all to take one colour.
 struct PixelRun {
     int x = 0, y = 0, length = 0;

@@ -122,10 +122,10 @@ const std::vector<Case> &cases()
              paint(d, {0, 0}, kBlue);
              paintQ(d, {5, 5}, kRed);
              for (int i = 0; i < 6; ++i)
-                 d.backs.append({QPoint(i, 0), QPoint(i, 2), TColor(0x0000FF), i});
-             d.rhodes.append(rhode(0));
-             d.rhodes.append(rhode(1));
-             d.knots.append({QPoint(3, 3), TColor(0xFF0000), 0});
+                 d.backStitchesAdd({QPoint(i, 0), QPoint(i, 2), TColor(0x0000FF), i}, false);
+             d.RhodeAdd(rhode(0), false);
+             d.RhodeAdd(rhode(1), false);
+             d.frenchKnotAdd({QPoint(3, 3), TColor(0xFF0000), 0}, false);
          },
          [](FakeDesign &d, TActions &a) {
              CellColors cross, quarters;
@@ -150,7 +150,7 @@ const std::vector<Case> &cases()
              a.actionErase(cross, quarters, backs, {r}, {k}, TColor32(d.bg));
          }},
         {"outline of back stitches",
-         [](FakeDesign &d) { d.backs.append({QPoint(0, 0), QPoint(2, 0), TColor(1), 0}); },
+         [](FakeDesign &d) { d.backStitchesAdd({QPoint(0, 0), QPoint(2, 0), TColor(1), 0}, false); },
          [](FakeDesign &d, TActions &a) {
              QList<TBackStitch> outline{{QPoint(0, 0), QPoint(0, 2), TColor(2), 1}, {QPoint(0, 2), QPoint(2, 2), TColor(2), 2}};
              for (const auto &b : outline)
@@ -161,12 +161,15 @@ const std::vector<Case> &cases()
          [](FakeDesign &d) {
              paint(d, {0, 0}, kBlue);
              paint(d, {1, 0}, kBlue);
-             d.backs.append({QPoint(0, 0), QPoint(2, 0), KeyColor(kBlue), 0});
+             d.backStitchesAdd({QPoint(0, 0), QPoint(2, 0), KeyColor(kBlue), 0}, false);
          },
          [](FakeDesign &d, TActions &a) {
              paint(d, {0, 0}, kRed);
              paint(d, {1, 0}, kRed);
-             d.backs[0].Color = KeyColor(kRed);
+             TBackStitch b = d.backs[0];
+             b.Color = KeyColor(kRed);
+             d.backStitchesDelete(0, false);
+             d.backStitchesInsert(0, b, false);
              a.actionReplaceColor({{0, 0}, {1, 0}}, {d.backs[0]}, kBlue, kRed);
          }},
         {"one back stitch",
@@ -177,7 +180,7 @@ const std::vector<Case> &cases()
              a.actionDrawBackStitch(b);
          }},
         {"one Rhodes stitch",
-         [](FakeDesign &d) { d.rhodes.append(rhode(0)); },
+         [](FakeDesign &d) { d.RhodeAdd(rhode(0), false); },
          [](FakeDesign &d, TActions &a) {
              TRhodePtr r = rhode(1);
              d.RhodeAdd(r, true);
@@ -252,14 +255,14 @@ private slots:
         a.Redo();
         QCOMPARE(a.Position(), -1);
         for (int i = 0; i < 3; ++i)
-            a.actionDrawFrenchKnot({QPoint(i, i), TColor(1), i}), d.knots.append({QPoint(i, i), TColor(1), i});
+            d.frenchKnotAdd({QPoint(i, i), TColor(1), i}, false), a.actionDrawFrenchKnot({QPoint(i, i), TColor(1), i});
         a.Undo();
         a.Undo();
         a.Undo();
         a.Undo();  // all undone: nothing more
         QCOMPARE(a.Position(), -1);
         QVERIFY(!d.undoEnabled && d.redoEnabled);
-        d.knots.append({QPoint(9, 9), TColor(1), 0});
+        d.frenchKnotAdd({QPoint(9, 9), TColor(1), 0}, false);
         a.actionDrawFrenchKnot({QPoint(9, 9), TColor(1), 0});
         QCOMPARE(a.Count(), 1);
         QCOMPARE(a.Position(), 0);
@@ -277,7 +280,7 @@ private slots:
         FakeDesign d;
         TActions a(d);
         a.actionDrawFrenchKnot({QPoint(0, 0), TColor(1), 0});
-        d.knots.append({QPoint(0, 0), TColor(1), 0});
+        d.frenchKnotAdd({QPoint(0, 0), TColor(1), 0}, false);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  a.record([]() -> std::unique_ptr<TUndoAction> { throw std::runtime_error("no symbols"); }));
         QCOMPARE(a.Position(), 0);
@@ -288,7 +291,7 @@ private slots:
     {
         FakeDesign d;
         TRhodePtr r = rhode(0);
-        d.rhodes.append(r);
+        d.RhodeAdd(r, false);
         {
             TActions a(d);
             d.RhodeDelete(0, false);

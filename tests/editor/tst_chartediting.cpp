@@ -207,11 +207,11 @@ private slots:
         MainFixture f;
         TFMain &w = *f.w;
         TBackStitch b{QPoint(0, 0), QPoint(4, 0), KeyColor(K(0)), 0};
-        w.backStitchesAdd(b, true);
+        w.undoTarget().backStitchesAdd(b, true);
         // The replacement recolours through the primitives, then records.
         b.Color = KeyColor(K(1));
-        w.backStitchesDelete(0, false);
-        w.backStitchesInsert(0, b, false);
+        w.undoTarget().backStitchesDelete(0, false);
+        w.undoTarget().backStitchesInsert(0, b, false);
         w.UndoActions()->actionReplaceColor({}, {b}, K(0), K(1));
         auto counts = [&](int i) {
             const TColorInfo &c = StitchDoc->Colors.at(K(i));
@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(counts(0), std::make_pair(0.0, 0));
         QCOMPARE(counts(1), std::make_pair(2.0, 4));
         w.Undo1Click();
-        w.backStitchesDelete(0, true);
+        w.undoTarget().backStitchesDelete(0, true);
         QCOMPARE(counts(0), std::make_pair(0.0, 0));
         QCOMPARE(counts(1), std::make_pair(0.0, 0));
         QCOMPARE(StitchDoc->usedColors(), 0);

@@ -176,6 +176,24 @@ const std::vector<ToolCase> &toolCases()
              QCOMPARE(s.w.colors().colors().at(MainFixture::key(1)).backStitchesCount, 0);
              QCOMPARE(s.w.colors().colors().at(MainFixture::key(0)).backStitchesCount, 4);
          }},
+        {"replace by click takes the colour of the back stitch at the clicked cell",
+         [](Session &s) {
+             s.paint(3, 3, 1);
+             s.paint(7, 7, 1);
+             s.paint(8, 8, 2);
+             s.w.design().backStitchesAdd({QPoint(6, 6), QPoint(8, 8), KeyColor(MainFixture::key(2)), 0}, false);
+             s.w.chart().setBackStitchesVisible(true);
+             s.tool(modReplaceColor);
+             s.ink(0);
+             s.cell(3, 3);
+         },
+         [](Session &s) {
+             // Colour 2 of the stitch is replaced; colour 1 of the cell under it is not.
+             QCOMPARE(ColorKey(s.w.design().DesignBackStitches[0].Color), MainFixture::key(0));
+             QCOMPARE(s.at(8, 8), Session::cellOf(0));
+             QCOMPARE(s.at(3, 3), Session::cellOf(1));
+             QCOMPARE(s.at(7, 7), Session::cellOf(1));
+         }},
         {"polyline of two segments",
          [](Session &s) {
              s.tool(modLine);
@@ -305,6 +323,36 @@ const std::vector<ToolCase> &toolCases()
              QCOMPARE(s.w.design().DesignRhodes.size(), 1);
              QCOMPARE(s.w.design().DesignRhodes[0]->stitches[0].FromPoint, QPoint(-1, -1));
          }},
+        {"insert moves each Rhodes stitch as one piece",
+         [](Session &s) {
+             // Cells 1-2: centre on half-cell column 4, right of the insertion line 2.
+             TRhodePtr right = cross2x2();
+             for (TBackStitch &b : right->stitches) {
+                 b.FromPoint += QPoint(2, 0);
+                 b.ToPoint += QPoint(2, 0);
+             }
+             // Cells 0-1, straddling the line too: centre on column 2, which stays.
+             TRhodePtr left = cross2x2();
+             right->color = left->color = KeyColor(MainFixture::key(1));
+             s.w.design().RhodeAdd(right, false);
+             s.w.design().RhodeAdd(left, false);
+             s.tool(modDraw);
+             s.w.askInsert = [] { return true; };
+             s.w.clickTools().options.insertType = itColumn;
+             s.w.clickTools().options.insertCount = 3;
+             s.w.ButtonInsertClick();
+             s.cell(1, 5);
+         },
+         [](Session &s) {
+             const QList<TBackStitch> &moved = s.w.design().DesignRhodes[0]->stitches;
+             QCOMPARE(moved[0].FromPoint, QPoint(8, 0));
+             QCOMPARE(moved[0].ToPoint, QPoint(12, 4));
+             QCOMPARE(moved[1].FromPoint, QPoint(12, 0));
+             QCOMPARE(moved[1].ToPoint, QPoint(8, 4));
+             const QList<TBackStitch> &kept = s.w.design().DesignRhodes[1]->stitches;
+             QCOMPARE(kept[0].FromPoint, QPoint(0, 0));
+             QCOMPARE(kept[0].ToPoint, QPoint(4, 4));
+         }},
         {"insert three columns",
          [](Session &s) {
              s.paint(0, 0, 1);
@@ -429,6 +477,28 @@ private slots:
         r.at(0, 0) = 0x000000FFu;
         ring = ClickTools::OutlineBorderPoints(r, bg, QPoint(0, 0), sharp);
         QCOMPARE(int(ring.size()), sharp ? 3 : 2);
+    }
+
+    // The border compares the colours cells show: an empty cell and a thread
+    // of the background's colour look alike and do not border each other.
+    void outlineBorderComparesShownColours_data()
+    {
+        QTest::addColumn<quint32>("centre");
+        QTest::addColumn<int>("cells");
+        QTest::newRow("white thread on white") << 0x00FFFFFFu << 0;
+        QTest::newRow("red thread on white") << 0x000000FFu << 4;
+    }
+    void outlineBorderComparesShownColours()
+    {
+        QFETCH(quint32, centre);
+        const quint32 bg = 0xFFFFFFFFu;
+        StitchRaster r;
+        r.resize(3, 3, bg);
+        r.at(1, 1) = centre;
+        const QList<QPoint> ring = ClickTools::OutlineBorderPoints(r, bg, QPoint(0, 0), false);
+        QTEST(int(ring.size()), "cells");
+        for (QPoint p : ring)
+            QCOMPARE(p, QPoint(1, 1));
     }
 
     // Line: A, B, B gives two steps and ends the polyline; Escape-free

@@ -148,14 +148,15 @@ private slots:
         QVERIFY2(ReadVMC(file, f.path("old.vmd"), &error), qPrintable(error));
     }
 
-    // A file that cannot be read leaves a new empty design, never a
-    // half-loaded one under the failed file's name.
+    // A file that cannot be read leaves the open design as it was: its size,
+    // cells, name, unsaved state and undo history.
     void failedOpen_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("garbage") << "bad.vmd" << QByteArray("HDSF\x01\x02 not a design");
         QTest::newRow("empty") << "empty.vmd" << QByteArray();
+        QTest::newRow("empty chart") << "empty.kpx" << QByteArray();
         QTest::newRow("unknown extension") << "notes.txt" << QByteArray("hello");
     }
     void failedOpen()
@@ -163,16 +164,91 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         MainFixture f;
+        TFMain &w = *f.w;
+        w.CreateNewTemplate(20, 15);
+        StitchDoc->setFilename(f.path("mine.vmd"));
+        StitchDoc->FileNameAssigned = true;
+        StitchDoc->setFileSaved(true);
+        w.UndoActions()->actionLine({QPoint(3, 4)}, MainFixture::key(2));
         QFile out(f.path(name));
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(bytes);
         out.close();
-        QVERIFY(!f.w->OpenFileReporting(f.path(name)));
+        QVERIFY(!w.OpenFileReporting(f.path(name)));
         QCOMPARE(f.errors.size(), 1);
-        QCOMPARE(f.w->design().width(), 50);
-        QVERIFY(!StitchDoc->filename().contains(QFileInfo(name).completeBaseName()));
-        QVERIFY(!StitchDoc->FileNameAssigned);
+        QCOMPARE(w.design().width(), 20);
+        QCOMPARE(w.design().height(), 15);
+        QCOMPARE(w.design().FinalBitmap.at(3, 4), KeyToCell(MainFixture::key(2)));
+        QCOMPARE(StitchDoc->filename(), f.path("mine.vmd"));
+        QVERIFY(StitchDoc->FileNameAssigned);
+        QVERIFY(!StitchDoc->fileSaved());
+        QCOMPARE(w.UndoActions()->Count(), 1);
         QVERIFY(RecentFiles.isEmpty());
+    }
+
+    // Saving beside a picture of the same name: a picture the program did not
+    // write for this design is replaced only after Yes; No keeps it and still
+    // saves the design (the ghost picture travels inside the design file).
+    // The picture the program wrote itself is replaced without asking.
+    void pictureBesideTheDesign_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("No keeps the user's picture") << false;
+        QTest::newRow("Yes replaces it") << true;
+    }
+    void pictureBesideTheDesign()
+    {
+        QFETCH(bool, answer);
+        MainFixture f;
+        TFMain &w = *f.w;
+        QImage ghost(50, 50, QImage::Format_ARGB32);
+        ghost.fill(0xFF336699u);
+        w.chart().GhostBitmap = ghost;
+        w.setGhostLoaded(true);
+        StitchDoc->ghostPictureAvailable = 1;
+        QImage photo(8, 8, QImage::Format_ARGB32);
+        photo.fill(0xFFAA5500u);
+        QVERIFY(photo.save(f.path("coffee.png")));
+        QFile keep(f.path("coffee.png"));
+        QVERIFY(keep.open(QIODevice::ReadOnly));
+        const QByteArray photoBytes = keep.readAll();
+        keep.close();
+
+        QStringList asked;
+        w.askSaveFileName = [&](const QString &, const QString &) { return f.path("coffee.vmd"); };
+        w.confirmReplace = [&](const QString &t) {
+            asked << QFileInfo(t).fileName();
+            return answer;
+        };
+        QVERIFY(w.SaveAsDialog());
+        QCOMPARE(asked, QStringList{QStringLiteral("coffee.png")});
+        QVERIFY(StitchDoc->fileSaved());
+        QVERIFY(QFileInfo::exists(f.path("coffee.vmd")));
+        QImage now;
+        QVERIFY(now.load(f.path("coffee.png")));
+        QCOMPARE(now.size(), answer ? QSize(50, 50) : QSize(8, 8));
+        if (!answer) {
+            QVERIFY(keep.open(QIODevice::ReadOnly));
+            QCOMPARE(keep.readAll(), photoBytes);
+            keep.close();
+        }
+        vmcFile file;
+        QString error;
+        QVERIFY2(ReadVMC(file, f.path("coffee.vmd"), &error), qPrintable(error));
+        // Kept out of the user's picture, the ghost picture is stored in the design file.
+        QCOMPARE(file.GhostPictureRead, !answer);
+        if (!answer)
+            QCOMPARE(file.GhostBitmapPicture.pixel(3, 3), 0xFF336699u);
+
+        // Saved again under the same name: asked again only while the picture is still the user's.
+        asked.clear();
+        w.chart().GhostBitmap.fill(0xFF112233u);
+        StitchDoc->setFileSaved(false);
+        w.MenuSaveClick();
+        QCOMPARE(asked.size(), answer ? 0 : 1);
+        QVERIFY(now.load(f.path("coffee.png")));
+        QCOMPARE(now.pixel(0, 0), answer ? 0xFF112233u : 0xFFAA5500u);
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
     }
 
     void zoomByRowCount_data()

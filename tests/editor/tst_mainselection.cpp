@@ -9,9 +9,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpinBox>
 
 #include "document/object/stitch.h"
+#include "editor/designcolors.h"
 #include "editor/ui/chartview.h"
 #include "editor/ui/designsettingsform.h"
 #include "editor/ui/mainactions.h"
@@ -93,22 +95,24 @@ void paint(MainFixture &f)
 {
     TFMain &w = *f.w;
     for (int i = 0; i < 6; ++i)
-        w.updatePixel(2 + i, 2, f.key(i % 3), false);
-    w.updatePixel(3, 4, f.key(3), false);
-    w.updatePixel(48, 48, f.key(4), false);
-    w.updateQPixel(8, 8, f.key(1), false);  // cell (4, 4)
-    w.updateQPixel(9, 9, f.key(4), false);
-    w.backStitchesAdd({QPoint(4, 4), QPoint(8, 6), KeyColor(f.key(2)), 0}, false);
-    w.backStitchesAdd({QPoint(30, 30), QPoint(34, 30), KeyColor(f.key(0)), 1}, false);
-    w.backStitchesAdd({QPoint(6, 6), QPoint(10, 4), KeyColor(f.key(1)), 2}, false);
-    w.frenchKnotAdd({QPoint(5, 7), KeyColor(f.key(0)), 0}, false);
-    w.frenchKnotAdd({QPoint(41, 41), KeyColor(f.key(5)), 1}, false);
+        w.undoTarget().updatePixel(2 + i, 2, f.key(i % 3), false);
+    w.undoTarget().updatePixel(3, 4, f.key(3), false);
+    w.undoTarget().updatePixel(48, 48, f.key(4), false);
+    w.undoTarget().updateQPixel(8, 8, f.key(1), false);  // cell (4, 4)
+    w.undoTarget().updateQPixel(9, 9, f.key(4), false);
+    w.undoTarget().updateQPixel(99, 5, f.key(4), false);  // the last quarter column and row
+    w.undoTarget().updateQPixel(5, 99, f.key(4), false);
+    w.undoTarget().backStitchesAdd({QPoint(4, 4), QPoint(8, 6), KeyColor(f.key(2)), 0}, false);
+    w.undoTarget().backStitchesAdd({QPoint(30, 30), QPoint(34, 30), KeyColor(f.key(0)), 1}, false);
+    w.undoTarget().backStitchesAdd({QPoint(6, 6), QPoint(10, 4), KeyColor(f.key(1)), 2}, false);
+    w.undoTarget().frenchKnotAdd({QPoint(5, 7), KeyColor(f.key(0)), 0}, false);
+    w.undoTarget().frenchKnotAdd({QPoint(41, 41), KeyColor(f.key(5)), 1}, false);
     auto r = std::make_shared<TRhode>();
     r->width = 1;
     r->height = 1;
     r->color = KeyColor(f.key(5));
     r->stitches = {{QPoint(4, 4), QPoint(6, 6), r->color, 0}, {QPoint(6, 4), QPoint(4, 6), r->color, 1}};
-    w.RhodeAdd(r, false);
+    w.undoTarget().RhodeAdd(r, false);
     w.UndoActions()->Reset();
     w.drawBitmapOnImage();
 }
@@ -139,6 +143,30 @@ void addOtherPalette()
         other.add(key, c);
     }
     StitchDoc->ColorPalettes.add(QStringLiteral("Other v1.0"), other);
+}
+
+// The design settings command with the dialog's controls changed by `change`.
+void settings(TFMain &w, const std::function<void(TFTemplateSettings &)> &change)
+{
+    w.askDesignSettings = [change](TFTemplateSettings &d) {
+        change(d);
+        return true;
+    };
+    run(w, "MenuPatternSettings");
+}
+
+// The insert tool: its dialog answered, then a click on a cell.
+void insertAt(TFMain &w, TInsertType type, int count, QPoint cell)
+{
+    w.askInsert = [] { return true; };
+    w.clickTools().options.insertType = type;
+    w.clickTools().options.insertCount = count;
+    run(w, "ButtonInsert");
+    const int cw = w.chart().CellWidth, ch = w.chart().CellHeight;
+    const int px = (cell.x() - w.chart().firstColumn()) * cw + cw / 2, py = (cell.y() - w.chart().firstRow()) * ch + ch / 2;
+    w.ImageMouseMove(px, py);
+    w.ImageMouseDown(px, py);
+    w.ImageMouseUp(px, py);
 }
 
 using Op = std::function<void(MainFixture &)>;
@@ -180,16 +208,39 @@ private slots:
             run(*f.w, "ButtonRotateRight");
             run(*f.w, "MenuMerge");
         });
-        QTest::newRow("insert columns") << Op([](MainFixture &f) { f.w->UndoActions()->actionInsert(2, itColumn, 3); });
-        QTest::newRow("insert rows") << Op([](MainFixture &f) { f.w->UndoActions()->actionInsert(3, itRow, 2); });
-        QTest::newRow("shrink") << Op([](MainFixture &f) { f.w->UndoActions()->actionChangeDimensions(20, 15); });
-        QTest::newRow("grow") << Op([](MainFixture &f) { f.w->UndoActions()->actionChangeDimensions(60, 55); });
-        QTest::newRow("background") << Op([](MainFixture &) { StitchDoc->changeBackgroundColor(TColor32(0xFFE0F0FFu)); });
-        QTest::newRow("palette") << Op([](MainFixture &) {
-            addOtherPalette();
-            StitchDoc->changePalette(QStringLiteral("Other v1.0"), -1);
+        // The whole-design edits through the commands the user runs.
+        QTest::newRow("insert columns") << Op([](MainFixture &f) { insertAt(*f.w, itColumn, 3, QPoint(2, 5)); });
+        QTest::newRow("insert rows") << Op([](MainFixture &f) { insertAt(*f.w, itRow, 2, QPoint(5, 3)); });
+        QTest::newRow("shrink") << Op([](MainFixture &f) {
+            settings(*f.w, [](TFTemplateSettings &d) {
+                d.EWidth->setValue(20);
+                d.EHeight->setValue(15);
+            });
         });
-        QTest::newRow("reduction") << Op([](MainFixture &) { StitchDoc->reduceColors(2); });
+        QTest::newRow("shrink by the last column and row") << Op([](MainFixture &f) {
+            settings(*f.w, [](TFTemplateSettings &d) {
+                d.EWidth->setValue(49);
+                d.EHeight->setValue(49);
+            });
+        });
+        QTest::newRow("grow") << Op([](MainFixture &f) {
+            settings(*f.w, [](TFTemplateSettings &d) {
+                d.EWidth->setValue(60);
+                d.EHeight->setValue(55);
+            });
+        });
+        QTest::newRow("background") << Op([](MainFixture &f) {
+            settings(*f.w, [](TFTemplateSettings &d) { d.setBackgroundColor(TColor(0x00FFF0E0u)); });
+        });
+        QTest::newRow("palette") << Op([](MainFixture &f) {
+            addOtherPalette();
+            settings(*f.w, [](TFTemplateSettings &d) {
+                d.ComboPalette->setCurrentIndex(d.ComboPalette->findText(QStringLiteral("Other v1.0")));
+            });
+        });
+        QTest::newRow("reduction") << Op([](MainFixture &f) {
+            settings(*f.w, [](TFTemplateSettings &d) { d.EColorsCount->setValue(2); });
+        });
         QTest::newRow("replace everywhere") << Op([](MainFixture &f) { f.w->ReplaceColor(f.key(1), f.key(5)); });
         QTest::newRow("replace inside") << Op([](MainFixture &f) {
             select(*f.w, QRect(3, 1, 2, 5));
@@ -359,9 +410,9 @@ private slots:
         MainFixture f;
         TFMain &w = *f.w;
         w.CreateNewTemplate(10, 10);
-        w.updatePixel(5, 1, f.key(0), false);
-        w.backStitchesAdd({QPoint(10, 2), QPoint(12, 2), KeyColor(f.key(0)), 0}, false);
-        w.frenchKnotAdd({QPoint(14, 3), KeyColor(f.key(0)), 0}, false);
+        w.undoTarget().updatePixel(5, 1, f.key(0), false);
+        w.undoTarget().backStitchesAdd({QPoint(10, 2), QPoint(12, 2), KeyColor(f.key(0)), 0}, false);
+        w.undoTarget().frenchKnotAdd({QPoint(14, 3), KeyColor(f.key(0)), 0}, false);
         w.UndoActions()->actionInsert(5, itColumn, 3);
         QCOMPARE(w.design().width(), 13);
         QCOMPARE(w.design().FinalBitmap.at(8, 1), KeyToCell(f.key(0)));
@@ -421,6 +472,258 @@ private slots:
         QCOMPARE(StitchDoc->BackGroundColor.value, 0xFFFFFFFFu);
         QCOMPARE(w.design().width(), 50);
         QVERIFY(f.errors.isEmpty());
+    }
+
+    // A reduction through the design settings: the removed colours' cells and
+    // back stitches take kept colours, and Undo brings back every count, the
+    // back stitch's too, so that a save after Undo writes what was there.
+    void reductionThroughSettings()
+    {
+        MainFixture f;
+        TFMain &w = *f.w;
+        w.CreateNewTemplate(10, 10);
+        for (int x = 0; x < 5; ++x)
+            w.undoTarget().updatePixel(x, 0, f.key(0), false);
+        for (int x = 0; x < 4; ++x)
+            w.undoTarget().updatePixel(x, 1, f.key(1), false);
+        for (int x = 0; x < 3; ++x)
+            w.undoTarget().updatePixel(x, 2, f.key(2), false);
+        w.undoTarget().backStitchesAdd({QPoint(10, 10), QPoint(12, 10), KeyColor(f.key(3)), 0}, false);
+        w.UndoActions()->Reset();
+        QCOMPARE(StitchDoc->usedColors(), 4);
+        const Snapshot before = snap(w);
+        settings(w, [](TFTemplateSettings &d) { d.EColorsCount->setValue(2); });
+        QCOMPARE(w.UndoActions()->Count(), 1);
+        QCOMPARE(StitchDoc->usedColors(), 2);
+        const QSet<quint32> kept{KeyToCell(f.key(0)), KeyToCell(f.key(1))};
+        for (int x = 0; x < 3; ++x)
+            QVERIFY(kept.contains(w.design().FinalBitmap.at(x, 2)));
+        QVERIFY(kept.contains(KeyToCell(ColorKey(w.design().DesignBackStitches[0].Color))));
+        QCOMPARE(w.colors().colors().at(f.key(3)).backStitchesCount, 0);
+        const Snapshot reduced = snap(w);
+        run(w, "Undo1");
+        QCOMPARE(StitchDoc->usedColors(), 4);
+        QCOMPARE(ColorKey(w.design().DesignBackStitches[0].Color), f.key(3));
+        QVERIFY(w.colors().colors().at(f.key(3)).backStitchesCount > 0);
+        const Snapshot undone = snap(w);
+        QVERIFY2(undone == before, qPrintable(describe(undone, before)));
+        run(w, "Redo1");
+        const Snapshot redone = snap(w);
+        QVERIFY2(redone == reduced, qPrintable(describe(redone, reduced)));
+    }
+
+    // Undo and Redo of a background change repaint every layer over it: the
+    // view equals a fresh redraw, and an empty cell shows the colour in force.
+    void backgroundUndoRepaints_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::newRow("draw tool") << int(modDraw);
+        QTest::newRow("back-stitch tool (preview layer)") << int(modBackStitch);
+        QTest::newRow("line tool (preview layer)") << int(modLine);
+    }
+    void backgroundUndoRepaints()
+    {
+        QFETCH(int, tool);
+        MainFixture f;
+        TFMain &w = *f.w;
+        paint(f);
+        w.setToolMode(TMode(tool));
+        const int cw = w.chart().CellWidth;
+        const QPoint empty(cw + cw / 2, cw / 2);  // cell (1, 0), empty
+        auto shown = [&] { return w.chart().ImageMain->composited().pixel(empty) & 0xFFFFFFu; };
+        auto fresh = [&] {
+            const QImage now = w.chart().ImageMain->composited();
+            w.chart().ZoomChange();
+            return now == w.chart().ImageMain->composited();
+        };
+        QCOMPARE(shown(), 0xFFFFFFu);
+        settings(w, [](TFTemplateSettings &d) { d.setBackgroundColor(TColor(0x00FFF0E0u)); });
+        QCOMPARE(shown(), 0xE0F0FFu);
+        QVERIFY(fresh());
+        run(w, "Undo1");
+        QCOMPARE(StitchDoc->BackGroundColor.value, 0xFFFFFFFFu);
+        QCOMPARE(shown(), 0xFFFFFFu);
+        QVERIFY(fresh());
+        run(w, "Redo1");
+        QCOMPARE(shown(), 0xE0F0FFu);
+        QVERIFY(fresh());
+    }
+
+    // OK without touching a thread length keeps the stored value exactly (the
+    // edit shows three decimals of 1000 times it) and the design saved; a
+    // changed edit is stored, above 0.1 too.
+    void threadLengths_data()
+    {
+        QTest::addColumn<double>("len");
+        QTest::addColumn<double>("backlen");
+        QTest::addColumn<double>("baseLen");
+        QTest::addColumn<double>("typed");  // into ELen; negative: untouched
+        QTest::newRow("untouched, finer than the edit") << 0.0125 << 0.15 << 0.0123456 << -1.0;
+        QTest::newRow("untouched, above 0.1") << 0.5 << 2.0 << 0.25 << -1.0;
+        QTest::newRow("typed 150") << 0.0125 << 0.15 << 0.0123456 << 150.0;
+        QTest::newRow("typed 12.5") << 0.5 << 2.0 << 0.25 << 12.5;
+    }
+    void threadLengths()
+    {
+        QFETCH(double, len);
+        QFETCH(double, backlen);
+        QFETCH(double, baseLen);
+        QFETCH(double, typed);
+        MainFixture f;
+        TFMain &w = *f.w;
+        StitchDoc->len = len;
+        StitchDoc->backlen = backlen;
+        StitchDoc->baseLen = baseLen;
+        StitchDoc->setFileSaved(true);
+        settings(w, [typed](TFTemplateSettings &d) {
+            if (typed >= 0)
+                d.ELen->setValue(typed);
+        });
+        QCOMPARE(StitchDoc->len, typed >= 0 ? typed / 1000 : len);
+        QCOMPARE(StitchDoc->backlen, backlen);
+        QCOMPARE(StitchDoc->baseLen, baseLen);
+        QCOMPARE(StitchDoc->fileSaved(), typed < 0);
+        QCOMPARE(w.UndoActions()->Count(), 0);
+    }
+
+    // A title with characters the design file's code page lacks is accepted
+    // with a warning that they will be saved as "?".
+    void titleOutsideTheCodePage_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("Windows-1252 only") << QStringLiteral("Caf\u00e9 \u20ac 5") << 0;
+        QTest::newRow("a check mark") << QStringLiteral("Done \u2713") << 1;
+        QTest::newRow("Cyrillic") << QStringLiteral("\u0420\u043e\u0437\u0430") << 1;
+        QTest::newRow("an emoji") << QStringLiteral("Rose \U0001F339") << 1;
+    }
+    void titleOutsideTheCodePage()
+    {
+        QFETCH(QString, title);
+        MainFixture f;
+        TFMain &w = *f.w;
+        QStringList messages;
+        w.messageHook = [&](const QString &m) { messages << m; };
+        settings(w, [title](TFTemplateSettings &d) { d.ETitle->setText(title); });
+        QCOMPARE(StitchDoc->Title, title);
+        QTEST(int(messages.size()), "warnings");
+        if (!messages.isEmpty())
+            QVERIFY(messages[0].contains(QStringLiteral("\"?\"")));
+        // The same title again is not entered again: no second warning.
+        settings(w, [](TFTemplateSettings &) {});
+        QTEST(int(messages.size()), "warnings");
+    }
+
+    // A size change through the settings cuts the last quarter column and
+    // row; Undo gives back the quarter stitches there and their counts.
+    void sizeChangeKeepsTheLastQuarterColumn()
+    {
+        MainFixture f;
+        TFMain &w = *f.w;
+        w.undoTarget().updateQPixel(99, 5, f.key(2), false);
+        w.undoTarget().updateQPixel(98, 7, f.key(2), false);
+        w.undoTarget().updateQPixel(6, 99, f.key(2), false);
+        w.UndoActions()->Reset();
+        const int count = w.colors().colors().at(f.key(2)).quarterStitchesCount;
+        QCOMPARE(count, 3);
+        settings(w, [](TFTemplateSettings &d) {
+            d.EWidth->setValue(49);
+            d.EHeight->setValue(49);
+        });
+        QCOMPARE(w.design().QBitmap.width, 98);
+        QCOMPARE(w.design().QBitmap.height, 98);
+        QCOMPARE(w.colors().colors().at(f.key(2)).quarterStitchesCount, 0);
+        run(w, "Undo1");
+        QCOMPARE(w.design().QBitmap.width, 100);
+        for (QPoint q : {QPoint(99, 5), QPoint(98, 7), QPoint(6, 99)})
+            QCOMPARE(w.design().QBitmap.at(q.x(), q.y()), KeyToCell(f.key(2)));
+        QCOMPARE(w.colors().colors().at(f.key(2)).quarterStitchesCount, count);
+    }
+
+    // "Selected Area Only": cells on the rectangle's right and bottom edge
+    // lines are outside; quarters count on the doubled rectangle.
+    void replaceInsideTheRectangle_data()
+    {
+        QTest::addColumn<bool>("quarter");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("excluded");
+        QTest::addColumn<bool>("replaced");
+        // The rectangle: left 2, top 2, right 5, bottom 5 (right and bottom exclusive).
+        QTest::newRow("top-left cell") << false << QPoint(2, 2) << false << true;
+        QTest::newRow("last cell inside") << false << QPoint(4, 4) << false << true;
+        QTest::newRow("right edge line") << false << QPoint(5, 3) << false << false;
+        QTest::newRow("bottom edge line") << false << QPoint(3, 5) << false << false;
+        QTest::newRow("left of the rectangle") << false << QPoint(1, 3) << false << false;
+        QTest::newRow("right edge line, excluded") << false << QPoint(5, 3) << true << true;
+        QTest::newRow("inside, excluded") << false << QPoint(4, 4) << true << false;
+        QTest::newRow("last quarter column inside") << true << QPoint(9, 9) << false << true;
+        QTest::newRow("quarter on the right edge") << true << QPoint(10, 4) << false << false;
+        QTest::newRow("quarter on the bottom edge") << true << QPoint(4, 10) << false << false;
+        QTest::newRow("first quarter inside") << true << QPoint(4, 4) << false << true;
+        QTest::newRow("quarter left of it") << true << QPoint(3, 4) << false << false;
+    }
+    void replaceInsideTheRectangle()
+    {
+        QFETCH(bool, quarter);
+        QFETCH(QPoint, at);
+        QFETCH(bool, excluded);
+        QFETCH(bool, replaced);
+        MainFixture f;
+        TFMain &w = *f.w;
+        w.CreateNewTemplate(10, 10);
+        if (quarter)
+            w.undoTarget().updateQPixel(at.x(), at.y(), f.key(1), false);
+        else
+            w.undoTarget().updatePixel(at.x(), at.y(), f.key(1), false);
+        select(w, QRect(2, 2, 3, 3));
+        SelectedAreaExcluded = excluded;
+        w.ReplaceColor(f.key(1), f.key(5));
+        SelectedAreaExcluded = false;
+        const StitchRaster &r = quarter ? w.design().QBitmap : w.design().FinalBitmap;
+        QCOMPARE(r.at(at.x(), at.y()), KeyToCell(f.key(replaced ? 5 : 1)));
+        QCOMPARE(w.UndoActions()->Count(), 1);
+    }
+
+    // Merging places back stitches, knots and Rhodes stitches whose points
+    // lie on the design's right or bottom border line; one half cell beyond
+    // drops them.
+    void mergeAtTheBorder_data()
+    {
+        QTest::addColumn<QPoint>("firstCell");
+        QTest::addColumn<int>("placed");
+        QTest::newRow("ends on the right border") << QPoint(47, 0) << 1;
+        QTest::newRow("ends on the bottom-right corner") << QPoint(47, 48) << 1;
+        QTest::newRow("one cell past the right border") << QPoint(48, 0) << 0;
+        QTest::newRow("one cell past the bottom border") << QPoint(0, 49) << 0;
+    }
+    void mergeAtTheBorder()
+    {
+        QFETCH(QPoint, firstCell);
+        QFETCH(int, placed);
+        MainFixture f;
+        TFMain &w = *f.w;
+        SelectionBuffer motif;
+        motif.bitmap.resize(3, 2, StitchDoc->BackGroundColor.value);
+        motif.qbitmap.resize(6, 4, StitchDoc->BackGroundColor.value);
+        motif.bitmap.at(0, 0) = KeyToCell(f.key(2));
+        motif.backStitches = {{QPoint(0, 0), QPoint(6, 4), KeyColor(f.key(1)), 0}};
+        motif.knots = {{QPoint(6, 4), KeyColor(f.key(1)), 0}};
+        auto r = std::make_shared<TRhode>();
+        r->width = 1;
+        r->height = 1;
+        r->color = KeyColor(f.key(3));
+        r->stitches = {{QPoint(4, 2), QPoint(6, 4), r->color, 0}};
+        motif.rhodes = {r};
+        w.chart().setFirstColumn(firstCell.x());
+        w.chart().setFirstRow(firstCell.y());
+        w.LoadFloatingSelection(motif);
+        QCOMPARE(w.SelectionRect().topLeft(), firstCell);
+        run(w, "MenuMerge");
+        QCOMPARE(int(w.design().DesignBackStitches.size()), placed);
+        QCOMPARE(int(w.design().DesignFrenchKnots.size()), placed);
+        QCOMPARE(int(w.design().DesignRhodes.size()), placed);
+        if (placed)
+            QCOMPARE(w.design().DesignBackStitches[0].ToPoint, 2 * firstCell + QPoint(6, 4));
     }
 
     // The motif library's entry point: a motif floats at the first visible cell.

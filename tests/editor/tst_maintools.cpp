@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "document/files/rhodescatalogue.h"
+#include "editor/rhodeicon.h"
 #include "editor/ui/chartview.h"
 #include "editor/ui/colorpanel.h"
 #include "editor/ui/insertform.h"
@@ -31,6 +34,15 @@ bool sameCursor(const QCursor &a, int number)
 QAction *act(TFMain &w, const char *name) { return w.commands().action(QString::fromLatin1(name)); }
 QToolButton *btn(TFMain &w, const char *name) { return w.commands().button(QString::fromLatin1(name)); }
 qint64 iconKey(TFMain &w, const char *name) { return act(w, name)->icon().cacheKey(); }
+// Each tool's button; tools not listed have none.
+const QMap<int, const char *> ToolButtonOf = {
+    {modSelection, "ButtonSelection"}, {modCursor, "ButtonCursor"}, {modDraw, "ButtonDraw"},
+    {modQDraw, "ButtonDrawQuarter"}, {modErase, "ButtonErase"}, {modPipette, "ButtonPipette"},
+    {modFill, "ButtonFill"}, {modHighlight, "ButtonHighlight"}, {modBackStitch, "ButtonBackStitchDraw"},
+    {modOutline, "ButtonOutline"}, {modLine, "ButtonDrawLine"}, {modRectangle, "ButtonDrawRectangle"},
+    {modCircle, "ButtonDrawCircle"}, {modInlineBorder, "ButtonInlineBorder"},
+    {modOutlineBorder, "ButtonOutlineBorder"}, {modInsert, "ButtonInsert"}, {modFillErase, "ButtonEraseFill"},
+    {modDrawReplace, "ButtonReplaceSeries"}, {modFrenchKnot, "ButtonKnot"}, {modRhode, "ButtonRhode"}};
 }  // namespace
 
 class TestMainTools : public QObject {
@@ -50,7 +62,7 @@ private slots:
         MainFixture f;
         TFMain &w = *f.w;
         const TMode m = TMode(tool);
-        w.setToolMode(m == modCursor ? modDraw : modCursor);
+        w.setToolMode(m == modFrenchKnot ? modRhode : modFrenchKnot);
         w.setToolMode(m);
         QCOMPARE(w.mode(), m);
         const ToolOptions o = ToolOptionsFor(m, w.fillMode(), BorderCornersSharp);
@@ -71,15 +83,81 @@ private slots:
         QCOMPARE(w.chart().source().highlight, m == modHighlight);
         if (UsesShapeLayer(m))
             QVERIFY(w.chart().TempLayer);
-        int pressed = 0;
-        for (const char *b : {"ButtonCursor", "ButtonDraw", "ButtonDrawQuarter", "ButtonErase", "ButtonPipette",
-                              "ButtonFill", "ButtonHighlight", "ButtonBackStitchDraw", "ButtonOutline", "ButtonDrawLine",
-                              "ButtonDrawRectangle", "ButtonDrawCircle", "ButtonInlineBorder", "ButtonOutlineBorder",
-                              "ButtonInsert", "ButtonEraseFill", "ButtonReplaceSeries"})
-            pressed += act(w, b)->isChecked();
-        const bool hasButton = m != modNone && m != modSelection && m != modReplaceColor && m != modFrenchKnot &&
-                               m != modRhode && m != modColorReplace;
-        QCOMPARE(pressed, hasButton ? 1 : 0);
+        // Exactly the current tool's button is pressed, whatever was chosen before.
+        QStringList pressed;
+        for (auto it = ToolButtonOf.cbegin(); it != ToolButtonOf.cend(); ++it)
+            if (act(w, it.value())->isChecked())
+                pressed << QString::fromLatin1(it.value());
+        const char *own = ToolButtonOf.value(m, nullptr);
+        QCOMPARE(pressed, own ? QStringList{QString::fromLatin1(own)} : QStringList());
+    }
+
+    // Clicking one tool button after another leaves only the last one pressed.
+    void toolButtonsPressed_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("knot, then draw") << "ButtonKnot" << "ButtonDraw";
+        QTest::newRow("Rhodes, then fill") << "ButtonRhode" << "ButtonFill";
+        QTest::newRow("draw, then knot") << "ButtonDraw" << "ButtonKnot";
+        QTest::newRow("draw, then selection") << "ButtonDraw" << "ButtonSelection";
+        QTest::newRow("selection, then Rhodes") << "ButtonSelection" << "ButtonRhode";
+        QTest::newRow("knot, then knot again") << "ButtonKnot" << "ButtonKnot";
+    }
+    void toolButtonsPressed()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        MainFixture f;
+        TFMain &w = *f.w;
+        for (const QString &name : {first, second}) {
+            QAction *a = w.commands().action(name);
+            QVERIFY(a && a->isEnabled());
+            a->trigger();
+        }
+        QStringList pressed;
+        for (const char *b : ToolButtonOf)
+            if (act(w, b)->isChecked())
+                pressed << QString::fromLatin1(b);
+        QCOMPARE(pressed, QStringList{second});
+    }
+
+    // After New the Rhodes button shows the shape a click places, the first
+    // of the catalogue; its menu shows the pictures at 36 x 36.
+    void rhodesButtonAfterNew()
+    {
+        MainFixture f;
+        TFMain &w = *f.w;
+        QList<TRhodePtr> shapes;
+        for (int i = 0; i < 2; ++i) {
+            auto r = std::make_shared<TRhode>();
+            r->name = i == 0 ? QStringLiteral("SQUARE 2 X 2") : QStringLiteral("DIAMOND");
+            r->width = 2;
+            r->height = 2;
+            r->stitches = {{QPoint(0, 0), QPoint(4, i == 0 ? 4 : 2), TColor(), 0}};
+            shapes << r;
+        }
+        QString error;
+        QVERIFY2(SaveRhodesCatalogue(StitchDoc->RhodesPath, shapes, &error), qPrintable(error));
+        auto shownIcon = [&] { return act(w, "ButtonRhode")->icon().pixmap(36, 36).toImage(); };
+        act(w, "MenuNew")->trigger();
+        QMenu *menu = w.findChild<QMenu *>(QStringLiteral("PopupRhodes"));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu), RhodeIconSize);
+        const QImage first = menu->actions()[0]->icon().pixmap(36, 36).toImage();
+        const QImage second = menu->actions()[1]->icon().pixmap(36, 36).toImage();
+        QVERIFY(first != second);
+        QCOMPARE(shownIcon(), first);
+        menu->actions()[1]->trigger();
+        QCOMPARE(CurrentRhode->name, QStringLiteral("DIAMOND"));
+        QCOMPARE(shownIcon(), second);
+        StitchDoc->setFileSaved(true);
+        act(w, "MenuNew")->trigger();
+        QCOMPARE(CurrentRhode->name, QStringLiteral("SQUARE 2 X 2"));
+        QCOMPARE(shownIcon(), first);
+        RhodesCatalogue.clear();
+        CurrentRhode.reset();
     }
 
     // Choosing the current tool again touches nothing: not the pen picture,

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +36,25 @@ TRhodePtr shape(const char *name, bool original)
     r->original = original;
     r->stitches = {{QPoint(0, 0), QPoint(4, 4), TColor(), 0}};
     return r;
+}
+
+// Whether a widget is placed by the layout or one nested in it.
+bool inLayout(QLayout *layout, QWidget *w)
+{
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w || inLayout(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+void select(TFMain &w, const QRect &cells)
+{
+    w.setToolMode(modSelection);
+    w.setSelectionRect(cells);
 }
 
 }  // namespace
@@ -201,6 +222,134 @@ private slots:
         for (int i = 0; i < steps; ++i)
             w.Undo1Click();
         QVERIFY(w.design().FinalBitmap == before);
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+    }
+
+    // Auto enlarge grows the design to the text's size in one undo step.
+    void textAutoEnlarge_data()
+    {
+        QTest::addColumn<bool>("enlarge");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void textAutoEnlarge()
+    {
+        QFETCH(bool, enlarge);
+        MainFixture f;
+        TFMain &w = *f.w;
+        w.CreateNewTemplate(5, 3);
+        StitchDoc->setFileSaved(true);
+        QSize text;
+        w.runTextDialog = [&](TFText &t) -> bool {
+            t.show();
+            t.EText->setText(QStringLiteral("Hello"));
+            t.ComboSize->setCurrentText(QStringLiteral("16"));
+            t.CBAutoEnlarge->setChecked(enlarge);
+            text = t.picture().size();
+            return true;
+        };
+        w.ButtonTextClick();
+        QVERIFY(text.width() > 5 && text.height() > 3);
+        QCOMPARE(w.UndoActions()->Count(), enlarge ? 1 : 0);
+        QCOMPARE(w.design().width(), enlarge ? text.width() : 5);
+        QCOMPARE(w.design().height(), enlarge ? text.height() : 3);
+        QCOMPARE(StitchDoc->fileSaved(), !enlarge);
+        if (enlarge) {
+            w.Undo1Click();
+            QCOMPARE(w.design().width(), 5);
+            QCOMPARE(w.design().height(), 3);
+        }
+    }
+
+    // Esc presses Cancel only while Cancel is enabled: in browsing it does
+    // nothing. Closing writes the catalogue only when something changed.
+    void rhodesEditorClosing()
+    {
+        MainFixture f;
+        TFMain &w = *f.w;
+        RhodesCatalogue = {shape("A ORIGINAL", true), shape("B MINE", false)};
+        CurrentRhode = RhodesCatalogue[1];
+        const QString file = RhodesCataloguePath(StitchDoc->RhodesPath);
+        auto written = [&] { return QFileInfo::exists(file); };
+        auto esc = [](QWidget *to) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(to, &press);
+        };
+        QVERIFY(!written());
+        int runs = 0;
+        w.runRhodesEditor = [&](TFRhodesEditor &e) {
+            ++runs;
+            e.show();
+            if (runs == 1) {
+                esc(&e);  // browsing: nothing happens
+                QVERIFY(e.isVisible());
+                QCOMPARE(e.mode(), TFRhodesEditor::modNone);
+                e.Button1Click();  // closed without a change
+            } else {
+                e.selectShape(RhodesCatalogue[1]);
+                e.actEditExecute();
+                QVERIFY(e.BCancel->isEnabled());
+                esc(&e);  // editing: Esc is Cancel, which closes the dialog
+                QVERIFY(!e.isVisible());
+            }
+        };
+        w.commands().action(QStringLiteral("Rhodeseditor1"))->trigger();
+        QVERIFY(!written());
+        w.commands().action(QStringLiteral("Rhodeseditor1"))->trigger();
+        QVERIFY(!written());  // the cancelled edit changed nothing either
+        // A change is written when the dialog closes.
+        w.runRhodesEditor = [&](TFRhodesEditor &e) {
+            e.show();
+            e.selectShape(RhodesCatalogue[1]);
+            e.confirmDelete = [](const QString &) { return true; };
+            e.actDeleteExecute();
+            e.Button1Click();
+        };
+        w.commands().action(QStringLiteral("Rhodeseditor1"))->trigger();
+        QVERIFY(written());
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+        RhodesCatalogue.clear();
+        CurrentRhode.reset();
+    }
+
+    // "Add to library": the chosen motif's details sit in the dialog's layout;
+    // the preview of the design part draws a back stitch ending on the part's
+    // right and bottom border.
+    void libraryAddShowsDetails()
+    {
+        MainFixture f;
+        TFMain &w = *f.w;
+        StitchDoc->libraryPath = f.path(QStringLiteral("library"));
+        w.CreateNewTemplate(10, 10);
+        w.design().updatePixel(1, 1, MainFixture::key(0), false);
+        w.design().backStitchesAdd({QPoint(4, 4), QPoint(10, 10), KeyColor(MainFixture::key(2)), 0}, false);
+        select(w, QRect(2, 2, 3, 3));  // the stitch runs from its top-left to its bottom-right corner
+        QImage preview;
+        bool saved = false, detailsChecked = false;
+        w.runLibraryAddDialog = [&](TFLibraryAdd &d) {
+            preview = d.selectionPreview;
+            if (saved) {
+                d.show();
+                d.List->setCurrentRow(0);
+                QCOMPARE(d.LWidth->text(), QStringLiteral("3"));
+                QCOMPARE(d.LHeight->text(), QStringLiteral("3"));
+                QCOMPARE(d.LName->text(), QStringLiteral("corner.vmc"));
+                for (QLabel *l : {d.LName, d.LWidth, d.LHeight})
+                    QVERIFY2(inLayout(d.layout(), l), qPrintable(l->objectName()));
+                detailsChecked = true;
+                return;
+            }
+            d.EFileName->setText(QStringLiteral("corner"));
+            QVERIFY(d.BSaveClick());
+            saved = true;
+        };
+        w.commands().action(QStringLiteral("MenuAddToLibrary"))->trigger();
+        QCOMPARE(preview.size(), QSize(6, 6));
+        const quint32 stitch = Color32(KeyColor(MainFixture::key(2))).value;
+        QCOMPARE(preview.pixel(0, 0), stitch);
+        QCOMPARE(preview.pixel(5, 5), stitch);
+        w.commands().action(QStringLiteral("MenuAddToLibrary"))->trigger();
+        QVERIFY(detailsChecked);
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
     }
 

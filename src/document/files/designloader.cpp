@@ -251,18 +251,31 @@ bool BuildVmcFile(TStitch &doc, DesignModel &model, const DesignFileHost &host, 
 bool SaveVMC(TStitch &doc, DesignModel &model, const DesignFileHost &host, const QString &filename,
              QRect rectangle, const StitchRaster *bitmap, QString *error)
 {
+    const QImage ghost = host.GhostLoaded() ? host.GhostBitmap() : QImage();
+    QString png;
+    bool inside = false;
+    if (!ghost.isNull()) {
+        const QFileInfo fi(filename);
+        png = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".png"));
+        // The user keeps a picture of that name: the ghost picture goes into the design file instead.
+        inside = !host.mayWriteGhostPicture(png);
+    }
     vmcFile f;
     if (!BuildVmcFile(doc, model, host, rectangle, bitmap, f, error))
         return false;
+    if (inside) {
+        f.ghostPictureAvailable = 1;
+        f.GhostBitmapPicture = ghost;
+        f.ghostPictureWidth = ghost.width();
+        f.ghostPictureHeight = ghost.height();
+    }
     if (!WriteVmcFile(filename, f, error))
         return false;
-    if (host.GhostLoaded() && !host.GhostBitmap().isNull()) {
-        const QFileInfo fi(filename);
-        const QString png = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".png"));
+    if (!ghost.isNull() && !inside) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        host.GhostBitmap().save(&buffer, "PNG");
+        ghost.save(&buffer, "PNG");
         if (!WriteFileSafely(png, bytes, error))
             return false;
     }

@@ -45,6 +45,15 @@ public:
     virtual QImage GhostBitmap() const { return {}; }
     virtual void setGhostBitmap(const QImage &picture) {}
     virtual bool GhostLoaded() const { return false; }
+    // Whether the ghost picture may be written as `png` beside the design; a
+    // picture the program did not write for this design is the user's own.
+    // Declining keeps that file, and the ghost picture is stored inside the
+    // design file instead (the reader takes it from there first).
+    virtual bool mayWriteGhostPicture(const QString &png) const
+    {
+        (void)png;
+        return true;
+    }
     // TFMain.ResetGUI: tool state, undo history, mode.
     virtual void ResetGUI() {}
     // The colour list's first used colour after the recount, in its own order.
@@ -67,7 +76,8 @@ bool BuildVmcFile(TStitch &doc, DesignModel &model, const DesignFileHost &host, 
 
 // TFMain.SaveVMC: writes the file through a save file, so a failure leaves
 // the file on disk as it was. With a ghost picture loaded it is also saved
-// beside the design with the extension ".png".
+// beside the design with the extension ".png", unless the host keeps a
+// picture of that name; then the design file holds it.
 bool SaveVMC(TStitch &doc, DesignModel &model, const DesignFileHost &host, const QString &filename, QRect rectangle,
              const StitchRaster *bitmap, QString *error);
 

@@ -232,6 +232,22 @@ void ChartView::CreateQStitchesLayer()
     ImageMain->layers().sendToBack(QStitchesLayer);
 }
 
+void ChartView::backgroundChanged()
+{
+    // A scratch layer still filled with the old value would cover the chart with it.
+    for (BitmapLayer *l : {TempLayer, BackStitchesLayer, GhostLayer})
+        if (l) {
+            l->setBackground(backgroundValue());
+            l->clear(backgroundValue());
+        }
+    invalidateSymbolCache();
+    requestFullRedraw();
+    if (BackStitchesLayer && fBackStitchesVisible)
+        drawBackStitches(false);
+    FreeAndNilSymbolsLayer();
+    drawSymbolsLayer();
+}
+
 void ChartView::drawBitmapOnImage()
 {
     QImage &view = ImageMain->bitmap();

@@ -126,6 +126,9 @@ public:
     void drawSymbolCell(int x, int y);
     void FreeAndNilSymbolsLayer();
     void CreateQStitchesLayer();
+    // The design's background colour changed (also by Undo and Redo): every
+    // layer keyed on it takes the new value and is drawn again.
+    void backgroundChanged();
     void invalidateSymbolCache()
     {
         m_symbolCache.clear();

@@ -38,7 +38,8 @@ template <class T> T *named(T *w, const char *name)
 QDoubleSpinBox *lengthSpin(const char *name)
 {
     auto *s = named(new QDoubleSpinBox, name);
-    s->setRange(0, 100);
+    // Lengths above 0.1 m are valid settings: the edit must not cut them.
+    s->setRange(0, 1000000);
     s->setDecimals(3);
     return s;
 }
@@ -207,6 +208,14 @@ void TFTemplateSettings::PBackgroundClick()
         setBackgroundColor(c);
 }
 
+double TFTemplateSettings::shownLength(const QDoubleSpinBox *edit) const
+{
+    for (const auto &[e, v] : m_shownLengths)
+        if (e == edit)
+            return v;
+    return -1;
+}
+
 void TFTemplateSettings::FormShow(int width, int height, bool hasElements)
 {
     TTranslationManagerVcl::Instance()->TranslateUI(this);
@@ -243,9 +252,12 @@ void TFTemplateSettings::FormShow(int width, int height, bool hasElements)
     const QString setName = doc.chars ? doc.chars->CharsName() : QString();
     ComboSymbols->setCurrentIndex(ComboSymbols->findText(setName, Qt::MatchFixedString));
     lbPaletteName->setText(doc.colorsname());
-    ELen->setValue((num::RoundInt(doc.len * 1000)));
-    EBackLen->setValue((num::RoundInt(doc.backlen * 1000)));
-    EBaseLen->setValue((num::RoundInt(doc.baseLen * 1000)));
+    m_shownLengths.clear();
+    for (auto [edit, setting] : {std::pair{ELen, doc.len}, std::pair{EBackLen, doc.backlen},
+                                 std::pair{EBaseLen, doc.baseLen}}) {
+        edit->setValue(setting * 1000);
+        m_shownLengths.emplace_back(edit, edit->value());
+    }
     setBackgroundColor(WinColor(doc.BackGroundColor));
     const int u = doc.usedColors();
     if (u < 2) {

@@ -33,6 +33,11 @@ public:
     void CalculateDesignSizeInMm();
     void FillColorSeries(const QString &palette, bool selectStar);
 
+    // The thread length the edit showed when the dialog opened (a setting in
+    // metres; the edit shows 1000 times it): the command writes a length back
+    // only when the user changed its edit, so that the edit's rounding never
+    // changes a stored length.
+    double shownLength(const QDoubleSpinBox *edit) const;
     TColor backgroundColor() const { return m_background; }
     void setBackgroundColor(TColor c);
 
@@ -58,6 +63,7 @@ public:
     QDoubleSpinBox *EBackLen = nullptr;
     QDoubleSpinBox *EBaseLen = nullptr;
     QSpinBox *EWidth = nullptr;
+    std::vector<std::pair<const QDoubleSpinBox *, double>> m_shownLengths;
     QSpinBox *EHeight = nullptr;
     QDoubleSpinBox *EditGridSize = nullptr;
     QComboBox *cbUnitMmCt = nullptr;

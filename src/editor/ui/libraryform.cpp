@@ -167,8 +167,11 @@ TFLibraryAdd::TFLibraryAdd(QWidget *parent) : QDialog(parent)
     ImageSelection = makePicture(this, "ImageSelection");
     ImageLibAddPrvw = makePicture(this, "ImageLibAddPrvw");
     LName = new QLabel(this);
+    LName->setObjectName(QStringLiteral("LName"));
     LWidth = new QLabel(this);
+    LWidth->setObjectName(QStringLiteral("LWidth"));
     LHeight = new QLabel(this);
+    LHeight->setObjectName(QStringLiteral("LHeight"));
     EFileName = new QLineEdit(this);
     EFileName->setObjectName(QStringLiteral("EFileName"));
     ETitle = new QLineEdit(this);
@@ -193,9 +196,15 @@ TFLibraryAdd::TFLibraryAdd(QWidget *parent) : QDialog(parent)
     auto *left = new QVBoxLayout;
     left->addWidget(ImageSelection, 1);
     left->addLayout(form);
+    // The chosen motif's details under its preview.
+    auto *details = new QFormLayout;
+    details->addRow(QStringLiteral("Name :"), LName);
+    details->addRow(QStringLiteral("Width :"), LWidth);
+    details->addRow(QStringLiteral("Height :"), LHeight);
     auto *right = new QVBoxLayout;
     right->addWidget(List, 1);
     right->addWidget(ImageLibAddPrvw, 1);
+    right->addLayout(details);
     auto *top = new QHBoxLayout;
     top->addLayout(left, 1);
     top->addLayout(right, 1);
@@ -218,6 +227,8 @@ void TFLibraryAdd::fillList()
     List->clear();
     List->addItems(motiflib::ListMotifs(library));
     ImageLibAddPrvw->clear();
+    for (QLabel *l : {LName, LWidth, LHeight})
+        l->clear();
 }
 
 void TFLibraryAdd::EFileNameChange() { BSave->setEnabled(!motiflib::LibraryFileName(EFileName->text()).isEmpty()); }
@@ -232,6 +243,9 @@ void TFLibraryAdd::ListSelectItem()
     QString error;
     if (!motiflib::ReadMotif(library.readPath(caption), motif, &error)) {
         ImageLibAddPrvw->clear();
+        LName->setText(caption);
+        LWidth->clear();
+        LHeight->clear();
         return;
     }
     showPicture(ImageLibAddPrvw, motif.preview);

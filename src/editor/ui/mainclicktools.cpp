@@ -2,6 +2,7 @@
 // the pipette, the insert step and the Rhodes menu.
 #include <QAction>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QToolButton>
 
 #include "document/object/stitch.h"
@@ -12,6 +13,19 @@
 #include "editor/ui/rhodeseditorform.h"
 
 QPointer<TFRhodesEditor> FRhodesEditor;
+
+namespace {
+// The Rhodes menu shows its pictures at their own size, not as small menu icons.
+class RhodeMenuStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return RhodeIconSize;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+}  // namespace
 
 void TFMain::bindClickTools()
 {
@@ -88,6 +102,11 @@ void TFMain::refreshRhodePopup()
         menu->setObjectName(QStringLiteral("PopupRhodes"));
     }
     menu->clear();
+    if (!dynamic_cast<RhodeMenuStyle *>(menu->style())) {
+        auto *style = new RhodeMenuStyle;
+        style->setParent(menu);
+        menu->setStyle(style);
+    }
     for (int i = 0; i < RhodesCatalogue.size(); ++i) {
         const TRhodePtr &shape = RhodesCatalogue[i];
         QAction *a = menu->addAction(QIcon(QPixmap::fromImage(RhodeIcon(*shape))), shape->name);

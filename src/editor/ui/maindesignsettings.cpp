@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
+#include "document/base/textcodec.h"
 #include "document/object/stitch.h"
 #include "document/symbols/characters.h"
 #include "editor/ui/chartview.h"
@@ -17,6 +20,7 @@
 #include "editor/ui/designsettingsform.h"
 #include "editor/ui/mainextensions.h"
 #include "editor/ui/mainform.h"
+#include "services/ui/translationmanagervcl.h"
 
 void TFMain::MenuPatternSettingsClick()
 {
@@ -46,6 +50,12 @@ void TFMain::MenuPatternSettingsClick()
         if (f.ETitle->text() != doc.Title) {
             doc.Title = f.ETitle->text();
             unsaved();
+            // The design file stores the title in the Windows code page: say so
+            // before a character it lacks is lost.
+            const QString &t = doc.Title;
+            if (std::any_of(t.begin(), t.end(), [](QChar c) { return textcodec::cp1252Byte(c) < 0; }))
+                showMessage(TTranslationManagerVcl::Instance()->TranslateText(QStringLiteral(
+                    "The title contains characters that a design file cannot store. They will be saved as \"?\".")));
         }
         const QStringList comment = f.MemoComment->toPlainText().split(QLatin1Char('\n'));
         if (comment.join(QLatin1Char('\n')) != doc.comment.join(QLatin1Char('\n'))) {
@@ -54,6 +64,8 @@ void TFMain::MenuPatternSettingsClick()
         }
         for (auto [edit, setting] : {std::pair{f.ELen, &doc.len}, std::pair{f.EBackLen, &doc.backlen},
                                      std::pair{f.EBaseLen, &doc.baseLen}}) {
+            if (edit->value() == f.shownLength(edit))
+                continue;  // untouched: the stored length stays exact
             const double value = edit->value() / 1000;
             if (value != *setting)
                 unsaved();

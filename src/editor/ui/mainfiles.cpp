@@ -15,6 +15,7 @@
 #include "document/symbols/characters.h"
 #include "document/files/designfile.h"
 #include "document/files/designloader.h"
+#include "document/files/kpximport.h"
 #include "document/object/stitch.h"
 #include "editor/ui/chartview.h"
 #include "editor/ui/colorpanel.h"
@@ -54,6 +55,7 @@ public:
         return std::nullopt;
     }
     void designLoaded() override { m_w->showLoadedDesign(); }
+    bool mayWriteGhostPicture(const QString &png) const override { return m_w->mayWriteGhostPicture(png); }
 
 private:
     TFMain *m_w;
@@ -93,6 +95,26 @@ void TFMain::OpenFile(const QString &fileName)
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
+    const QFileInfo info(fileName);
+    const QString ext = QLatin1Char('.') + info.suffix().toUpper();
+    static const QStringList designExts = {".VMC", ".VMCP", ".VMD", ".KDR"};
+    // The file is read once before the set-up below resets the window: a file
+    // that cannot be read leaves the open design as it was.
+    {
+        QString error;
+        bool readable = false;
+        if (ext == QLatin1String(".KPX")) {
+            TKPXFile k;
+            readable = ReadKPXFile(fileName, k, &error);
+        } else if (designExts.contains(ext)) {
+            vmcFile f;
+            readable = ReadVMC(f, fileName, &error);
+        } else {
+            error = tr_(QStringLiteral("Unknown file type: ")) + ext;
+        }
+        if (!readable)
+            throw std::runtime_error(error.toStdString());
+    }
     if (StitchDoc)
         StitchDoc->WriteGeneralSettings();
     FormCreate(false);
@@ -102,9 +124,6 @@ void TFMain::OpenFile(const QString &fileName)
         m_chart->SetCellWidthAndHeight(m_chart->zoom());
     }
     openedPicture = false;
-    const QFileInfo info(fileName);
-    const QString ext = QLatin1Char('.') + info.suffix().toUpper();
-    static const QStringList designExts = {".VMC", ".VMCP", ".VMD", ".KDR"};
     if (ext == QLatin1String(".KPX")) {
         MainFileHost host(this, m_chart);
         QString error;
@@ -132,6 +151,7 @@ void TFMain::OpenFile(const QString &fileName)
         if (QFileInfo::exists(png) && ghost.load(png)) {
             m_chart->GhostBitmap = ghost.convertToFormat(QImage::Format_ARGB32);
             StitchDoc->ghostPictureAvailable = 1;
+            m_ownPicture = QFileInfo(png).absoluteFilePath();
         }
     }
     const bool hasGhost = StitchDoc->ghostPictureAvailable != 0 && !m_chart->GhostBitmap.isNull();
@@ -304,7 +324,11 @@ void TFMain::writeDesign()
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
+    m_pictureWritten.reset();
     SaveVMC(StitchDoc->filename());
+    if (m_pictureWritten)
+        m_ownPicture = *m_pictureWritten;
+    m_pictureWritten.reset();
     StitchDoc->setFileSaved(true);
     StitchDoc->FileNameAssigned = true;
     MRUListInsert(StitchDoc->filename());
@@ -331,6 +355,27 @@ void TFMain::MenuSaveClick()
     } catch (const std::exception &e) {
         showError(QString::fromUtf8(e.what()));
     }
+}
+
+// A picture beside the design is replaced without asking only when this
+// program wrote or read it for the open design, or it already holds the
+// same picture.
+bool TFMain::mayWriteGhostPicture(const QString &png)
+{
+    const QString path = QFileInfo(png).absoluteFilePath();
+    bool yes = !QFileInfo::exists(path) || path == m_ownPicture;
+    if (!yes) {
+        QImage existing;
+        yes = existing.load(path) && existing.convertToFormat(QImage::Format_ARGB32) ==
+                                         m_chart->GhostBitmap.convertToFormat(QImage::Format_ARGB32);
+    }
+    if (!yes)
+        yes = confirmReplace ? confirmReplace(path)
+                             : MessageDlgYesNoCancel(QFileInfo(path).fileName() + QStringLiteral("\r\n") +
+                                                     tr_(QStringLiteral("File already exists, do you want to replace it?"))) == 6;
+    if (yes)
+        m_pictureWritten = path;
+    return yes;
 }
 
 // The whole design as a version-12 design file.

@@ -44,6 +44,28 @@
 static void initEditorQrc() { Q_INIT_RESOURCE(editor); }
 void InitEditorResources() { initEditorQrc(); }
 
+namespace {
+// The tool buttons: the current tool's is shown pressed, every other released.
+// A plain click switches to the tool; the others have handlers of their own.
+struct ToolButton {
+    const char *name;
+    TMode mode;
+    bool plainClick;
+};
+const ToolButton ToolButtonTable[] = {
+    {"ButtonSelection", modSelection, true},       {"ButtonCursor", modCursor, true},
+    {"ButtonDraw", modDraw, true},                 {"ButtonDrawQuarter", modQDraw, true},
+    {"ButtonBackStitchDraw", modBackStitch, true}, {"ButtonDrawLine", modLine, true},
+    {"ButtonDrawRectangle", modRectangle, false},  {"ButtonDrawCircle", modCircle, false},
+    {"ButtonFill", modFill, true},                 {"ButtonOutlineBorder", modOutlineBorder, true},
+    {"ButtonInlineBorder", modInlineBorder, true}, {"ButtonKnot", modFrenchKnot, true},
+    {"ButtonRhode", modRhode, true},               {"ButtonOutline", modOutline, true},
+    {"ButtonPipette", modPipette, true},           {"ButtonErase", modErase, true},
+    {"ButtonEraseFill", modFillErase, true},       {"ButtonReplaceSeries", modDrawReplace, true},
+    {"ButtonHighlight", modHighlight, false},      {"ButtonInsert", modInsert, false},
+};
+}  // namespace
+
 QPointer<TFMain> FMain;
 bool UpdateCheckDone = false;
 int GhostWindowMode = 0;
@@ -81,7 +103,7 @@ TFMain::TFMain(QWidget *parent) : QMainWindow(parent)
     m_colors = std::make_unique<DesignColors>();
     m_model.setStore(m_colors.get());
     m_model.setObserver(this);
-    m_undo = std::make_unique<TActions>(*this, this);
+    m_undo = std::make_unique<TActions>(m_undoTarget, &m_undoTarget);
     m_docUndo = std::make_unique<DocumentUndoRecorder>([this] { return m_undo.get(); });
     setDocumentUndoActions(m_docUndo.get());
     m_docObserver = MakeMainDocumentObserver(this);
@@ -284,15 +306,11 @@ void TFMain::bindCommands()
         }
         m_chart->setBackStitchesVisible(checked);
     });
-    const std::pair<const char *, TMode> tools[] = {
-        {"ButtonCursor", modCursor}, {"ButtonDraw", modDraw}, {"ButtonDrawQuarter", modQDraw},
-        {"ButtonBackStitchDraw", modBackStitch}, {"ButtonDrawLine", modLine}, {"ButtonFill", modFill}, {"ButtonOutlineBorder", modOutlineBorder},
-        {"ButtonInlineBorder", modInlineBorder}, {"ButtonKnot", modFrenchKnot}, {"ButtonRhode", modRhode},
-        {"ButtonOutline", modOutline}, {"ButtonPipette", modPipette}, {"ButtonErase", modErase},
-        {"ButtonEraseFill", modFillErase}, {"ButtonReplaceSeries", modDrawReplace}, {"ButtonSelection", modSelection},
-    };
-    for (const auto &[name, tool] : tools) {
-        const TMode t = tool;
+    for (const ToolButton &b : ToolButtonTable) {
+        if (!b.plainClick)
+            continue;
+        const TMode t = b.mode;
+        const char *name = b.name;
         const bool showsBackStitches = (t == modBackStitch || t == modOutline);
         on(name, [this, t, showsBackStitches] {
             if (showsBackStitches && !m_chart->backStitchesVisible()) {
@@ -527,20 +545,6 @@ void TFMain::ImageMouseUp(int x, int y)
 
 TColor32 TFMain::backgroundColor() const { return m_colors->backgroundColor(); }
 
-void TFMain::updatePixel(int x, int y, TColor32 newColor, bool refresh) { m_model.updatePixel(x, y, newColor, refresh); }
-
-void TFMain::updateQPixel(int x, int y, TColor32 newColor, bool refresh) { m_model.updateQPixel(x, y, newColor, refresh); }
-
-quint32 TFMain::finalPixel(int x, int y) const
-{
-    return m_model.FinalBitmap.contains(x, y) ? m_model.FinalBitmap.at(x, y) : backgroundColor().value;
-}
-
-quint32 TFMain::quarterPixel(int x, int y) const
-{
-    return m_model.QBitmap.contains(x, y) ? m_model.QBitmap.at(x, y) : backgroundColor().value;
-}
-
 bool TFMain::backStitchesVisible() const { return m_chart->backStitchesVisible(); }
 void TFMain::drawBitmapOnImage() { m_chart->requestFullRedraw(); }
 // Inside a repaint batch the changed cells are already gathered and repainted when it ends.
@@ -548,12 +552,6 @@ void TFMain::drawChangedCells()
 {
     if (!m_chart->inBatch())
         m_chart->requestFullRedraw();
-}
-void TFMain::updatePixelRuns(const std::vector<PixelRun> &runs)
-{
-    DesignModel::CellBatch batch(m_model);
-    for (const PixelRun &r : runs)
-        m_model.updatePixelRun(r.x, r.y, r.length, r.color);
 }
 void TFMain::drawBackStitchLayer(bool redraw) { m_chart->drawBackStitchLayer(redraw); }
 void TFMain::drawBackStitches(bool redraw) { m_chart->drawBackStitches(redraw); }
@@ -605,37 +603,6 @@ void TFMain::setVisibility(bool grid, bool symbols)
         a->setIcon(pic);
 }
 
-namespace {
-const QStringList ToolButtons = {
-    "ButtonCursor", "ButtonSelection", "ButtonDraw", "ButtonDrawLine", "ButtonDrawRectangle", "ButtonDrawCircle",
-    "ButtonDrawQuarter", "ButtonBackStitchDraw", "ButtonFill", "ButtonEraseFill", "ButtonOutline",
-    "ButtonOutlineBorder", "ButtonInlineBorder", "ButtonPipette", "ButtonReplaceSeries", "ButtonErase",
-    "ButtonHighlight", "ButtonInsert"};
-
-QString ButtonOfTool(TMode m)
-{
-    switch (m) {
-    case modCursor: return "ButtonCursor";
-    case modDraw: return "ButtonDraw";
-    case modQDraw: return "ButtonDrawQuarter";
-    case modErase: return "ButtonErase";
-    case modPipette: return "ButtonPipette";
-    case modFill: return "ButtonFill";
-    case modHighlight: return "ButtonHighlight";
-    case modBackStitch: return "ButtonBackStitchDraw";
-    case modOutline: return "ButtonOutline";
-    case modLine: return "ButtonDrawLine";
-    case modRectangle: return "ButtonDrawRectangle";
-    case modCircle: return "ButtonDrawCircle";
-    case modInlineBorder: return "ButtonInlineBorder";
-    case modOutlineBorder: return "ButtonOutlineBorder";
-    case modInsert: return "ButtonInsert";
-    case modFillErase: return "ButtonEraseFill";
-    case modDrawReplace: return "ButtonReplaceSeries";
-    default: return {};
-    }
-}
-}  // namespace
 
 QList<QWidget *> TFMain::designControls() const
 {
@@ -671,8 +638,8 @@ void TFMain::UpdateGUI()
                            "ButtonSettingsDesign", "MenuAddToLibrary"},
                           true);
     m_actions->setEnabled({"MenuPaste", "ButtonPaste"}, m_selection.present);
-    for (const QString &b : ToolButtons)
-        m_actions->setChecked(b, false);
+    for (const ToolButton &b : ToolButtonTable)
+        m_actions->setChecked(QString::fromLatin1(b.name), b.mode == fMode);
     m_actions->setEnabled({"MenuCut", "ButtonCut", "MenuCopy", "ButtonCopy", "MenuMerge", "ButtonMerge",
                            "ButtonRotateLeft", "ButtonRotateRight", "ButtonMirrorHorz", "ButtonMirrorVert"},
                           false);
@@ -682,8 +649,6 @@ void TFMain::UpdateGUI()
         m_actions->setEnabled({"MenuMerge", "ButtonMerge", "ButtonRotateLeft", "ButtonRotateRight", "ButtonMirrorHorz",
                                "ButtonMirrorVert"},
                               true);
-    else if (const QString b = ButtonOfTool(fMode); !b.isEmpty())
-        m_actions->setChecked(b, true);
     m_actions->setEnabled(QStringLiteral("MenuWizzard"), openedPicture);
     if (!m_model.FinalBitmap.pixels.empty())
         setVisibility(m_chart->gridVisible(), m_chart->symbolsVisible());

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "document/design/designmodel.h"
@@ -18,6 +19,7 @@
 #include "editor/actions.h"
 #include "editor/chartmouse.h"
 #include "editor/designactions.h"
+#include "editor/designundotarget.h"
 #include "editor/selectionbuffer.h"
 #include "editor/clicktools.h"
 #include "editor/motiflibrary.h"
@@ -41,7 +43,7 @@ class TFTemplateSettings;
 // application object exists.
 void InitEditorResources();
 
-class TFMain : public QMainWindow, public DesignEditTarget, public DesignModelObserver {
+class TFMain : public QMainWindow, public DesignViewHooks, public DesignModelObserver {
     Q_OBJECT
 public:
     explicit TFMain(QWidget *parent = nullptr);
@@ -52,6 +54,8 @@ public:
     ChartView &chart() const { return *m_chart; }
     ColorPanel *colorPanel() const { return m_colorPanel; }
     DesignModel &design() { return m_model; }
+    // What every undo action edits through (the tests edit through it too).
+    DesignUndoTarget &undoTarget() { return m_undoTarget; }
     DesignColors &colors() { return *m_colors; }
 
     // The creation set-up; fromCreation opens the command-line design. An
@@ -138,6 +142,8 @@ public:
     void LoadVMC(const QString &filename);
     void showLoadedDesign();
     void SaveVMC(const QString &filename);
+    // Asks before a picture of the user's is replaced by the ghost picture.
+    bool mayWriteGhostPicture(const QString &png);
     void OpenFile(const QString &fileName);
     bool OpenFileReporting(const QString &fileName);
     void MenuNewClick();
@@ -194,7 +200,7 @@ public:
     std::function<bool()> updateWindowVisible;
     std::function<void()> startUpdateDownload;
 
-    // UndoTarget: the undo actions reach the design through these.
+    // DesignViewHooks: the repaints the undo actions end with.
     void markUnsaved() override;
 
     // Pointer events on the chart, handed to the tools.
@@ -202,25 +208,11 @@ public:
     void ImageMouseMove(int x, int y);
     void ImageMouseUp(int x, int y);
     PaintEnv paintEnv();
-    TColor32 backgroundColor() const override;
-    void updatePixel(int x, int y, TColor32 newColor, bool refresh) override;
-    void updateQPixel(int x, int y, TColor32 newColor, bool refresh) override;
-    quint32 finalPixel(int x, int y) const override;
-    quint32 quarterPixel(int x, int y) const override;
-    QList<TBackStitch> &designBackStitches() override { return m_model.DesignBackStitches; }
-    void backStitchesAdd(const TBackStitch &b, bool refresh) override { m_model.backStitchesAdd(b, refresh); }
-    void backStitchesInsert(int index, const TBackStitch &b, bool refresh) override { m_model.backStitchesInsert(index, b, refresh); }
-    void backStitchesDelete(int index, bool refresh) override { m_model.backStitchesDelete(index, refresh); }
-    void RhodeAdd(const TRhodePtr &r, bool refresh) override { m_model.RhodeAdd(r, refresh); }
-    void RhodeInsert(int index, const TRhodePtr &r, bool refresh) override { m_model.RhodeInsert(index, r, refresh); }
-    void RhodeDelete(int index, bool refresh) override { m_model.RhodeDelete(index, refresh); }
-    void frenchKnotAdd(const TFrenchKnot &k, bool refresh) override { m_model.frenchKnotAdd(k, refresh); }
-    void frenchKnotInsert(int index, const TFrenchKnot &k, bool refresh) override { m_model.frenchKnotInsert(index, k, refresh); }
-    void frenchKnotDelete(int index, bool refresh) override { m_model.frenchKnotDelete(index, refresh); }
+    // The stored value of an empty cell.
+    TColor32 backgroundColor() const;
     bool backStitchesVisible() const override;
     void drawBitmapOnImage() override;
     void drawChangedCells() override;
-    void updatePixelRuns(const std::vector<PixelRun> &runs) override;
     void drawBackStitchLayer(bool redraw) override;
     void drawBackStitches(bool redraw) override;
     void updateUndoButtons(bool undoEnabled, bool redoEnabled) override;
@@ -264,8 +256,6 @@ public:
     // The dialog's answer; tests fill the dialog, otherwise it asks the user.
     std::function<bool(TFTemplateSettings &)> askDesignSettings;
     TFTemplateSettings *FTemplateSettings = nullptr;
-    // DesignEditTarget.
-    DesignModel &designModel() override { return m_model; }
     void designSizeChanged() override;
     void paletteSwitched() override;
     void backgroundChanged() override;
@@ -349,6 +339,11 @@ private:
     std::array<QLabel *, 8> m_status{};
     std::unique_ptr<DesignColors> m_colors;
     DesignModel m_model;
+    DesignUndoTarget m_undoTarget{m_model, this};
+    // The picture beside the design that this program read or wrote for it;
+    // the one a save is about to write, once the user allowed it.
+    QString m_ownPicture;
+    std::optional<QString> m_pictureWritten;
     std::unique_ptr<TActions> m_undo;
     PaintingTools m_tools;
     std::unique_ptr<ChartMouse> m_mouse;

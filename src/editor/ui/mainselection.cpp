@@ -81,7 +81,7 @@ void TFMain::MenuCutClick()
     DropFloatingSelection(false);
     const CellRect sel = CellRect::fromQRect(SelectionRect());
     const bool visible = m_chart->backStitchesVisible();
-    const CutRecord rec = CutSelection(*this, m_model, sel, visible, m_selection);
+    const CutRecord rec = CutSelection(m_undoTarget, m_model, sel, visible, m_selection);
     m_undo->actionCut(QPoint(sel.left, sel.top), backgroundColor(), m_selection.bitmap, m_selection.qbitmap,
                       rec.backStitches, rec.rhodes, rec.knots);
     gridColorsRefresh();
@@ -210,7 +210,7 @@ void TFMain::MenuMergeClick()
     const StitchRaster oldQuarters = designCellsUnder(m_model.QBitmap, 2 * topLeft, 2 * w, 2 * h, bg);
     m_undo->actionFix(topLeft, oldCells, m_selection.bitmap, oldQuarters, m_selection.qbitmap,
                       m_selection.backStitches, m_selection.rhodes, m_selection.knots);
-    TFixAction::PaintCells(*this, topLeft, m_selection.bitmap, m_selection.qbitmap, AllowQuarterOverCross);
+    TFixAction::PaintCells(m_undoTarget, topLeft, m_selection.bitmap, m_selection.qbitmap, AllowQuarterOverCross);
     if (m_chart->backStitchesVisible())
         drawBackStitchLayer(true);
     gridColorsRefresh();
@@ -225,7 +225,7 @@ void TFMain::ReplaceColor(TColor32 existingOldColor, TColor32 newColor)
     area.active = fMode == modSelection;
     area.rect = CellRect::fromQRect(SelectionRect());
     area.excluded = SelectedAreaExcluded;
-    ::ReplaceColor(*m_undo, *this, existingOldColor, newColor, area);
+    ::ReplaceColor(*m_undo, m_undoTarget, existingOldColor, newColor, area);
 }
 
 // --- keys, commands and the mouse -----------------------------------------------------
@@ -343,8 +343,7 @@ void TFMain::paletteSwitched()
 void TFMain::backgroundChanged()
 {
     refreshChartSource();
-    if (m_chart->TempLayer)
-        m_chart->TempLayer->setBackground(backgroundColor().value);
+    m_chart->backgroundChanged();
 }
 
 void TFMain::drawSymbolsLayer()

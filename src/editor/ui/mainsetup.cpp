@@ -99,10 +99,11 @@ void TFMain::runSetUp(bool fromCreation)
                         skippedPalettes.join(QStringLiteral("\r\n")));
 
     // 22.-26. Undo history, element lists and the Rhodes catalogue.
-    m_undo = std::make_unique<TActions>(*this, this);
+    m_undo = std::make_unique<TActions>(m_undoTarget, &m_undoTarget);
     m_model.DesignBackStitches.clear();
     m_model.DesignRhodes.clear();
     m_model.DesignFrenchKnots.clear();
+    m_ownPicture.clear();
     RhodesCatalogue.clear();
     CurrentRhode.reset();
     QString rhodesError;
@@ -111,6 +112,8 @@ void TFMain::runSetUp(bool fromCreation)
     if (!RhodesCatalogue.isEmpty())
         CurrentRhode = RhodesCatalogue.first();
     refreshRhodePopup();
+    // The button shows the shape a click places.
+    RhodeButtonUpdateImage(0);
 
     // 29. Interface reset.
     ResetGUI();

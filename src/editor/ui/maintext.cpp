@@ -4,6 +4,7 @@
 #include "editor/designcolors.h"
 #include "editor/textrender.h"
 #include <QCheckBox>
+#include <algorithm>
 #include <QLineEdit>
 #include "editor/ui/chartview.h"
 #include "editor/ui/mainform.h"
@@ -33,11 +34,11 @@ void TFMain::ButtonTextClick()
     try {
         const QImage &pic = FText->picture();
         // The design grows at the right and bottom until the text fits.
-        if (FText->CBAutoEnlarge->isChecked()) {
-            if (pic.width() > m_model.width())
-                insertCells(m_model.width(), itColumn, pic.width() - m_model.width());
-            if (pic.height() > m_model.height())
-                insertCells(m_model.height(), itRow, pic.height() - m_model.height());
+        // One undo step, whichever sides grow.
+        if (FText->CBAutoEnlarge->isChecked() && (pic.width() > m_model.width() || pic.height() > m_model.height())) {
+            m_undo->actionChangeDimensions(std::max(m_model.width(), pic.width()), std::max(m_model.height(), pic.height()));
+            StitchDoc->setFileSaved(false);
+            setFormCaption();
         }
         const StitchRaster cells = TextPictureToCells(pic, FText->textColor(), bg.value);
         if (pasteCells) {

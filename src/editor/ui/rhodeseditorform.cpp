@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -430,7 +431,36 @@ void TFRhodesEditor::showEvent(QShowEvent *e)
         tm->TranslateUI(this);
     ListRhodes();
     updateActions();
+    m_shown.clear();
+    if (catalogue)
+        for (const TRhodePtr &r : *catalogue)
+            m_shown.append({r, r->Clone()});
     QDialog::showEvent(e);
+}
+
+void TFRhodesEditor::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (BCancel->isEnabled())
+            BCancel->click();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// A clone is never an original: the flag is compared apart.
+bool TFRhodesEditor::catalogueChanged() const
+{
+    if (!catalogue || catalogue->size() != m_shown.size())
+        return true;
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        const TRhodePtr &now = catalogue->at(i);
+        const auto &[object, copy] = m_shown.at(i);
+        if (now != object || !now->sameShape(*copy))
+            return true;
+    }
+    return false;
 }
 
 void TFRhodesEditor::done(int r)
@@ -445,7 +475,7 @@ void TFRhodesEditor::done(int r)
 
 void TFRhodesEditor::FormClose()
 {
-    if (!catalogue || rhodesPath.isEmpty())
+    if (!catalogue || rhodesPath.isEmpty() || !catalogueChanged())
         return;
     QString error;
     if (!SaveRhodesCatalogue(rhodesPath, *catalogue, &error)) {

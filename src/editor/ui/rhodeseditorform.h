@@ -1,6 +1,6 @@
 #pragma once
 // The Rhodes shape editor: browse the catalogue, draw new shapes and edit or
-// delete the user's own; closing writes the catalogue file.
+// delete the user's own; closing writes the catalogue file when it changed.
 #include <QDialog>
 #include <QImage>
 #include <functional>
@@ -77,6 +77,8 @@ public:
     void actDeleteExecute();
     void actOKExecute();
     void actCancelExecute();
+    // Whether the catalogue differs from what the dialog was shown with.
+    bool catalogueChanged() const;
     void Button1Click();
     void updateActions();
 
@@ -93,10 +95,14 @@ public:
     QGroupBox *GroupList = nullptr, *GroupRhode = nullptr;
 
 protected:
+    // Esc presses Cancel while Cancel is enabled, and does nothing otherwise.
+    void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
 
 private:
+    // Copies of the shapes as shown, beside the objects themselves.
+    QList<std::pair<TRhodePtr, TRhodePtr>> m_shown;
     TRhodePtr selectedShape() const;
     void FormClose();
     int fcellsX = 2, fCellsY = 2, fZoom = 50;
