@@ -113,15 +113,33 @@ private slots:
         QCOMPARE(ColorKey(SuggestReplacements(c, palette, colors, true, false, 0).candidate.first), b);
     }
 
-    void noCandidateAmongLessUsed()
+    // The proposal must be used at least as often as the colour it replaces;
+    // a quarter stitch counts as a whole one.
+    void proposalUsedAtLeastAsOften_data()
     {
+        QTest::addColumn<double>("nearestCount");
+        QTest::addColumn<bool>("proposed");
+        QTest::newRow("less often") << 4.0 << false;
+        QTest::newRow("as often") << 5.0 << true;
+        QTest::newRow("as often, rounded up") << 4.25 << true;
+        QTest::newRow("more often") << 6.0 << true;
+    }
+    void proposalUsedAtLeastAsOften()
+    {
+        QFETCH(double, nearestCount);
+        QFETCH(bool, proposed);
         TColorDictionary colors;
         const TColor32 c = key(10, 10, 10), a = key(12, 10, 10);
         colors.add(c, info("C", 5));
-        colors.add(a, info("A", 4));
-        const ReplaceSuggestions s = SuggestReplacements(c, {KeyColor(c), KeyColor(a)}, colors, false, false, 0);
-        QVERIFY(!s.hasCandidate);
-        QCOMPARE(s.nearestSlots.size(), 1);
+        colors.add(a, info("A", nearestCount));
+        for (const bool automatic : {false, true}) {
+            const ReplaceSuggestions s =
+                SuggestReplacements(c, {KeyColor(c), KeyColor(a)}, colors, false, automatic, 8);
+            QCOMPARE(s.hasCandidate, proposed);
+            if (proposed)
+                QCOMPARE(ColorKey(s.candidate.first), a);
+            QCOMPARE(s.nearestSlots.size(), 1);  // suggested whatever its amount
+        }
     }
 
     void rowAfterReplacement_data()

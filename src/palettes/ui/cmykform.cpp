@@ -87,7 +87,11 @@ TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FCMYK"));
     setWindowTitle(QStringLiteral("Adjust Print Color"));
     setFixedSize(395, 512);
+    // The header and the grid span the whole width, as the five columns and
+    // the scroll bar need all of it; only the buttons keep a margin.
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     auto *header = new QHBoxLayout;
     header->setSpacing(0);
     const char *titles[5] = {"Color", "Name", "RGB value", "CMYK value", "New CMYK value"};
@@ -106,12 +110,15 @@ TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
     GridColors->horizontalHeader()->hide();
     GridColors->verticalHeader()->hide();
     GridColors->verticalHeader()->setDefaultSectionSize(24);
+    GridColors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridColors->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     GridColors->setStyleSheet(QStringLiteral("QTableWidget { background: #B2D5FD; }"));
     GridColors->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     GridColors->setItemDelegate(new CmykCellDelegate(this, GridColors));
     layout->addWidget(GridColors);
     auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 6, 6, 6);
     BOK = new QPushButton(QStringLiteral("Ok"), this);
     BOK->setDefault(true);
     BtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -176,7 +183,14 @@ void TFCMYK::cellChanged(QTableWidgetItem *item)
 {
     if (m_filling || item->column() != 4 || item->row() < 0 || item->row() >= m_rows.size())
         return;
-    ApplyCmykText(m_rows[item->row()], item->text(), m_table);
+    TCMYKColor &row = m_rows[item->row()];
+    ApplyCmykText(row, item->text(), m_table);
+    // A value that is not a correction leaves the cell empty, as the table holds none.
+    if (item->text() != row.NewCMYKColor) {
+        m_filling = true;
+        item->setText(row.NewCMYKColor);
+        m_filling = false;
+    }
 }
 
 void TFCMYK::BOKClick()

@@ -566,8 +566,27 @@ void TFColorReplace::FormShow()
     showPage();
 }
 
+// The first showing puts the tool in the middle of the main window's screen;
+// later showings keep the place the user gave it. A screen lower than the
+// tool shows its top edge.
+void TFColorReplace::placeOnScreen()
+{
+    QScreen *screen = main() ? main()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect r(QPoint(0, 0), size());
+    r.moveCenter(area.center());
+    r.moveTop(std::max(area.top(), r.top()));
+    move(r.topLeft());
+}
+
 void TFColorReplace::showEvent(QShowEvent *e)
 {
+    if (!m_placed && !e->spontaneous()) {
+        m_placed = true;
+        placeOnScreen();
+    }
     QWidget::showEvent(e);
     FormShow();
 }
