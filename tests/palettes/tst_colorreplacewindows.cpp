@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -311,6 +312,11 @@ private slots:
             if (!d)
                 return;
             seen = true;
+            // A failed check leaves the dialog; closing it ends the test instead of waiting.
+            const std::unique_ptr<TFCMYK, void (*)(TFCMYK *)> closer(d, [](TFCMYK *open) {
+                if (open->isVisible())
+                    open->reject();
+            });
             QTableWidget *g = d->GridColors;
             int columns = 0;
             for (int c = 0; c < 5; ++c)
@@ -322,10 +328,11 @@ private slots:
             auto type = [&](int row, const QString &text) {
                 g->setCurrentCell(row, 4);
                 g->editItem(g->item(row, 4));
-                auto *editor = g->viewport()->findChild<QLineEdit *>();
+                QPointer<QLineEdit> editor = g->viewport()->findChild<QLineEdit *>();
                 QVERIFY(editor);
                 editor->setText(text);
                 QTest::keyClick(editor, Qt::Key_Return);
+                QTRY_VERIFY(!editor);  // taken and closed after the key press
             };
             const TColor32 first = d->rows()[0].Color;
             type(0, QStringLiteral("0, 100, 100, 0"));

@@ -89,6 +89,21 @@ TPaletteDocument readPalette(const QString &path)
     return ReadPaletteForEditor(path, PaletteReadOptions{});
 }
 
+// Closes a dialog left open by a failed check, so that the test ends
+// instead of waiting in the dialog.
+struct CloseOnExit {
+    QDialog *dialog;
+    std::function<void()> prepare;
+    ~CloseOnExit()
+    {
+        if (dialog->isVisible()) {
+            if (prepare)
+                prepare();
+            dialog->reject();
+        }
+    }
+};
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -216,6 +231,7 @@ private slots:
         bool done = false;
         onModal<TFChoosePalette>([&](TFChoosePalette *c) {
             onModal<TFPaletteEditor>([&](TFPaletteEditor *e) {
+                CloseOnExit closer{e, [&] { answers.close = YesNoCancel::No; }};
                 e->Grid->setCurrentCell(2, 0);
                 e->BDuplicate->click();
                 QVERIFY(e->model.editing());
@@ -262,6 +278,7 @@ private slots:
         bool done = false;
         onModal<TFChoosePalette>([&](TFChoosePalette *c) {
             onModal<TFPaletteEditor>([&](TFPaletteEditor *e) {
+                CloseOnExit closer{e, [&] { answers.close = YesNoCancel::No; }};
                 e->Grid->setCurrentCell(1, 0);
                 e->BEdit->click();
                 QVERIFY(!e->model.isPaletteChanged);

@@ -575,7 +575,8 @@ void TFColorReplace::placeOnScreen()
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    QRect r(QPoint(0, 0), size());
+    // The frame where the window system has told its size, else the window alone.
+    QRect r(QPoint(0, 0), frameGeometry().size().expandedTo(size()));
     r.moveCenter(area.center());
     r.moveTop(std::max(area.top(), r.top()));
     move(r.topLeft());
@@ -583,12 +584,16 @@ void TFColorReplace::placeOnScreen()
 
 void TFColorReplace::showEvent(QShowEvent *e)
 {
-    if (!m_placed && !e->spontaneous()) {
-        m_placed = true;
-        placeOnScreen();
-    }
     QWidget::showEvent(e);
     FormShow();
+    // Placed once its texts and lists are filled, so that the size it is
+    // centred with is the size it shows.
+    if (!m_placed && !e->spontaneous()) {
+        m_placed = true;
+        if (layout())
+            layout()->activate();
+        placeOnScreen();
+    }
 }
 
 void TFColorReplace::openOnPage(int page)
