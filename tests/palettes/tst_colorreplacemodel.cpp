@@ -151,6 +151,7 @@ private slots:
         QTest::newRow("same distance from the bottom") << 5 << 0 << -1 << 4;
         QTest::newRow("replaced colour still listed: the row above") << 5 << 0 << 4 << 3;
         QTest::newRow("clamped at the top") << 3 << 7 << -1 << 0;
+        QTest::newRow("replaced colour still in the top row: stays there") << 3 << 2 << 0 << 0;
         QTest::newRow("empty list") << 0 << 0 << -1 << -1;
     }
     void rowAfterReplacement()
@@ -211,6 +212,30 @@ private slots:
         list.row = row;
         QVERIFY(!AutoReduceRound(list, limit, stop));
         QVERIFY(list.log.isEmpty());
+    }
+
+    // The limit is inclusive: a colour used exactly as often as the limit is
+    // still merged; one above it ends the reduction.
+    void reductionLimitInclusive_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("merged");
+        QTest::newRow("count at the limit") << 3 << true;
+        QTest::newRow("count above the limit") << 2 << false;
+    }
+    void reductionLimitInclusive()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, merged);
+        FakeList list;
+        for (int i = 0; i < 12; ++i) {
+            list.rows << TColor32(quint32(100 + i));
+            list.counts[quint32(100 + i)] = 3;
+        }
+        list.merges[111] = TColor32(110);
+        list.row = 11;
+        QCOMPARE(AutoReduceRound(list, limit, false), merged);
+        QCOMPARE(list.log, merged ? QStringList{"merge 111>110"} : QStringList());
     }
 
     void popupGrid_data()

@@ -96,13 +96,16 @@ TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
     header->setSpacing(0);
     const char *titles[5] = {"Color", "Name", "RGB value", "CMYK value", "New CMYK value"};
     const int sectionWidths[5] = {51, 61, 81, 81, 103};
+    // The last section takes what is left of the width, so its text is not cut.
     for (int i = 0; i < 5; ++i) {
         auto *l = new QLabel(QString::fromLatin1(titles[i]), this);
-        l->setFixedWidth(sectionWidths[i]);
+        if (i < 4)
+            l->setFixedWidth(sectionWidths[i]);
+        else
+            l->setMinimumWidth(sectionWidths[i]);
         l->setFrameShape(QFrame::Panel);
-        header->addWidget(l);
+        header->addWidget(l, i < 4 ? 0 : 1);
     }
-    header->addStretch();
     layout->addLayout(header);
     GridColors = new QTableWidget(this);
     GridColors->setObjectName(QStringLiteral("GridColors"));
