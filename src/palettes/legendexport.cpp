@@ -246,7 +246,9 @@ QString imgSrc(const QString &folder, const QString &picture)
     return esc(path);
 }
 
-QString saveAll(const QString &fileName, const QByteArray &bytes)
+}  // namespace
+
+QString SaveLegendFile(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
@@ -255,8 +257,6 @@ QString saveAll(const QString &fileName, const QByteArray &bytes)
         return f.errorString();
     return QString();
 }
-
-}  // namespace
 
 QByteArray LegendCsv(const std::vector<LegendRow> &rows)
 {
@@ -307,7 +307,7 @@ QString LegendHtml(const std::vector<LegendRow> &rows, const QString &folder, bo
 
 QString WriteLegendCsv(const QString &fileName, const std::vector<LegendRow> &rows)
 {
-    return saveAll(fileName, LegendCsv(rows));
+    return SaveLegendFile(fileName, LegendCsv(rows));
 }
 
 QString WriteLegendHtml(const QString &fileName, const std::vector<LegendRow> &rows, bool symbolSeparate,
@@ -330,5 +330,5 @@ QString WriteLegendHtml(const QString &fileName, const std::vector<LegendRow> &r
         if (!LegendSymbolPicture(r, symbolSeparate).save(path, "PNG"))
             return QStringLiteral("Cannot write %1.").arg(QDir::toNativeSeparators(path));
     }
-    return saveAll(fileName, LegendHtml(rows, folder, symbolSeparate).toUtf8());
+    return SaveLegendFile(fileName, LegendHtml(rows, folder, symbolSeparate).toUtf8());
 }

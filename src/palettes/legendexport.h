@@ -62,6 +62,9 @@ QImage LegendSymbolPicture(const LegendRow &row, bool symbolSeparate);
 QByteArray LegendCsv(const std::vector<LegendRow> &rows);
 QString LegendHtml(const std::vector<LegendRow> &rows, const QString &folder, bool symbolSeparate);
 
+// Writes the bytes aside and then puts them in place, with the file mode every
+// file of the program gets; an error text or empty.
+QString SaveLegendFile(const QString &fileName, const QByteArray &bytes);
 // Writes the CSV file; an error text or empty.
 QString WriteLegendCsv(const QString &fileName, const std::vector<LegendRow> &rows);
 // Writes the page, its symbol folder and pictures; an error text or empty.

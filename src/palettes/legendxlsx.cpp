@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
-#include <cstdio>
 #include <xlsxwriter.h>
 
 namespace {
@@ -166,8 +165,16 @@ LegendXlsxResult WriteLegendXlsx(const QString &fileName, const std::vector<Lege
         result.error = QString::fromUtf8(lxw_strerror(err));
         return result;
     }
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        result.error = QStringLiteral("Cannot write %1.").arg(QDir::toNativeSeparators(fileName));
+    // The finished workbook is copied into place rather than renamed: the
+    // private temporary file's owner-only mode must not become the workbook's.
+    QFile written(temp.fileName());
+    if (!written.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), written.errorString());
+        return result;
+    }
+    const QString error = SaveLegendFile(target.absoluteFilePath(), written.readAll());
+    if (!error.isEmpty()) {
+        result.error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName), error);
         return result;
     }
     const QString info = QDir(installPath).filePath(QStringLiteral("SymbolFontCopyrightInfo.txt"));

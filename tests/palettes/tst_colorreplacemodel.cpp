@@ -113,15 +113,33 @@ private slots:
         QCOMPARE(ColorKey(SuggestReplacements(c, palette, colors, true, false, 0).candidate.first), b);
     }
 
-    void noCandidateAmongLessUsed()
+    // The proposal must be used at least as often as the colour it replaces;
+    // a quarter stitch counts as a whole one.
+    void proposalUsedAtLeastAsOften_data()
     {
+        QTest::addColumn<double>("nearestCount");
+        QTest::addColumn<bool>("proposed");
+        QTest::newRow("less often") << 4.0 << false;
+        QTest::newRow("as often") << 5.0 << true;
+        QTest::newRow("as often, rounded up") << 4.25 << true;
+        QTest::newRow("more often") << 6.0 << true;
+    }
+    void proposalUsedAtLeastAsOften()
+    {
+        QFETCH(double, nearestCount);
+        QFETCH(bool, proposed);
         TColorDictionary colors;
         const TColor32 c = key(10, 10, 10), a = key(12, 10, 10);
         colors.add(c, info("C", 5));
-        colors.add(a, info("A", 4));
-        const ReplaceSuggestions s = SuggestReplacements(c, {KeyColor(c), KeyColor(a)}, colors, false, false, 0);
-        QVERIFY(!s.hasCandidate);
-        QCOMPARE(s.nearestSlots.size(), 1);
+        colors.add(a, info("A", nearestCount));
+        for (const bool automatic : {false, true}) {
+            const ReplaceSuggestions s =
+                SuggestReplacements(c, {KeyColor(c), KeyColor(a)}, colors, false, automatic, 8);
+            QCOMPARE(s.hasCandidate, proposed);
+            if (proposed)
+                QCOMPARE(ColorKey(s.candidate.first), a);
+            QCOMPARE(s.nearestSlots.size(), 1);  // suggested whatever its amount
+        }
     }
 
     void rowAfterReplacement_data()
@@ -133,6 +151,7 @@ private slots:
         QTest::newRow("same distance from the bottom") << 5 << 0 << -1 << 4;
         QTest::newRow("replaced colour still listed: the row above") << 5 << 0 << 4 << 3;
         QTest::newRow("clamped at the top") << 3 << 7 << -1 << 0;
+        QTest::newRow("replaced colour still in the top row: stays there") << 3 << 2 << 0 << 0;
         QTest::newRow("empty list") << 0 << 0 << -1 << -1;
     }
     void rowAfterReplacement()
@@ -193,6 +212,30 @@ private slots:
         list.row = row;
         QVERIFY(!AutoReduceRound(list, limit, stop));
         QVERIFY(list.log.isEmpty());
+    }
+
+    // The limit is inclusive: a colour used exactly as often as the limit is
+    // still merged; one above it ends the reduction.
+    void reductionLimitInclusive_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("merged");
+        QTest::newRow("count at the limit") << 3 << true;
+        QTest::newRow("count above the limit") << 2 << false;
+    }
+    void reductionLimitInclusive()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, merged);
+        FakeList list;
+        for (int i = 0; i < 12; ++i) {
+            list.rows << TColor32(quint32(100 + i));
+            list.counts[quint32(100 + i)] = 3;
+        }
+        list.merges[111] = TColor32(110);
+        list.row = 11;
+        QCOMPARE(AutoReduceRound(list, limit, false), merged);
+        QCOMPARE(list.log, merged ? QStringList{"merge 111>110"} : QStringList());
     }
 
     void popupGrid_data()

@@ -10,6 +10,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -37,6 +41,26 @@ class TestColorReplaceWindows : public QObject {
     {
         const TColorInfo *i = StitchDoc->Colors.find(MainFixture::key(colour));
         return i ? i->colorCount : 0;
+    }
+    // Twelve greys of the design's palette, one stitch each, a few steps
+    // apart: each has an equally used neighbour to merge into.
+    QList<TColor32> addGreys()
+    {
+        QList<TColor32> greys;
+        TColorDictionary *palette = StitchDoc->ColorPalettes.find(StitchDoc->colorsname());
+        for (int i = 0; i < 12; ++i) {
+            const TColor32 k = ColorKey(TColor::fromRgb(100 + 3 * i, 100, 100));
+            TColorInfo info = StitchDoc->Colors.at(MainFixture::key(0));
+            info.matchColor = k;
+            info.colorID = QString::number(400 + i);
+            info.colorCount = 0;
+            StitchDoc->Colors.add(k, info);
+            if (palette)
+                palette->add(k, info);
+            f->w->design().updatePixel(0, 5 + i, k, true);
+            greys << k;
+        }
+        return greys;
     }
     void run(const QString &command)
     {
@@ -128,6 +152,73 @@ private slots:
         QVERIFY(cp->ComboSort->isEnabled());
     }
 
+    // Stop ends the reduction before its next round: nothing more is merged.
+    void stopEndsAutoReduce()
+    {
+        const QList<TColor32> greys = addGreys();
+        run(QStringLiteral("SpeedButton1"));
+        TFColorReplace *tool = FColorReplace();
+        ColorPanel *cp = f->w->colorPanel();
+        QCOMPARE(cp->GridColors->rowCount(), 15);
+        tool->BitBtnAutoReplace->click();
+        QVERIFY(tool->autoReduceRunning());
+        QVERIFY(tool->BitBtnStop->isEnabled());
+        tool->BitBtnStop->click();
+        QTRY_VERIFY(!tool->autoReduceRunning());
+        QVERIFY(!tool->BitBtnStop->isEnabled());
+        QCOMPARE(cp->GridColors->rowCount(), 15);
+        for (const TColor32 k : greys)
+            QCOMPARE(StitchDoc->Colors.find(k)->colorCount, 1.0);
+        QVERIFY(cp->GridColors->isEnabled());
+    }
+
+    // Without Stop the walk merges equally used colours from the least used
+    // upward until ten colours are left; each merge is one undo step.
+    void autoReduceMergesDownToTen()
+    {
+        const QList<TColor32> greys = addGreys();
+        run(QStringLiteral("SpeedButton1"));
+        TFColorReplace *tool = FColorReplace();
+        ColorPanel *cp = f->w->colorPanel();
+        tool->BitBtnAutoReplace->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!tool->autoReduceRunning(), 60000);
+        QCOMPARE(cp->GridColors->rowCount(), 10);
+        double greyStitches = 0;
+        int greysLeft = 0;
+        for (const TColor32 k : greys) {
+            greyStitches += StitchDoc->Colors.find(k)->colorCount;
+            greysLeft += StitchDoc->Colors.find(k)->colorCount > 0 ? 1 : 0;
+        }
+        QCOMPARE(greyStitches, 12.0);
+        QCOMPARE(greysLeft, 7);
+        QCOMPARE(count(0), 2.0);  // the other colours are used more often than any grey
+        for (int i = 0; i < 5; ++i)
+            run(QStringLiteral("Undo1"));
+        for (const TColor32 k : greys)
+            QCOMPARE(StitchDoc->Colors.find(k)->colorCount, 1.0);
+        tool->close();
+    }
+
+    // The tool opens in the middle of the screen (its top edge shown when
+    // the screen is lower than the tool).
+    void toolOpensCentred()
+    {
+        run(QStringLiteral("speedBtnColorReplace"));
+        TFColorReplace *tool = FColorReplace();
+        const QRect area = f->w->screen()->availableGeometry();
+        const QRect g = tool->frameGeometry();
+        QVERIFY2(std::abs(g.center().x() - area.center().x()) <= 1, qPrintable(QStringLiteral("%1 in %2").arg(g.center().x()).arg(area.center().x())));
+        if (g.height() <= area.height())
+            QVERIFY(std::abs(g.center().y() - area.center().y()) <= 1);
+        else
+            QCOMPARE(g.top(), area.top());
+        // A place the user gives it is kept when it comes back.
+        tool->move(area.topLeft() + QPoint(5, 7));
+        tool->close();
+        run(QStringLiteral("speedBtnColorReplace"));
+        QCOMPARE(tool->pos(), area.topLeft() + QPoint(5, 7));
+    }
+
     void autoReduceDisabledWithElements()
     {
         TFrenchKnot k;
@@ -208,6 +299,59 @@ private slots:
         handler(*f->w);
         QCOMPARE(items, 1225);
         QCOMPARE(rows, 28);
+    }
+
+    // Print colour correction through the Tools menu: the grid shows its five
+    // columns without a horizontal scroll bar; a value that is not a
+    // correction ends up empty in its cell, a valid one stays as typed.
+    void cmykDialogFromMainWindow()
+    {
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *d = qobject_cast<TFCMYK *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            seen = true;
+            // A failed check leaves the dialog; closing it ends the test instead of waiting.
+            const std::unique_ptr<TFCMYK, void (*)(TFCMYK *)> closer(d, [](TFCMYK *open) {
+                if (open->isVisible())
+                    open->reject();
+            });
+            QTableWidget *g = d->GridColors;
+            int columns = 0;
+            for (int c = 0; c < 5; ++c)
+                columns += g->columnWidth(c);
+            QCOMPARE(columns, 370);
+            QVERIFY2(g->viewport()->width() >= columns, qPrintable(QString::number(g->viewport()->width())));
+            QVERIFY(d->rect().contains(g->geometry()));
+            QVERIFY(g->verticalScrollBar()->isVisible());
+            auto type = [&](int row, const QString &text) {
+                g->setCurrentCell(row, 4);
+                g->editItem(g->item(row, 4));
+                QPointer<QLineEdit> editor = g->viewport()->findChild<QLineEdit *>();
+                QVERIFY(editor);
+                editor->setText(text);
+                QTest::keyClick(editor, Qt::Key_Return);
+                QTRY_VERIFY(!editor);  // taken and closed after the key press
+            };
+            const TColor32 first = d->rows()[0].Color;
+            type(0, QStringLiteral("0, 100, 100, 0"));
+            QCOMPARE(g->item(0, 4)->text(), QStringLiteral("0, 100, 100, 0"));
+            QVERIFY(d->pending().contains(first));
+            QCOMPARE(d->pending().find(first)->RGBColor, TColor::fromRgb(255, 0, 0));
+            for (const QString &bad : {QStringLiteral("1,2,3"), QStringLiteral("1,2,3,4,5"), QStringLiteral("0,0,101,0"),
+                                       QStringLiteral("a,b,c,d")}) {
+                type(0, QStringLiteral("0,0,0,0"));
+                type(0, bad);
+                QCOMPARE(g->item(0, 4)->text(), QString());
+                QVERIFY(!d->pending().contains(first));
+            }
+            type(1, QStringLiteral("0,78,70,22"));
+            d->BOK->click();
+        });
+        run(QStringLiteral("MenuCMYKcolors"));
+        QVERIFY(seen);
+        QCOMPARE(StitchDoc->CMYK.size(), 1);
     }
 
     void cmykCells()

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 #include "document/symbols/characters.h"
 #include "palettes/cmykrows.h"
@@ -529,6 +530,33 @@ private slots:
         QVERIFY2(out.contains(QStringLiteral("|Blue; royal|2.5|55.0;fill=FF0000FF;")), qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("images=3")), qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral(",str,float,str")), qPrintable(out));  // the count is a number cell
+    }
+
+    // The workbook gets the mode of every file the program writes (read for
+    // all under the usual umask), not the private mode of a temporary file;
+    // an existing workbook keeps its own.
+    void workbookFileMode()
+    {
+        const mode_t old = umask(022);
+        QTemporaryDir d;
+        const QString file = d.filePath(QStringLiteral("legend.xlsx"));
+        const QString csv = d.filePath(QStringLiteral("legend.csv"));
+        const LegendXlsxResult r = WriteLegendXlsx(file, {}, true, QString());
+        QVERIFY(WriteLegendCsv(csv, {}).isEmpty());
+        auto mode = [](const QString &path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        const int xlsxMode = mode(file), csvMode = mode(csv);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        const LegendXlsxResult again = WriteLegendXlsx(file, {}, false, QString());
+        const int keptMode = mode(file);
+        umask(old);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(xlsxMode, 0644);
+        QCOMPARE(csvMode, 0644);
+        QVERIFY2(again.error.isEmpty(), qPrintable(again.error));
+        QCOMPARE(keptMode, 0640);
     }
 
     // A stopped export and a failing one leave no workbook and no stray file.

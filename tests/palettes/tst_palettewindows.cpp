@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -19,6 +20,7 @@
 #include "palettes/ui/changecharacterform.h"
 #include "palettes/ui/choosepaletteform.h"
 #include "palettes/ui/colorwidgets.h"
+#include "palettes/paletteentryedit.h"
 #include "palettes/ui/paletteeditorform.h"
 #include "palettes/ui/paletteimportform.h"
 #include "palettes/ui/paletteprompts.h"
@@ -85,6 +87,27 @@ struct Answers {
 TPaletteDocument readPalette(const QString &path)
 {
     return ReadPaletteForEditor(path, PaletteReadOptions{});
+}
+
+// Closes a dialog left open by a failed check, so that the test ends
+// instead of waiting in the dialog.
+struct CloseOnExit {
+    QDialog *dialog;
+    std::function<void()> prepare;
+    ~CloseOnExit()
+    {
+        if (dialog->isVisible()) {
+            if (prepare)
+                prepare();
+            dialog->reject();
+        }
+    }
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -196,6 +219,178 @@ private slots:
         QCOMPARE(doc.general.fullName, QStringLiteral("Mine"));
         QCOMPARE(doc.entries.size(), 1);
         QCOMPARE(doc.entries[0].matchColor, TColor32(0x0000FF));
+    }
+
+    // Save, and Exit answered with Yes, while an inserted duplicate is still
+    // open: the entry goes through OK's checks first. Refused, nothing is
+    // written and the entry stays open as typed; accepted, the file holds it.
+    void saveFinishesTheOpenEntry_data()
+    {
+        QTest::addColumn<bool>("byExit");
+        QTest::newRow("Save") << false;
+        QTest::newRow("Exit, Yes") << true;
+    }
+    void saveFinishesTheOpenEntry()
+    {
+        QFETCH(bool, byExit);
+        const QByteArray before = fileBytes(testPalette());
+        bool done = false;
+        onModal<TFChoosePalette>([&](TFChoosePalette *c) {
+            onModal<TFPaletteEditor>([&](TFPaletteEditor *e) {
+                CloseOnExit closer{e, [&] { answers.close = YesNoCancel::No; }};
+                e->Grid->setCurrentCell(2, 0);
+                e->BDuplicate->click();
+                QVERIFY(e->model.editing());
+                QCOMPARE(e->ENumber->text(), QStringLiteral("302"));
+                e->EColorEN->setText(QStringLiteral("Copy"));
+                answers.close = YesNoCancel::Yes;
+                (byExit ? e->BExit : e->BSave)->click();
+                QVERIFY(e->isVisible());
+                QVERIFY(e->model.editing());
+                QCOMPARE(e->EColorEN->text(), QStringLiteral("Copy"));
+                QCOMPARE(answers.messages.last(),
+                         QStringLiteral("A color with the same Color Order Number and Series already exists."));
+                QCOMPARE(fileBytes(testPalette()), before);
+
+                e->ENumber->setText(QStringLiteral("302a"));
+                (byExit ? e->BExit : e->BSave)->click();
+                QCOMPARE(e->isVisible(), !byExit);
+                if (!byExit) {
+                    QVERIFY(e->model.viewing());
+                    QCOMPARE(answers.messages.last(), QStringLiteral("Palette saved successfully"));
+                    e->BExit->click();
+                }
+                done = true;
+            });
+            c->BOK->click();
+        });
+        f->w->commands().action(QStringLiteral("MenuEditPalette"))->trigger();
+        QVERIFY(done);
+        // The duplicate kept its symbol: the question was asked and answered Yes.
+        QVERIFY(answers.questions.contains(
+            QStringLiteral("The Symbol+Variant combination is already in use, continue anyway?")));
+        const TPaletteDocument doc = readPalette(testPalette());
+        QCOMPARE(doc.entries.size(), 7);
+        QCOMPARE(doc.entries[2].colorID, QStringLiteral("302"));
+        QCOMPARE(doc.entries[3].colorID, QStringLiteral("302a"));
+        QCOMPARE(doc.entries[3].colorNameEN, QStringLiteral("Copy"));
+        QCOMPARE(doc.entries[3].matchColor, TColor32(MainFixture::Keys[2] + 1));
+    }
+
+    // Exit answered with Yes writes the palette; an entry typed into but not
+    // yet taken by OK counts as a change, so Exit asks.
+    void exitYesWritesTheFile()
+    {
+        bool done = false;
+        onModal<TFChoosePalette>([&](TFChoosePalette *c) {
+            onModal<TFPaletteEditor>([&](TFPaletteEditor *e) {
+                CloseOnExit closer{e, [&] { answers.close = YesNoCancel::No; }};
+                e->Grid->setCurrentCell(1, 0);
+                e->BEdit->click();
+                QVERIFY(!e->model.isPaletteChanged);
+                e->EColorDE->setText(QStringLiteral("Grasgrün"));
+                answers.close = YesNoCancel::Yes;
+                e->BExit->click();
+                done = !e->isVisible();
+            });
+            c->BOK->click();
+        });
+        f->w->commands().action(QStringLiteral("MenuEditPalette"))->trigger();
+        QVERIFY(done);
+        QCOMPARE(answers.questions.first(), QStringLiteral("Palette was changed. Save it now?"));
+        QVERIFY(answers.messages.isEmpty());  // the Yes path saves quietly
+        const TPaletteDocument doc = readPalette(testPalette());
+        QCOMPARE(doc.entries.size(), 6);
+        QCOMPARE(doc.entries[1].colorNameDE, QStringLiteral("Grasgrün"));
+    }
+
+    // While an entry is open the tools, which show the list anew, cannot run:
+    // what was typed stays until OK or Cancel.
+    void toolsWaitForTheEntryEdit()
+    {
+        TFPaletteEditor *e = FPaletteEditor();
+        e->prepare(QStringLiteral("Test Cotton.json"));
+        e->show();
+        e->Grid->setCurrentCell(1, 0);
+        QVERIFY(e->BitBtnTools->isEnabled());
+        e->BEdit->click();
+        e->ENumber->setText(QStringLiteral("777"));
+        e->ERGB->setText(QStringLiteral("$123456"));
+        QVERIFY(!e->BitBtnTools->isEnabled());
+        bool toolsRan = false;
+        QTimer::singleShot(0, this, [&] {
+            if (auto *t = qobject_cast<TFPaletteTools *>(QApplication::activeModalWidget())) {
+                toolsRan = true;
+                t->reject();
+            }
+        });
+        e->BitBtnToolsClick();
+        QCoreApplication::processEvents();
+        QVERIFY(!toolsRan);
+        QCOMPARE(e->ENumber->text(), QStringLiteral("777"));
+        QCOMPARE(e->ERGB->text(), QStringLiteral("$123456"));
+        QVERIFY(e->model.editing());
+        e->BCancel->click();
+        QVERIFY(e->BitBtnTools->isEnabled());
+        answers.close = YesNoCancel::No;
+        e->close();
+    }
+
+    // The steppers show the selected colour panel's values: red, green, blue
+    // and the brightness (the strongest component), for the entry of every row.
+    void steppersShowTheColour_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QList<int>>("values");  // brightness, red, green, blue
+        QTest::newRow("red") << 0 << QList<int>{255, 255, 0, 0};
+        QTest::newRow("green") << 1 << QList<int>{160, 0, 160, 0};
+        QTest::newRow("orange") << 3 << QList<int>{255, 255, 192, 0};
+        QTest::newRow("purple") << 4 << QList<int>{128, 128, 0, 128};
+    }
+    void steppersShowTheColour()
+    {
+        QFETCH(int, row);
+        QFETCH(QList<int>, values);
+        TFPaletteEditor *e = FPaletteEditor();
+        e->prepare(QStringLiteral("Test Cotton.json"));
+        e->show();
+        e->Grid->setCurrentCell(row, 0);
+        const QList<Stepper *> steppers = {e->udBrightness, e->udRed, e->udGreen, e->udBlue};
+        auto shown = [&] {
+            QList<int> v;
+            for (Stepper *s : steppers)
+                v << s->value();
+            return v;
+        };
+        QCOMPARE(shown(), values);
+        // The arrows step the open entry's colour, and the values follow.
+        e->BEdit->click();
+        e->udGreen->upButton()->click();
+        QCOMPARE(shown()[2], std::min(255, values[2] + 3));
+        e->udBrightness->downButton()->click();
+        int r = values[1], g = std::min(255, values[2] + 3), b = values[3];
+        StepBrightness(r, g, b, false);
+        QCOMPARE(shown(), (QList<int>{std::max({r, g, b}), r, g, b}));
+        QCOMPARE(e->ERGB->text(), RGBText(TColor::fromRgb(r, g, b)));
+        e->BCancel->click();
+        e->hide();
+    }
+
+    // The list's headings are never cut off; columns keep their designed
+    // width where that is wider.
+    void listHeadingsFit()
+    {
+        TFPaletteEditor *e = FPaletteEditor();
+        e->prepare(QStringLiteral("Test Cotton.json"));
+        e->show();
+        QHeaderView *h = e->Grid->horizontalHeader();
+        const QFontMetrics fm(h->font());
+        for (int c = 0; c < 7; ++c) {
+            const QString text = e->Grid->horizontalHeaderItem(c)->text();
+            QVERIFY2(e->Grid->columnWidth(c) >= fm.horizontalAdvance(text) + 8, qPrintable(text));
+        }
+        QCOMPARE(e->Grid->columnWidth(0), 110);
+        e->hide();
     }
 
     // Change character ...: enabled once the drawing colour has stitches; the

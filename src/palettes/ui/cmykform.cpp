@@ -87,18 +87,25 @@ TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FCMYK"));
     setWindowTitle(QStringLiteral("Adjust Print Color"));
     setFixedSize(395, 512);
+    // The header and the grid span the whole width, as the five columns and
+    // the scroll bar need all of it; only the buttons keep a margin.
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     auto *header = new QHBoxLayout;
     header->setSpacing(0);
     const char *titles[5] = {"Color", "Name", "RGB value", "CMYK value", "New CMYK value"};
     const int sectionWidths[5] = {51, 61, 81, 81, 103};
+    // The last section takes what is left of the width, so its text is not cut.
     for (int i = 0; i < 5; ++i) {
         auto *l = new QLabel(QString::fromLatin1(titles[i]), this);
-        l->setFixedWidth(sectionWidths[i]);
+        if (i < 4)
+            l->setFixedWidth(sectionWidths[i]);
+        else
+            l->setMinimumWidth(sectionWidths[i]);
         l->setFrameShape(QFrame::Panel);
-        header->addWidget(l);
+        header->addWidget(l, i < 4 ? 0 : 1);
     }
-    header->addStretch();
     layout->addLayout(header);
     GridColors = new QTableWidget(this);
     GridColors->setObjectName(QStringLiteral("GridColors"));
@@ -106,12 +113,15 @@ TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
     GridColors->horizontalHeader()->hide();
     GridColors->verticalHeader()->hide();
     GridColors->verticalHeader()->setDefaultSectionSize(24);
+    GridColors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridColors->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     GridColors->setStyleSheet(QStringLiteral("QTableWidget { background: #B2D5FD; }"));
     GridColors->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     GridColors->setItemDelegate(new CmykCellDelegate(this, GridColors));
     layout->addWidget(GridColors);
     auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 6, 6, 6);
     BOK = new QPushButton(QStringLiteral("Ok"), this);
     BOK->setDefault(true);
     BtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -176,7 +186,14 @@ void TFCMYK::cellChanged(QTableWidgetItem *item)
 {
     if (m_filling || item->column() != 4 || item->row() < 0 || item->row() >= m_rows.size())
         return;
-    ApplyCmykText(m_rows[item->row()], item->text(), m_table);
+    TCMYKColor &row = m_rows[item->row()];
+    ApplyCmykText(row, item->text(), m_table);
+    // A value that is not a correction leaves the cell empty, as the table holds none.
+    if (item->text() != row.NewCMYKColor) {
+        m_filling = true;
+        item->setText(row.NewCMYKColor);
+        m_filling = false;
+    }
 }
 
 void TFCMYK::BOKClick()

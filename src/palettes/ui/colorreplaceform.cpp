@@ -566,10 +566,34 @@ void TFColorReplace::FormShow()
     showPage();
 }
 
+// The first showing puts the tool in the middle of the main window's screen;
+// later showings keep the place the user gave it. A screen lower than the
+// tool shows its top edge.
+void TFColorReplace::placeOnScreen()
+{
+    QScreen *screen = main() ? main()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame where the window system has told its size, else the window alone.
+    QRect r(QPoint(0, 0), frameGeometry().size().expandedTo(size()));
+    r.moveCenter(area.center());
+    r.moveTop(std::max(area.top(), r.top()));
+    move(r.topLeft());
+}
+
 void TFColorReplace::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     FormShow();
+    // Placed once its texts and lists are filled, so that the size it is
+    // centred with is the size it shows.
+    if (!m_placed && !e->spontaneous()) {
+        m_placed = true;
+        if (layout())
+            layout()->activate();
+        placeOnScreen();
+    }
 }
 
 void TFColorReplace::openOnPage(int page)

@@ -94,6 +94,7 @@ private:
     void replaceByCandidate() override { replace(false); }
     void selectRow(int row) override;
 
+    void placeOnScreen();
     void autoReduceTick();
     void endAutoReduce();
     void replace(bool newByOriginal);
@@ -112,6 +113,7 @@ private:
 
     QList<QFrame *> m_lockPanels;
     bool m_stop = false;
+    bool m_placed = false;
     bool m_hasCandidate = false;
     TColor32 m_orig;
     bool m_hasNew = false;

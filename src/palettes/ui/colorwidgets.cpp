@@ -1,9 +1,15 @@
 #include "palettes/ui/colorwidgets.h"
 
 #include <QConicalGradient>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtMath>
 
 ColorBox::ColorBox(const QString &name, QWidget *parent) : QFrame(parent)
@@ -19,6 +25,7 @@ void ColorBox::setColor(TColor c)
 {
     m_color = c;
     update();
+    emit colorChanged();
 }
 
 // The colour is painted whether or not the panel is enabled: a locked entry
@@ -99,19 +106,66 @@ void ColorWheel::mouseMoveEvent(QMouseEvent *e)
         pick(e->position());
 }
 
-Stepper::Stepper(const QString &name, QWidget *parent) : QSpinBox(parent)
+Stepper::Stepper(const QString &name, QWidget *parent) : QWidget(parent)
 {
     setObjectName(name);
-    setRange(-32768, 32767);
-    setValue(0);
-    setFixedWidth(60);
-    connect(this, &QSpinBox::valueChanged, this, [this](int v) {
-        if (v == 0)
-            return;
-        {
-            const QSignalBlocker block(this);
-            setValue(0);
-        }
-        emit stepped(v > 0);
-    });
+    setFocusPolicy(Qt::StrongFocus);
+    m_shown = new QLabel(QStringLiteral("0"), this);
+    m_shown->setObjectName(name + QStringLiteral("Value"));
+    m_shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_shown->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // Room for three digits, so the arrows keep their place while the value changes.
+    m_shown->setMinimumWidth(m_shown->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 6);
+    auto arrow = [this](Qt::ArrowType type, bool up) {
+        auto *b = new QToolButton(this);
+        b->setArrowType(type);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(18, 12);
+        connect(b, &QToolButton::clicked, this, [this, up] { emit stepped(up); });
+        return b;
+    };
+    m_up = arrow(Qt::UpArrow, true);
+    m_down = arrow(Qt::DownArrow, false);
+    auto *arrows = new QVBoxLayout;
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    arrows->addWidget(m_up);
+    arrows->addWidget(m_down);
+    auto *l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(1);
+    l->addWidget(m_shown, 1);
+    l->addLayout(arrows);
+}
+
+void Stepper::setValue(int v)
+{
+    m_value = v;
+    m_shown->setText(QString::number(v));
+}
+
+void Stepper::stepBy(int steps)
+{
+    if (!isEnabled())
+        return;
+    for (int i = 0; i < std::abs(steps); ++i)
+        emit stepped(steps > 0);
+}
+
+void Stepper::wheelEvent(QWheelEvent *e)
+{
+    const int notches = e->angleDelta().y() / 120;
+    stepBy(notches);
+    e->accept();
+}
+
+void Stepper::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Up)
+        stepBy(1);
+    else if (e->key() == Qt::Key_Down)
+        stepBy(-1);
+    else
+        QWidget::keyPressEvent(e);
 }

@@ -1,9 +1,8 @@
 #pragma once
 // Small colour controls of the palette editor: a clickable colour box that
 // can be marked as the selected one, a hue and saturation wheel, and a
-// stepper whose every click is read as one step up or down.
+// stepper: a pair of arrow buttons beside the value they move.
 #include <QFrame>
-#include <QSpinBox>
 
 #include "document/base/colortypes.h"
 
@@ -19,6 +18,7 @@ public:
 
 signals:
     void clicked();
+    void colorChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *) override { emit clicked(); }
@@ -51,12 +51,33 @@ private:
     TColor m_color;
 };
 
-// A spin box that goes back to 0 after every step and reports the direction.
-class Stepper : public QSpinBox {
+class QLabel;
+class QToolButton;
+
+// Up and down arrows with the value they change shown beside them. A click
+// is one step; the owner computes the new value and shows it, since a step
+// may move the value by more than one (or not at all at a limit).
+class Stepper : public QWidget {
     Q_OBJECT
 public:
     explicit Stepper(const QString &name, QWidget *parent = nullptr);
+    int value() const { return m_value; }
+    void setValue(int v);
+    // As many steps as a click of an arrow; the sign gives the direction.
+    void stepBy(int steps);
+    QToolButton *upButton() const { return m_up; }
+    QToolButton *downButton() const { return m_down; }
 
 signals:
     void stepped(bool up);
+
+protected:
+    void wheelEvent(QWheelEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    int m_value = 0;
+    QLabel *m_shown;
+    QToolButton *m_up;
+    QToolButton *m_down;
 };

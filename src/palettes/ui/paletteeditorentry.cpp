@@ -2,6 +2,7 @@
 // colour wheel, names, series, symbol and variant with their colours, the
 // realistic-preview choices and the live warnings; and the list's drawing.
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -322,6 +323,11 @@ void TFPaletteEditor::bindEntryControls()
     });
     for (Stepper *s : {udBrightness, udRed, udGreen, udBlue})
         connect(s, &Stepper::stepped, this, [this, s](bool up) { stepColor(s, up); });
+    for (ColorBox *b : {PanelColor, PanelColorMulti1, PanelColorMulti2})
+        connect(b, &ColorBox::colorChanged, this, [this, b] {
+            if (b == SelectedColorPanel())
+                showStepperValues();
+        });
     connect(ColorPickerGTK1, &ColorWheel::changed, this, [this](TColor c) { SetSelectedPanelColor(c); });
     connect(btnOpenColorDialog, &QPushButton::clicked, this, [this] {
         ColorBox *panel = SelectedColorPanel();
@@ -538,6 +544,17 @@ void TFPaletteEditor::ShowSelectedPanelColor()
     m_filling = true;
     ERGB->setText(RGBText(c));
     m_filling = filling;
+    showStepperValues();
+}
+
+// Brightness is shown as the strongest component, the one its steps scale.
+void TFPaletteEditor::showStepperValues()
+{
+    const TColor c = SelectedColorPanel()->color();
+    udRed->setValue(c.red());
+    udGreen->setValue(c.green());
+    udBlue->setValue(c.blue());
+    udBrightness->setValue(std::max({c.red(), c.green(), c.blue()}));
 }
 
 void TFPaletteEditor::UpdateMultiColorPanels()
@@ -598,7 +615,7 @@ void TFPaletteEditor::setRGBFromPick(TColor c)
     ColorPickerGTK1->setColor(c);
 }
 
-void TFPaletteEditor::stepColor(QSpinBox *which, bool up)
+void TFPaletteEditor::stepColor(Stepper *which, bool up)
 {
     if (!model.editing())
         return;

@@ -1,6 +1,7 @@
 #include "palettes/ui/paletteeditorform.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
@@ -211,15 +213,13 @@ QWidget *TFPaletteEditor::buildList()
     Grid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Number"), QStringLiteral("RGB Color"),
                                      QStringLiteral("Symbol"), QStringLiteral("Var"), QStringLiteral("Series"),
                                      QStringLiteral("Active")});
-    const int widths[] = {110, 50, 60, 50, 30, 45, 40};
-    for (int c = 0; c < 7; ++c)
-        Grid->setColumnWidth(c, widths[c]);
+    fitListColumns();
     Grid->verticalHeader()->hide();
     Grid->verticalHeader()->setDefaultSectionSize(24);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     l->addWidget(Grid, 1);
 
     auto *commands = new QHBoxLayout;
@@ -250,6 +250,15 @@ QWidget *TFPaletteEditor::buildList()
     ButtonMoveToBottom->setText(QStringLiteral("⤓"));
     l->addLayout(commands);
     return group;
+}
+
+// Each column keeps its designed width unless its heading needs more, so that
+// no heading is cut off, in any language.
+void TFPaletteEditor::fitListColumns()
+{
+    const int widths[] = {110, 50, 60, 50, 30, 45, 40};
+    for (int c = 0; c < 7; ++c)
+        Grid->setColumnWidth(c, std::max(widths[c], Grid->horizontalHeader()->sectionSizeHint(c)));
 }
 
 const TCharacters *TFPaletteEditor::chars() const { return StitchDoc ? StitchDoc->chars.get() : nullptr; }
@@ -303,6 +312,7 @@ void TFPaletteEditor::showEvent(QShowEvent *e)
     messagePaletteChangedSave = trPal(QStringLiteral("Palette was changed. Save it now?"));
     messageNewPalette = trPal(QStringLiteral("New Palette"));
     messagePaletteEmpty = trPal(QStringLiteral("Palette is empty"));
+    fitListColumns();
     Grid->setFocus();
     QDialog::showEvent(e);
 }
@@ -363,6 +373,9 @@ void TFPaletteEditor::UpdateMoveButtonsAndFiltersEnabled()
     BOK->setEnabled(model.editing());
     BCancel->setEnabled(model.editing());
     BSave->setEnabled(model.isPaletteChanged);
+    // The tools change entries and show the list anew, which would throw away
+    // what is typed into an open entry: the edit ends first.
+    BitBtnTools->setEnabled(!model.editing());
 }
 
 void TFPaletteEditor::updateStateControls()
@@ -410,6 +423,7 @@ void TFPaletteEditor::actNew()
     ComboBoxSymbol->setCurrentIndex(e && e->symbolIndex < ComboBoxSymbol->count() ? e->symbolIndex : -1);
     ComboBoxSymboVariant->setCurrentIndex(0);
     updateStateControls();
+    rememberEntryAtEditStart();
 }
 
 void TFPaletteEditor::actDuplicate()
@@ -418,12 +432,29 @@ void TFPaletteEditor::actDuplicate()
         return;
     syncGrid();
     updateStateControls();
+    rememberEntryAtEditStart();
 }
 
 void TFPaletteEditor::actEdit()
 {
-    if (model.edit())
-        updateStateControls();
+    if (!model.edit())
+        return;
+    updateStateControls();
+    rememberEntryAtEditStart();
+}
+
+void TFPaletteEditor::rememberEntryAtEditStart() { m_entryAtEditStart = CollectEntryFromControls(); }
+
+bool TFPaletteEditor::hasUnconfirmedEntry() const
+{
+    return model.editing() && CollectEntryFromControls() != m_entryAtEditStart;
+}
+
+bool TFPaletteEditor::finishEntryEdit()
+{
+    if (model.editing())
+        actOK();
+    return !model.editing();
 }
 
 void TFPaletteEditor::actDelete()
@@ -518,6 +549,10 @@ bool TFPaletteEditor::askSaveTarget()
 
 bool TFPaletteEditor::saveWithMessages(bool alwaysAsk)
 {
+    // The file gets the open entry only as OK would accept it: a refused entry
+    // stays open with what was typed, and nothing is written.
+    if (!finishEntryEdit())
+        return false;
     const bool wasSaved = model.isPaletteSaved;
     if ((alwaysAsk || !wasSaved) && !askSaveTarget())
         return false;
@@ -563,7 +598,7 @@ void TFPaletteEditor::reject()
 
 bool TFPaletteEditor::confirmClose()
 {
-    if (!model.isPaletteChanged)
+    if (!model.isPaletteChanged && !hasUnconfirmedEntry())
         return true;
     switch (palettePrompts().askYesNoCancel(this, messagePaletteChangedSave)) {
     case YesNoCancel::Cancel:
@@ -573,6 +608,8 @@ bool TFPaletteEditor::confirmClose()
     case YesNoCancel::Yes:
         break;
     }
+    if (!finishEntryEdit())
+        return false;
     // A palette that never had a file goes through the chooser, so that no
     // other palette's file is replaced unasked.
     if (!model.isPaletteSaved && !askSaveTarget())
@@ -588,6 +625,8 @@ bool TFPaletteEditor::confirmClose()
 
 void TFPaletteEditor::BitBtnToolsClick()
 {
+    if (model.editing())
+        return;
     TFPaletteTools *tools = FPaletteTools();
     tools->editor = this;
     tools->exec();

@@ -69,7 +69,7 @@ public:
     void UpdateMoveButtonsAndFiltersEnabled();
     void GridSelectCell(int row);
     void ApplyFilter();
-    void stepColor(QSpinBox *which, bool up);
+    void stepColor(Stepper *which, bool up);
     void ERGBChange();
     void CheckColorWarning(int except);
     void CheckSymbolWarning(int row);
@@ -140,21 +140,30 @@ private:
     void bindEntryControls();
     void showModelFields();
     void syncGrid();
+    void fitListColumns();
     void updateStateControls();
     void refreshList();
     bool askSaveTarget();
     bool confirmClose();
+    // An open entry edit ends through OK's checks; false while it stays open.
+    bool finishEntryEdit();
+    // Whether the open entry holds values that OK has not taken yet.
+    bool hasUnconfirmedEntry() const;
+    void rememberEntryAtEditStart();
     bool saveWithMessages(bool alwaysAsk);
     const TCharacters *chars() const;
     DataFolder palettesFolder() const;
     void UpdateMultiColorPanels();
     void ShowSelectedPanelColor();
+    // The steppers show the selected panel's red, green and blue, and its brightness.
+    void showStepperValues();
     void SetSelectedPanelRGB(int r, int g, int b);
     void SelectSeriesOfEntry(const TColorInfo &e);
     void autoVariantColor();
     void markChanged();
 
     bool m_filling = false;     // controls are being filled from the model
+    TColorInfo m_entryAtEditStart;  // the controls' values when the entry edit began
     QTimer TimerRequestRefresh;
 };
 
