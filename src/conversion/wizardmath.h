@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include "document/base/boundedpicture.h"
+
 namespace wizardmath {
 
 // Whole stitches of PixelSizeMm that fit into PictureSizeMm.
@@ -35,7 +37,7 @@ quint32 SizeLabelColor(bool FixedFormat, const QSizeF &PlannedMm, double GridMm,
 int InitialStitches(bool FixedFormat, double GridMm, double PlannedWidthMm, double PlannedHeightMm);
 
 // Pictures above this many pixels are refused before they are decoded.
-constexpr qint64 MaxPicturePixels = 50000000;
+constexpr qint64 MaxPicturePixels = boundedpicture::MaxPixels;
 bool PictureSizeAccepted(const QSize &Size);
 
 // The ghost picture keeps its size unless a side exceeds 1920 pixels.

@@ -4,17 +4,23 @@
 #include <QComboBox>
 #include <QImageWriter>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 
+#include "conversion/colorreduction.h"
 #include "conversion/ui/conversioncommands.h"
+#include "conversion/ui/ditheringprogressform.h"
+#include "conversion/ui/newimageform.h"
 #include "conversion/ui/wizardform.h"
 #include "document/object/stitch.h"
+#include "document/settings/settingsstore.h"
 #include "conversion/blockpicture.h"
 #include "editor/mainfixture.h"
 #include "editor/ui/chartview.h"
+#include "editor/ui/colorpanel.h"
 #include "editor/ui/mainactions.h"
 #include "editor/ui/mainform.h"
 
@@ -66,6 +72,10 @@ private slots:
         QCOMPARE(key, MainFixture::key(3));
         QCOMPARE(StitchDoc->Colors.find(MainFixture::key(1))->colorCount, 15 * 30);
         QCOMPARE(f.w->UndoActions()->Count(), 0);
+        // The drawing colour is the last row of the colour list.
+        const QList<TColorSymbols> &rows = f.w->colorPanel()->ColorSymbolList;
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(StitchDoc->drawcolor(), rows.last().Color);
     }
 
     // Cancelling the wizard, or a refused picture, leaves the open design as it was.
@@ -110,6 +120,137 @@ private slots:
         QVERIFY(f.w->design().cellColor(f.w->design().FinalBitmap.at(1, 1), key));
         QCOMPARE(key, MainFixture::key(2));
         QCOMPARE(StitchDoc->filename(), name);
+    }
+
+    // Page 4 as entered: the full mapping on view with nothing else running,
+    // Finish keeping it; the wished count held to the possible count; a
+    // dithering method applied at once and written into the document;
+    // strength and threshold starting nothing while there is no dithering.
+    void colorPageAsEntered()
+    {
+        MainFixture f;
+        const QString file = writeBlockPicture(f.path(QStringLiteral("blocks.png")), 40, 20);
+        f.w->askOpenFileName = [&](const QString &, const QString &) { return file; };
+        f.w->answerQuestion = [](const QString &) { return YesNoCancel::No; };
+        QImage fullMapping, onEntry;
+        RunConversionWizard = [&](TFWizzard &w) {
+            w.RbWizFormatFree->setChecked(true);
+            w.BitBtnNextClick();
+            w.BitBtnNextClick();
+            w.EWidth->setValue(40);
+            w.BitBtnNextClick();
+            [&] {
+                QCOMPARE(w.Step(), 4);
+                QVERIFY(!w.colorUpdateRunning());
+                QVERIFY(!w.TimerColorsChange.isActive());
+                QCOMPARE(w.EditMaxColors->value(), 4);
+                ColorReduction r;
+                r.BuildConversionPalette(StitchDoc->ColorPalettes, w.ComboPalettes->currentText(),
+                                         w.selectedSeriesMarker());
+                fullMapping = r.ApplyFullMapping(w.resizedPicture(), w.colorSettings());
+                onEntry = w.resultPicture();
+                QCOMPARE(onEntry, fullMapping);
+                // Strength and threshold wait for a dithering method.
+                w.TrackBarStrength->setValue(3);
+                w.TrackBarThreshold->setValue(4);
+                w.CheckSoftDithering->setChecked(false);
+                QVERIFY(!w.TimerColorsChange.isActive());
+                QVERIFY(!w.colorUpdateRunning());
+                // The wished count: 2000 wished, 4 possible.
+                w.EditMaxColors->setValue(2000);
+                QVERIFY(w.TimerColorsChange.isActive());
+                w.UpdateColorsNow();
+                QCOMPARE(w.EditMaxColors->value(), 4);
+                // A method applies at once and goes into the document.
+                w.ComboDithering->setCurrentIndex(2);
+                QCOMPARE(StitchDoc->ditherMethod, 2);
+                QVERIFY(w.colorUpdateRunning());
+                // The waiting window "Color Conversion" stands while it runs.
+                QVERIFY(w.WaitWindow->isVisible());
+                QCOMPARE(w.WaitWindow->windowTitle(), QStringLiteral("Color Conversion"));
+                QCOMPARE(w.WaitWindow->ProgressBar1->maximum(), 20);
+                QTRY_VERIFY_WITH_TIMEOUT(!w.colorUpdateRunning(), 20000);
+                QVERIFY(!w.WaitWindow->isVisible());
+                w.TrackBarStrength->setValue(5);
+                QVERIFY(w.TimerColorsChange.isActive());
+                w.ComboDithering->setCurrentIndex(0);
+                QTRY_VERIFY_WITH_TIMEOUT(!w.colorUpdateRunning(), 20000);
+                QCOMPARE(StitchDoc->ditherMethod, 0);
+            }();
+            w.reject();
+            return false;
+        };
+        f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        QVERIFY(!onEntry.isNull());
+
+        // Finish at once: the full mapping becomes the design.
+        RunConversionWizard = [&](TFWizzard &w) {
+            w.RbWizFormatFree->setChecked(true);
+            w.BitBtnNextClick();
+            w.BitBtnNextClick();
+            w.EWidth->setValue(40);
+            w.BitBtnNextClick();
+            w.BitBtnNextClick();
+            return w.result() == QDialog::Accepted;
+        };
+        f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(QLatin1Char('\n'))));
+        DesignModel &m = f.w->design();
+        QCOMPARE(QSize(m.width(), m.height()), fullMapping.size());
+        for (const QPoint p : {QPoint(0, 0), QPoint(39, 0), QPoint(0, 19), QPoint(39, 19)}) {
+            TColor32 key;
+            QVERIFY(m.cellColor(m.FinalBitmap.at(p.x(), p.y()), key));
+            const QColor c = fullMapping.pixelColor(p);
+            QCOMPARE(key, TColor32(quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16));
+        }
+    }
+
+    // Cancel keeps the user's settings: the default palette stays as set in
+    // the options (only the open document's palette name follows the
+    // wizard's choice), File > New proposes it, the settings file holds it;
+    // the planned width and height typed last come back in the next wizard.
+    void cancelKeepsSettings()
+    {
+        MainFixture f;
+        const QString standard = QStringLiteral("Test Cotton v1.0");
+        QCOMPARE(StitchDoc->defaultPalette, standard);
+        StitchDoc->ColorPalettes.set(QStringLiteral("Other Cotton v1.0"), *StitchDoc->ColorPalettes.find(standard));
+        const QString file = writeBlockPicture(f.path(QStringLiteral("blocks.png")), 40, 40);
+        f.w->askOpenFileName = [&](const QString &, const QString &) { return file; };
+        f.w->answerQuestion = [](const QString &) { return YesNoCancel::No; };
+        QList<int> planned;
+        int round = 0;
+        RunConversionWizard = [&](TFWizzard &w) {
+            planned << w.EditPlannedX->value() << w.EditPlannedY->value();
+            if (round++ == 0) {
+                w.EditPlannedX->setValue(300);
+                w.EditPlannedY->setValue(120);
+                for (int page = 1; page < 4; ++page)
+                    w.BitBtnNextClick();
+                w.ComboPalettes->setCurrentIndex(w.ComboPalettes->findText(QStringLiteral("Other Cotton v1.0")));
+            }
+            w.reject();
+            return false;
+        };
+        f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(planned.mid(2), (QList<int>{300, 120}));
+        QCOMPARE(StitchDoc->defaultPalette, standard);
+        QCOMPARE(StitchDoc->colorsname(), QStringLiteral("Other Cotton v1.0"));
+        QString proposed;
+        RunNewImageDialog = [&](TFNewImage &d) {
+            proposed = d.ComboPalette->currentText();
+            return false;
+        };
+        f.w->commands().action(QStringLiteral("MenuNew"))->trigger();
+        QCOMPARE(proposed, standard);
+        StitchDoc->WriteGeneralSettings();
+        SettingsKey user(settingsstore::openUserStore(), settingspath::Base);
+        QCOMPARE(user.readString(QStringLiteral("DefaultColorTable")), standard);
+        int height = 0;
+        QVERIFY(user.readInteger(QStringLiteral("DesignSizeWizardY"), &height));
+        QCOMPARE(height, 120);
     }
 
     // Page 3 starts from the planned format; a fixed format crops to its aspect.

@@ -25,6 +25,7 @@
 
 #include "conversion/gridunits.h"
 #include "conversion/ui/cropview.h"
+#include "conversion/ui/ditheringprogressform.h"
 #include "conversion/wizardmath.h"
 #include "document/object/stitch.h"
 #include "document/symbols/characters.h"
@@ -108,6 +109,9 @@ TFWizzard::TFWizzard(const QImage &Source, bool PixelArt, QWidget *parent) : QDi
         RbWizFormatFixed->setChecked(true);
     }
     if (StitchDoc) {
+        // Both stored sizes are read before either box reports a change:
+        // each change writes both settings back.
+        const QSignalBlocker bx(EditPlannedX), by(EditPlannedY);
         if (StitchDoc->DesignSizeWizardX > 0)
             EditPlannedX->setValue(StitchDoc->DesignSizeWizardX);
         if (StitchDoc->DesignSizeWizardY > 0)
@@ -145,13 +149,13 @@ QWidget *TFWizzard::buildPage1()
     EditPlannedX = new QSpinBox;
     EditPlannedY = new QSpinBox;
     for (QSpinBox *s : {EditPlannedX, EditPlannedY}) {
-        s->setRange(10, 5000);
+        s->setRange(20, 12000);
         s->setSuffix(QStringLiteral(" mm"));
     }
     EditPlannedX->setValue(250);
-    EditPlannedY->setValue(200);
+    EditPlannedY->setValue(50);
     EditWizGridSize = new QDoubleSpinBox;
-    EditWizGridSize->setRange(0.5, 20);
+    EditWizGridSize->setRange(1, 10);
     EditWizGridSize->setDecimals(2);
     EditWizGridSize->setSingleStep(0.01);
     EditWizGridSize->setValue(1.8);
@@ -300,8 +304,8 @@ QWidget *TFWizzard::buildPage4()
     CheckSoftDithering->setChecked(true);
     ImageFinal = view();
     LabelColorInfo = new QLabel;
-    ColorProgress = new QProgressBar;
-    ColorProgress->setVisible(false);
+    // The waiting window "Color Conversion" stands over the wizard while an update runs.
+    WaitWindow = new TFDitheringProgress(this);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Palette"), ComboPalettes);
     form->addRow(QStringLiteral("Color series"), cbColorSeries);
@@ -314,7 +318,6 @@ QWidget *TFWizzard::buildPage4()
     form->addRow(QStringLiteral("Threshold"), TrackBarThreshold);
     form->addRow(CheckSoftDithering);
     form->addRow(LabelColorInfo);
-    form->addRow(ColorProgress);
     auto *side = new QVBoxLayout;
     side->addLayout(form);
     side->addStretch();
@@ -322,28 +325,35 @@ QWidget *TFWizzard::buildPage4()
     layout->addWidget(ImageFinal, 1);
     layout->addLayout(side);
 
-    connect(ComboPalettes, &QComboBox::currentIndexChanged, this, [this] {
+    // A palette, series or symbol-set change applies at once, with every
+    // possible colour wished.
+    auto paletteChanged = [this] {
         ComboPalettesChange();
-        enterColorPage();
-    });
-    connect(cbColorSeries, &QComboBox::currentIndexChanged, this, [this] {
-        ComboPalettesChange();
-        enterColorPage();
-    });
-    auto restart = [this] { TimerColorsChange.start(); };
+        showWishedCount(m_reduction.MaxPossibleColors);
+        startColorUpdate();
+    };
+    connect(ComboPalettes, &QComboBox::currentIndexChanged, this, paletteChanged);
+    connect(cbColorSeries, &QComboBox::currentIndexChanged, this, paletteChanged);
+    connect(ComboSymbols, &QComboBox::currentIndexChanged, this, paletteChanged);
     connect(EditMaxColors, &QSpinBox::valueChanged, this, [this] {
         TimerColorsChange.setInterval(2000);
         TimerColorsChange.start();
     });
-    connect(ComboSymbols, &QComboBox::currentIndexChanged, this, [this] {
-        ComboPalettesChange();
-        enterColorPage();
-    });
+    auto restart = [this] { TimerColorsChange.start(); };
+    // Strength, threshold and the soft check matter only with a dithering method.
+    auto restartWhenDithering = [this] {
+        if (ComboDithering->currentIndex() > 0)
+            TimerColorsChange.start();
+    };
     connect(rbDE00Compare, &QRadioButton::toggled, this, restart);
-    connect(ComboDithering, &QComboBox::currentIndexChanged, this, restart);
-    connect(TrackBarStrength, &QSlider::valueChanged, this, restart);
-    connect(TrackBarThreshold, &QSlider::valueChanged, this, restart);
-    connect(CheckSoftDithering, &QCheckBox::toggled, this, restart);
+    connect(ComboDithering, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (StitchDoc)
+            StitchDoc->ditherMethod = index;
+        startColorUpdate();
+    });
+    connect(TrackBarStrength, &QSlider::valueChanged, this, restartWhenDithering);
+    connect(TrackBarThreshold, &QSlider::valueChanged, this, restartWhenDithering);
+    connect(CheckSoftDithering, &QCheckBox::toggled, this, restartWhenDithering);
     return page;
 }
 
@@ -498,7 +508,9 @@ void TFWizzard::ComboPalettesChange()
     if (!StitchDoc)
         return;
     const QString name = ComboPalettes->currentText();
-    StitchDoc->defaultPalette = name;
+    // The open document's palette name follows the choice; the user's
+    // default palette is a setting of its own, not the wizard's to change.
+    StitchDoc->setColorsname(name);
     if (sender() != cbColorSeries) {
         const QSignalBlocker block(cbColorSeries);
         cbColorSeries->clear();
@@ -533,22 +545,31 @@ TColorUpdateSettings TFWizzard::colorSettings() const
     return s;
 }
 
-// Entering the page: every colour the full palette needs, as the wished
-// count, so that the first result shows the picture at its best.
+// Entering the page: the full mapping alone, with every colour it uses as
+// the wished count. The first change on the page runs the first reduction;
+// Finish without a change makes the full mapping the design.
 void TFWizzard::enterColorPage()
 {
+    TimerColorsChange.stop();
+    m_updatePending = false;
     if (m_resized.isNull() || m_reduction.ConversionPalette.isEmpty()) {
         LabelColorInfo->setText(tr_(QStringLiteral("No palette colours to map to.")));
         return;
     }
+    // An update still running from an earlier visit of the page is stale.
     m_watcher.waitForFinished();
-    const int limit = m_reduction.MaxPossibleColors;
+    m_discardRunning = m_busy;
     m_final = m_reduction.ApplyFullMapping(m_resized, colorSettings());
-    const QSignalBlocker block(EditMaxColors);
-    EditMaxColors->setValue(std::clamp(std::min(m_reduction.WishedColors, limit), 2, 2000));
+    showWishedCount(m_reduction.MaxPossibleColors);
     showScaled(ImageFinal, m_final);
-    TimerColorsChange.setInterval(1000);
-    startColorUpdate();
+    LabelColorInfo->setText(tr_(QStringLiteral("Colors used: %1")).arg(m_reduction.MappedColorCounts.size()));
+}
+
+// The wished count box shows a value without asking for an update.
+void TFWizzard::showWishedCount(int count)
+{
+    const QSignalBlocker block(EditMaxColors);
+    EditMaxColors->setValue(std::clamp(count, 2, 2000));
 }
 
 bool TFWizzard::colorUpdateRunning() const
@@ -560,7 +581,7 @@ void TFWizzard::startColorUpdate()
 {
     TimerColorsChange.stop();
     TimerColorsChange.setInterval(1000);
-    if (m_resized.isNull() || m_reduction.ConversionPalette.isEmpty())
+    if (FStep != 4 || m_resized.isNull() || m_reduction.ConversionPalette.isEmpty())
         return;
     if (m_busy) {
         m_updatePending = true;
@@ -568,15 +589,16 @@ void TFWizzard::startColorUpdate()
     }
     m_updatePending = false;
     m_busy = true;
-    m_reduction.WishedColors = EditMaxColors->value();
+    // The wished count is held to what the palette can give, and shown so.
+    m_reduction.WishedColors =
+        ColorReduction::ClampWishedColors(EditMaxColors->cleanText(), m_reduction.MaxPossibleColors);
+    showWishedCount(m_reduction.WishedColors);
     const QImage picture = m_resized;
     const TColorUpdateSettings settings = colorSettings();
-    ColorProgress->setRange(0, picture.height());
-    ColorProgress->setValue(0);
-    ColorProgress->setVisible(true);
     LabelColorInfo->setText(tr_(QStringLiteral("Calculating colors ...")));
     BitBtnNext->setEnabled(false);
-    QPointer<QProgressBar> bar = ColorProgress;
+    WaitWindow->ShowWaiting(picture.height());
+    QPointer<QProgressBar> bar = WaitWindow->ProgressBar1;
     m_watcher.setFuture(QtConcurrent::run([this, picture, settings, bar] {
         return m_reduction.ApplyColorReduction(picture, settings, [bar](int done, int) {
             QMetaObject::invokeMethod(bar, [bar, done] {
@@ -590,10 +612,18 @@ void TFWizzard::startColorUpdate()
 void TFWizzard::colorUpdateFinished()
 {
     m_busy = false;
-    ColorProgress->setVisible(false);
+    WaitWindow->hide();
     BitBtnNext->setEnabled(true);
+    if (m_discardRunning) {
+        m_discardRunning = false;
+        if (m_updatePending)
+            startColorUpdate();
+        return;
+    }
     m_final = m_watcher.result();
     showScaled(ImageFinal, m_final);
+    // After an update the possible count is what the full mapping used.
+    showWishedCount(std::min(EditMaxColors->value(), m_reduction.MaxPossibleColors));
     LabelColorInfo->setText(tr_(QStringLiteral("Colors used: %1")).arg(m_reduction.ResultColorCounts.size()));
     if (m_updatePending)
         startColorUpdate();

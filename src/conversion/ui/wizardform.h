@@ -92,7 +92,7 @@ public:
     QCheckBox *CheckSoftDithering;
     QLabel *ImageFinal;
     QLabel *LabelColorInfo;
-    QProgressBar *ColorProgress;
+    class TFDitheringProgress *WaitWindow;
     QTimer TimerColorsChange;
 
     QPushButton *BHelp;
@@ -113,6 +113,7 @@ private:
     void ResamplePreAdjustments();
     void applyAdjustments();
     void BitBtnUpdtPixelPreviewClick();
+    void showWishedCount(int count);
     void enterColorPage();
     void ComboPalettesChange();
     void startColorUpdate();
@@ -130,6 +131,7 @@ private:
     QFutureWatcher<QImage> m_watcher;
     bool m_updatePending = false;
     bool m_busy = false;
+    bool m_discardRunning = false;  // the running update belongs to an earlier visit of page 4
     bool m_listsFilled = false;
     bool m_reopened = false;
 };

@@ -78,6 +78,9 @@ void TFMain::ShowConvertedDesign(const ConvertedDesign &d)
     if (seriesIndex >= 0)
         series->setCurrentIndex(seriesIndex);
     m_colorPanel->UpdateColorPanels();
+    // The converted design starts drawing with the last colour of its list.
+    if (!m_colorPanel->ColorSymbolList.isEmpty())
+        m_colorPanel->GridColorsMouseDown(int(m_colorPanel->ColorSymbolList.size()) - 1);
     UpdateGUI();
 
     if (d.Reopen) {
