@@ -28,8 +28,11 @@
 
 namespace {
 
-// No single block near the claimed 1.9 GB, and a few megabytes in all.
-constexpr qint64 LargestBlock = 8 * 1024 * 1024;
+// No single block anywhere near the claimed 1.9 GB. The limit leaves room
+// for what the commands allocate besides the picture (opening a design makes
+// its own buffers of several megabytes); the reader alone is held to a few
+// megabytes in the document tests.
+constexpr qint64 LargestBlock = 64 * 1024 * 1024;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

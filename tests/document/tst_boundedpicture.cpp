@@ -96,7 +96,7 @@ private slots:
                                                 << QSize(100000, 100000) << QString();
         QTest::newRow("png of one pixel more") << withDeclaredSize(png, 50000001, 1) << int(Fault::TooBig)
                                                << QSize(50000001, 1) << QString();
-        QTest::newRow("bmp of 60000 x 60000") << bmpHeader(60000, 60000) << int(Fault::TooBig) << QSize(60000, 60000)
+        QTest::newRow("bmp of 8000 x 8000") << bmpHeader(8000, 8000) << int(Fault::TooBig) << QSize(8000, 8000)
                                               << QString();
         QTest::newRow("no picture") << QByteArray("hello, world") << int(Fault::Unreadable) << QSize() << QString();
         QTest::newRow("empty") << QByteArray() << int(Fault::Unreadable) << QSize() << QString();
@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("error");
         QTest::newRow("damaged") << damagedpicture::damagedPng() << QStringLiteral("The picture is damaged.");
-        QTest::newRow("too big") << bmpHeader(60000, 60000) << QStringLiteral("The picture is too big.");
+        QTest::newRow("too big") << bmpHeader(8000, 8000) << QStringLiteral("The picture is too big.");
         QTest::newRow("unreadable") << QByteArray("hello") << QStringLiteral("The picture cannot be read.");
     }
     void messages()

@@ -119,7 +119,8 @@ void CropView::paintEvent(QPaintEvent *)
 void CropView::mousePressEvent(QMouseEvent *e)
 {
     m_handle = handleAt(e->position());
-    m_last = toPicture(e->position());
+    m_pressed = toPicture(e->position());
+    m_pressedRect = m_selection;
 }
 
 void CropView::mouseMoveEvent(QMouseEvent *e)
@@ -138,11 +139,12 @@ void CropView::mouseMoveEvent(QMouseEvent *e)
         return;
     }
     const QRectF bounds(0, 0, m_picture.width(), m_picture.height());
+    // A move counts from where the drag began, so that small steps of the
+    // mouse add up instead of each rounding to no pixel.
     if (m_handle == 0)
-        m_selection = MoveCrop(m_selection, pos - m_last, bounds);
+        m_selection = MoveCrop(m_pressedRect, pos - m_pressed, bounds);
     else
-        m_selection = ResizeCrop(m_selection, m_handle, pos, bounds, m_aspect);
-    m_last = pos;
+        m_selection = ResizeCrop(m_selection, m_handle, pos, bounds, m_planned);
     update();
     emit selectionChanged(m_selection);
 }

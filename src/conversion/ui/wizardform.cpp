@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTransform>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "conversion/ui/cropview.h"
 #include "conversion/ui/ditheringprogressform.h"
 #include "conversion/wizardmath.h"
+#include "document/base/numeric.h"
 #include "document/object/stitch.h"
 #include "document/symbols/characters.h"
 #include "services/ui/translationmanagervcl.h"
@@ -169,7 +171,14 @@ QWidget *TFWizzard::buildPage1()
     rbShapeRound->hide();
     LbWiz1OrigSize = new QLabel;
     LbWiz1MaxDesignSize = new QLabel;
+    LbWiz1SelectSize = new QLabel;
     LabelZoom = new QLabel;
+    TrackBarWizZoom = slider(Qt::Vertical, -8, 8, 0);
+    TrackBarWizZoom->setInvertedAppearance(true);  // up zooms in
+    UpDownWizGrid10xUp = new QToolButton;
+    UpDownWizGrid10xUp->setArrowType(Qt::UpArrow);
+    UpDownWizGrid10xDown = new QToolButton;
+    UpDownWizGrid10xDown->setArrowType(Qt::DownArrow);
     auto *zoomIn = new QPushButton(QStringLiteral("Zoom in"));
     auto *zoomOut = new QPushButton(QStringLiteral("Zoom out"));
     auto *zoomFit = new QPushButton(QStringLiteral("Fit"));
@@ -183,9 +192,17 @@ QWidget *TFWizzard::buildPage1()
     form->addRow(RbWizFormatFixed);
     form->addRow(QStringLiteral("Width"), EditPlannedX);
     form->addRow(QStringLiteral("Height"), EditPlannedY);
-    form->addRow(QStringLiteral("Grid size"), EditWizGridSize);
+    auto *gridRow = new QHBoxLayout;
+    gridRow->addWidget(EditWizGridSize, 1);
+    auto *tenSteps = new QVBoxLayout;
+    tenSteps->setSpacing(0);
+    tenSteps->addWidget(UpDownWizGrid10xUp);
+    tenSteps->addWidget(UpDownWizGrid10xDown);
+    gridRow->addLayout(tenSteps);
+    form->addRow(QStringLiteral("Grid size"), gridRow);
     form->addRow(QStringLiteral("Choose mm/ct"), cbUnitMmCt);
     form->addRow(QStringLiteral("Picture size"), LbWiz1OrigSize);
+    form->addRow(QStringLiteral("Selection Size"), LbWiz1SelectSize);
     form->addRow(QStringLiteral("Max possible Design Size"), LbWiz1MaxDesignSize);
     auto *viewGroup = new QGroupBox(QStringLiteral("View"));
     auto *grid = new QGridLayout(viewGroup);
@@ -196,6 +213,7 @@ QWidget *TFWizzard::buildPage1()
     grid->addWidget(rotLeft, 2, 0);
     grid->addWidget(rotRight, 2, 1);
     grid->addWidget(full, 3, 0, 1, 2);
+    grid->addWidget(TrackBarWizZoom, 0, 2, 4, 1);
     auto *side = new QVBoxLayout;
     side->addWidget(formatGroup);
     side->addWidget(viewGroup);
@@ -213,6 +231,14 @@ QWidget *TFWizzard::buildPage1()
     });
     connect(cbUnitMmCt, &QComboBox::currentIndexChanged, this, &TFWizzard::cbUnitMmCtChange);
     connect(ImageSelection, &CropView::zoomChanged, this, [this](double z) { LabelZoom->setText(ZoomLabel(z)); });
+    connect(ImageSelection, &CropView::selectionChanged, this, &TFWizzard::showSelectionSize);
+    connect(TrackBarWizZoom, &QSlider::valueChanged, this, [this](int p) {
+        ImageSelection->setZoom(TrackZoom(p));
+        zoomBy(1);
+    });
+    // Steps of 0.10 mm; the grid stays within 1.00 .. 10.00 mm.
+    connect(UpDownWizGrid10xUp, &QToolButton::clicked, this, [this] { EditWizGridSize->setValue(EditWizGridSize->value() + 0.1); });
+    connect(UpDownWizGrid10xDown, &QToolButton::clicked, this, [this] { EditWizGridSize->setValue(EditWizGridSize->value() - 0.1); });
     connect(zoomIn, &QPushButton::clicked, this, [this] { zoomBy(1.25); });
     connect(zoomOut, &QPushButton::clicked, this, [this] { zoomBy(0.8); });
     connect(zoomFit, &QPushButton::clicked, this, [this] {
@@ -383,12 +409,25 @@ void TFWizzard::updateFormat()
         StitchDoc->DesignSizeWizardX = EditPlannedX->value();
         StitchDoc->DesignSizeWizardY = EditPlannedY->value();
     }
-    const double aspect = fixed ? double(EditPlannedX->value()) / EditPlannedY->value() : 0;
-    ImageSelection->setAspect(aspect);
+    ImageSelection->setPlanned(fixed ? QSizeF(EditPlannedX->value(), EditPlannedY->value()) : QSizeF());
     ImageSelection->setSelection(InitialCrop(m_source.size(), fixed, EditPlannedX->value(), EditPlannedY->value()));
     const int grid = int(std::lround(EditWizGridSize->value() * 100));
     const QSize max = SizeInMm(grid, m_source.size());
     LbWiz1MaxDesignSize->setText(QStringLiteral("%1 x %2 mm").arg(max.width()).arg(max.height()));
+    // Light orange behind a planned side the picture cannot fill at one stitch a pixel, else light green.
+    const auto warn = [](QSpinBox *box, bool tooSmall) {
+        const quint32 c = tooSmall ? PlannedSizeTooLargeColor : PlannedSizeFitsColor;
+        box->setStyleSheet(QStringLiteral("QSpinBox { background-color: %1; color: black; }")
+                               .arg(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)).name()));
+    };
+    warn(EditPlannedX, max.width() < EditPlannedX->value());
+    warn(EditPlannedY, max.height() < EditPlannedY->value());
+    showSelectionSize(ImageSelection->selection());
+}
+
+void TFWizzard::showSelectionSize(const QRectF &rect)
+{
+    LbWiz1SelectSize->setText(QStringLiteral("%1 x %2 px").arg(num::Round(rect.width())).arg(num::Round(rect.height())));
 }
 
 void TFWizzard::zoomBy(double factor)
@@ -498,9 +537,10 @@ void TFWizzard::BitBtnUpdtPixelPreviewClick()
     LNewSizemm->setText(QStringLiteral("%1 x %2 mm").arg(mm.width()).arg(mm.height()));
     const quint32 c = SizeLabelColor(RbWizFormatFixed->isChecked(), QSizeF(EditPlannedX->value(), EditPlannedY->value()),
                                      EditWizGridSize->value(), mm);
-    QPalette pal = LNewSizemm->palette();
-    pal.setColor(QPalette::Window, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-    LNewSizemm->setPalette(pal);
+    // The visual styles are style sheets, which win over a widget's palette:
+    // the warning colour goes into the label's own style sheet.
+    const QColor warn(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    LNewSizemm->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: black; }").arg(warn.name()));
 }
 
 void TFWizzard::ComboPalettesChange()
@@ -631,6 +671,10 @@ void TFWizzard::colorUpdateFinished()
 
 void TFWizzard::UpdateColorsNow()
 {
+    // A change still waiting for its timer comes after the update running now.
+    if (m_busy && TimerColorsChange.isActive())
+        m_updatePending = true;
+    TimerColorsChange.stop();
     if (!m_busy)
         startColorUpdate();
     // Wait with the window alive: progress keeps painting meanwhile.

@@ -19,6 +19,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QToolButton;
 class QSpinBox;
 class QStackedWidget;
 
@@ -63,7 +64,11 @@ public:
     QComboBox *cbUnitMmCt;
     QLabel *LbWiz1OrigSize;
     QLabel *LbWiz1MaxDesignSize;
+    QLabel *LbWiz1SelectSize;
     QLabel *LabelZoom;
+    QSlider *TrackBarWizZoom;  // -8..8: 1 + |p| / 2 in, 1 / (1 + p / 2) out
+    QToolButton *UpDownWizGrid10xUp;
+    QToolButton *UpDownWizGrid10xDown;
     QRadioButton *rbShapeSquare;
     QRadioButton *rbShapeRound;
     // Page 2.
@@ -99,6 +104,8 @@ public:
     QPushButton *Button3;
     QPushButton *BitBtnPrev;
     QPushButton *BitBtnNext;
+    // Page 3's preview at the typed count (the action of TimerUpdatePreview).
+    void BitBtnUpdtPixelPreviewClick();
 
 private:
     QWidget *buildPage1();
@@ -112,7 +119,7 @@ private:
     void rotate(int degrees);
     void ResamplePreAdjustments();
     void applyAdjustments();
-    void BitBtnUpdtPixelPreviewClick();
+    void showSelectionSize(const QRectF &rect);
     void showWishedCount(int count);
     void enterColorPage();
     void ComboPalettesChange();
