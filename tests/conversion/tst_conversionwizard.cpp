@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QDoubleSpinBox>
 
@@ -158,9 +160,14 @@ private slots:
                 fullMapping = r.ApplyFullMapping(w.resizedPicture(), w.colorSettings());
                 onEntry = w.resultPicture();
                 QCOMPARE(onEntry, fullMapping);
+                QCOMPARE(w.LMaxColors->text(), QStringLiteral("4"));
+                QCOMPARE(w.ColorsAfterDithLabel->text(), QStringLiteral("4"));
+                QVERIFY(w.ImgViewWizOriginal->pixmap().width() > 0);
                 // Strength and threshold wait for a dithering method.
                 w.TrackBarStrength->setValue(3);
                 w.TrackBarThreshold->setValue(4);
+                QCOMPARE(w.LblDitherStrength->text(), QStringLiteral("3"));
+                QCOMPARE(w.LblDitherThreshold->text(), QStringLiteral("4"));
                 w.CheckSoftDithering->setChecked(false);
                 QVERIFY(!w.TimerColorsChange.isActive());
                 QVERIFY(!w.colorUpdateRunning());
@@ -322,6 +329,13 @@ private slots:
         w.TrackBarWizZoom->setValue(8);
         QCOMPARE(w.ImageSelection->zoom(), 0.2);
         QCOMPARE(w.TrackBarWizZoom->minimum(), -8);
+        // Zoomed in fivefold, the 1000 x 500 view scrolls so that every handle stays in reach.
+        w.resize(900, 600);
+        w.TrackBarWizZoom->setValue(-8);
+        QCOMPARE(w.ImageSelection->zoom(), 5.0);
+        QTRY_VERIFY(w.CropScroll->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(w.ImageSelection->width() >= 1008);
+        QVERIFY(w.ImageSelection->height() >= 508);
         // Ten steps of the grid at 9.95 mm reach 10.00, not beyond.
         w.EditWizGridSize->setValue(9.95);
         w.UpDownWizGrid10xUp->click();

@@ -76,11 +76,11 @@ private slots:
         bool read = true;
         const allocprobe::Figures used =
             allocprobe::measure([&] { read = LoadConversionPicture(*f.w, path, picture); });
+        CHECK_BOUNDED(used);
         QVERIFY(!read);
         QVERIFY(picture.isNull());
         QVERIFY(!wizard);
         QCOMPARE(f.errors, QStringList{QStringLiteral("The picture cannot be read: photo.png (The picture is damaged.)")});
-        CHECK_BOUNDED(used);
     }
 
     // The picture stored in a design file: the file is refused with a message
@@ -99,10 +99,10 @@ private slots:
         vmcFile damaged;
         bool decoded = true;
         const allocprobe::Figures used = allocprobe::measure([&] { decoded = DecodeVmc(bytes, damaged, &error); });
+        CHECK_BOUNDED(used);
         QVERIFY(!decoded);
         QVERIFY2(error.contains(QStringLiteral("picture cannot be decoded: The picture is damaged.")),
                  qPrintable(error));
-        CHECK_BOUNDED(used);
     }
 
     // The ghost picture beside a design is skipped with a message; the
@@ -114,13 +114,13 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/data/Examples/DMC/Heart.vmd"), design));
         writeFile(f.dir.filePath(QStringLiteral("Heart.png")), damagedpicture::damagedPng());
         const allocprobe::Figures used = allocprobe::measure([&] { f.w->OpenFile(design); });
+        CHECK_BOUNDED(used);
         QCOMPARE(f.errors, QStringList{QStringLiteral(
                                "The ghost picture beside the design was skipped: Heart.png (The picture is damaged.)")});
         QCOMPARE(QFileInfo(StitchDoc->filename()).fileName(), QStringLiteral("Heart.vmd"));
         QVERIFY(f.w->design().width() > 0);
         QVERIFY(!f.w->ghostLoaded());
         QVERIFY(f.w->chart().GhostBitmap.isNull());
-        CHECK_BOUNDED(used);
     }
 
     // A print picture chosen in the options: refused, the setting unchanged.
@@ -139,9 +139,9 @@ private slots:
         options.show();
         const allocprobe::Figures used =
             allocprobe::measure([&] { QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(5, 5)); });
+        CHECK_BOUNDED(used);
         QCOMPARE(shown, QStringList{path + QStringLiteral(": The picture is damaged.")});
         QVERIFY(StitchDoc->PrintSettings.BannerHeaderDesignFileName.isEmpty());
-        CHECK_BOUNDED(used);
     }
 
     // The palette editor's picture to pick colours from.
@@ -154,9 +154,9 @@ private slots:
         palettePrompts().error = [&](QWidget *, const QString &t) { shown << t; };
         TFPaletteEditor *e = FPaletteEditor();
         const allocprobe::Figures used = allocprobe::measure([&] { e->loadPicture(path); });
+        CHECK_BOUNDED(used);
         QCOMPARE(shown, QStringList{path + QStringLiteral(": The picture is damaged.")});
         QVERIFY(e->lbPictureFileName->text() != QStringLiteral("colours.png"));
-        CHECK_BOUNDED(used);
     }
 
     // The clipboard: the damaged data is not handed to the platform's own
@@ -171,10 +171,10 @@ private slots:
         RunConversionWizard = [&](TFWizzard &) { return wizard = true; };
         const allocprobe::Figures used =
             allocprobe::measure([&] { f.w->commands().action(QStringLiteral("MenuClipboard"))->trigger(); });
+        CHECK_BOUNDED(used);
         QVERIFY(!wizard);
         QCOMPARE(f.errors, QStringList{QStringLiteral(
                                "The picture on the clipboard cannot be read: The picture is damaged.")});
-        CHECK_BOUNDED(used);
     }
 
     // The AI service's answer holding the picture.
@@ -184,9 +184,9 @@ private slots:
         QImage picture;
         const allocprobe::Figures used = allocprobe::measure(
             [&] { picture = aiimage::DecodePicture(damagedpicture::damagedPng(), error); });
+        CHECK_BOUNDED(used);
         QVERIFY(picture.isNull());
         QCOMPARE(error, QStringLiteral("The picture is damaged."));
-        CHECK_BOUNDED(used);
     }
 };
 

@@ -44,6 +44,8 @@ private:
     QRectF selectionOnScreen() const;
     QPointF origin() const;
     int handleAt(const QPointF &p) const;
+    void growToPicture();
+    QSize visibleRoom() const;
 
     QImage m_picture;
     QRectF m_selection;

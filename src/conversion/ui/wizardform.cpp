@@ -15,8 +15,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTransform>
@@ -219,7 +221,10 @@ QWidget *TFWizzard::buildPage1()
     side->addWidget(viewGroup);
     side->addStretch();
     auto *layout = new QHBoxLayout(page);
-    layout->addWidget(ImageSelection, 1);
+    CropScroll = new QScrollArea;
+    CropScroll->setWidget(ImageSelection);
+    CropScroll->setWidgetResizable(true);
+    layout->addWidget(CropScroll, 1);
     layout->addLayout(side);
 
     connect(RbWizFormatFree, &QRadioButton::toggled, this, &TFWizzard::updateFormat);
@@ -332,24 +337,50 @@ QWidget *TFWizzard::buildPage4()
     LabelColorInfo = new QLabel;
     // The waiting window "Color Conversion" stands over the wizard while an update runs.
     WaitWindow = new TFDitheringProgress(this);
+    LMaxColors = new QLabel;
+    ColorsAfterDithLabel = new QLabel;
+    LblDitherStrength = new QLabel(QString::number(TrackBarStrength->value()));
+    LblDitherThreshold = new QLabel(QString::number(TrackBarThreshold->value()));
+    ImgViewWizOriginal = view();
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Palette"), ComboPalettes);
-    form->addRow(QStringLiteral("Color series"), cbColorSeries);
+    form->addRow(QStringLiteral("Color Series"), cbColorSeries);
     form->addRow(QStringLiteral("Symbols"), ComboSymbols);
-    form->addRow(QStringLiteral("Number of colors"), EditMaxColors);
-    form->addRow(rbStandardCompare);
-    form->addRow(rbDE00Compare);
-    form->addRow(QStringLiteral("Dithering"), ComboDithering);
-    form->addRow(QStringLiteral("Strength"), TrackBarStrength);
-    form->addRow(QStringLiteral("Threshold"), TrackBarThreshold);
+    form->addRow(QStringLiteral("Max possible Colors"), LMaxColors);
+    form->addRow(QStringLiteral("Wished max Colors"), EditMaxColors);
+    form->addRow(QStringLiteral("Final Color Count"), ColorsAfterDithLabel);
+    auto *compare = new QGroupBox(QStringLiteral("Color Compare Mode"));
+    auto *compareLayout = new QVBoxLayout(compare);
+    compareLayout->addWidget(rbStandardCompare);
+    compareLayout->addWidget(rbDE00Compare);
+    form->addRow(compare);
+    form->addRow(QStringLiteral("Dithering Method"), ComboDithering);
+    const auto withPosition = [](QSlider *bar, QLabel *position) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(bar, 1);
+        row->addWidget(position);
+        return row;
+    };
+    form->addRow(QStringLiteral("Dithering Strength"), withPosition(TrackBarStrength, LblDitherStrength));
+    form->addRow(QStringLiteral("Dithering Threshold"), withPosition(TrackBarThreshold, LblDitherThreshold));
     form->addRow(CheckSoftDithering);
     form->addRow(LabelColorInfo);
     auto *side = new QVBoxLayout;
     side->addLayout(form);
     side->addStretch();
+    // The result and the resized picture side by side.
+    auto *views = new QSplitter(Qt::Horizontal);
+    for (auto [picture, caption] : {std::pair{ImageFinal, "Result"}, std::pair{ImgViewWizOriginal, "Original"}}) {
+        auto *box = new QGroupBox(QString::fromLatin1(caption));
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->addWidget(picture);
+        views->addWidget(box);
+    }
     auto *layout = new QHBoxLayout(page);
-    layout->addWidget(ImageFinal, 1);
+    layout->addWidget(views, 1);
     layout->addLayout(side);
+    connect(TrackBarStrength, &QSlider::valueChanged, LblDitherStrength, qOverload<int>(&QLabel::setNum));
+    connect(TrackBarThreshold, &QSlider::valueChanged, LblDitherThreshold, qOverload<int>(&QLabel::setNum));
 
     // A palette, series or symbol-set change applies at once, with every
     // possible colour wished.
@@ -602,6 +633,9 @@ void TFWizzard::enterColorPage()
     m_final = m_reduction.ApplyFullMapping(m_resized, colorSettings());
     showWishedCount(m_reduction.MaxPossibleColors);
     showScaled(ImageFinal, m_final);
+    showScaled(ImgViewWizOriginal, m_resized);
+    LMaxColors->setNum(m_reduction.MaxPossibleColors);
+    ColorsAfterDithLabel->setNum(int(m_reduction.MappedColorCounts.size()));
     LabelColorInfo->setText(tr_(QStringLiteral("Colors used: %1")).arg(m_reduction.MappedColorCounts.size()));
 }
 
@@ -664,6 +698,8 @@ void TFWizzard::colorUpdateFinished()
     showScaled(ImageFinal, m_final);
     // After an update the possible count is what the full mapping used.
     showWishedCount(std::min(EditMaxColors->value(), m_reduction.MaxPossibleColors));
+    LMaxColors->setNum(m_reduction.MaxPossibleColors);
+    ColorsAfterDithLabel->setNum(int(m_reduction.ResultColorCounts.size()));
     LabelColorInfo->setText(tr_(QStringLiteral("Colors used: %1")).arg(m_reduction.ResultColorCounts.size()));
     if (m_updatePending)
         startColorUpdate();

@@ -56,6 +56,7 @@ public:
 
     // Page 1.
     CropView *ImageSelection;
+    class QScrollArea *CropScroll;  // scroll bars when zoomed in
     QRadioButton *RbWizFormatFree;
     QRadioButton *RbWizFormatFixed;
     QSpinBox *EditPlannedX;  // mm
@@ -96,6 +97,11 @@ public:
     QSlider *TrackBarThreshold;
     QCheckBox *CheckSoftDithering;
     QLabel *ImageFinal;
+    QLabel *ImgViewWizOriginal;   // the resized picture beside the result
+    QLabel *LMaxColors;           // "Max possible Colors"
+    QLabel *ColorsAfterDithLabel; // "Final Color Count"
+    QLabel *LblDitherStrength;
+    QLabel *LblDitherThreshold;
     QLabel *LabelColorInfo;
     class TFDitheringProgress *WaitWindow;
     QTimer TimerColorsChange;
