@@ -83,8 +83,8 @@ private slots:
         QCOMPARE(f.w->UndoActions()->Count(), 0);
         // The drawing colour is the last row of the colour list.
         const QList<TColorSymbols> &rows = f.w->colorPanel()->ColorSymbolList;
-        QVERIFY(rows.size() > 1);
-        QVERIFY(rows.first().Color != rows.last().Color);
+        QCOMPARE(rows.size(), 4);
+        QVERIFY(f.w->colorPanel()->RUsedColors->isChecked());
         QCOMPARE(StitchDoc->drawcolor(), rows.last().Color);
     }
 
