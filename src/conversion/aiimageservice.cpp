@@ -1,7 +1,5 @@
 #include "conversion/aiimageservice.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,7 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include "conversion/wizardmath.h"
+#include "document/base/boundedpicture.h"
 
 namespace aiimage {
 
@@ -85,27 +83,19 @@ Answer ParseAnswer(const QByteArray &body)
 
 QImage DecodePicture(const QByteArray &data, QString &error)
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize declared = reader.size();
-    if (!declared.isValid() || !wizardmath::PictureSizeAccepted(declared)) {
-        error = declared.isValid() ? QStringLiteral("The picture is too big.")
-                                   : QStringLiteral("The picture cannot be read.");
+    boundedpicture::Result read = boundedpicture::Read(data);
+    if (!read.ok()) {
+        error = read.error;
         return QImage();
     }
-    QImage picture;
-    if (!reader.read(&picture) || picture.isNull()) {
-        error = QStringLiteral("The picture cannot be read: ") + reader.errorString();
-        return QImage();
-    }
-    return picture;
+    return std::move(read.image);
 }
 
 Client::Client(QObject *parent) : QObject(parent), m_net(new QNetworkAccessManager(this)), m_address(DefaultAddress)
 {
-    m_net->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Every hop is vetted by track(): the service request follows none (its
+    // key would go along), the picture download only to allowed addresses.
+    m_net->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
 Client::~Client()
@@ -136,6 +126,7 @@ QUuid Client::requestImage(const QString &prompt)
     req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     req.setRawHeader("Authorization", "Bearer " + m_key.toUtf8());
     req.setTransferTimeout(m_requestMs);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     track(m_net->post(req, RequestBody(prompt)), id, false);
     return id;
 }
@@ -149,6 +140,8 @@ void Client::download(QUuid id, const QUrl &url)
     // The key is for the service only, never for the picture's host.
     QNetworkRequest req(url);
     req.setTransferTimeout(m_downloadMs);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    req.setMaximumRedirectsAllowed(MaxRedirects);
     track(m_net->get(req), id, true);
 }
 
@@ -161,6 +154,14 @@ void Client::track(QNetworkReply *reply, QUuid id, bool isDownload)
             reply->setProperty("tooBig", true);
             reply->abort();
         }
+    });
+    connect(reply, &QNetworkReply::redirected, this, [reply, isDownload](const QUrl &next) {
+        if (isDownload && AddressAllowed(next)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        reply->setProperty("refusedRedirect", next.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+        reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finishedReply(reply); });
 }
@@ -188,8 +189,27 @@ void Client::finishedReply(QNetworkReply *reply)
                                      : QStringLiteral("The service's answer is too big."));
         return;
     }
+    const QVariant refused = reply->property("refusedRedirect");
+    if (refused.isValid()) {
+        emit failed(p.id, p.download ? QStringLiteral("The picture's address redirects to an address that does not use "
+                                                      "HTTPS; it was not followed: %1")
+                                           .arg(refused.toString())
+                                     : QStringLiteral("The service redirected the request to another address; it "
+                                                      "was not followed: %1")
+                                           .arg(refused.toString()));
+        return;
+    }
     const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Without following, a redirection arrives as its status: the key is
+    // meant for the configured service alone.
+    if (!p.download && status >= 300 && status < 400) {
+        const QUrl next = reply->url().resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+        emit failed(p.id, QStringLiteral("The service redirected the request to another address; it was not "
+                                         "followed: %1")
+                              .arg(next.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError && body.isEmpty()) {
         emit failed(p.id, reply->error() == QNetworkReply::OperationCanceledError
                               ? QStringLiteral("The service did not answer in time.")

@@ -1,7 +1,9 @@
 #pragma once
 // The client of the AI image service: one image-generation request per call,
 // answered asynchronously. Requests go only over HTTPS (plain HTTP only to
-// 127.0.0.1, which the tests use); answers and pictures are bounded in size
+// 127.0.0.1, which the tests use) and every redirection hop is held to the
+// same rule; the service request follows no redirection at all, so that the
+// key reaches the configured service only. Answers and pictures are bounded in size
 // and time, and a picture's declared size is checked before it is decoded.
 // The key is held in memory only and never written to a log or a file.
 #include <QHash>
@@ -27,6 +29,8 @@ inline const QString PixelArtPrefix = QStringLiteral(
 
 constexpr qint64 MaxAnswerBytes = 48 * 1024 * 1024;
 constexpr qint64 MaxPictureBytes = 32 * 1024 * 1024;
+// Hops a picture download may take; the service request takes none.
+constexpr int MaxRedirects = 5;
 
 // Whether requests may go to this address.
 bool AddressAllowed(const QUrl &url);

@@ -1,5 +1,7 @@
 #include "conversion/wizardmath.h"
 
+#include "document/base/numeric.h"
+
 #include <QColor>
 #include <algorithm>
 #include <cmath>
@@ -88,74 +90,150 @@ int ZoomIndexForRows(int Rows)
 
 QRectF InitialCrop(const QSize &Picture, bool FixedFormat, double AspectWidth, double AspectHeight)
 {
-    const QRectF whole(0, 0, Picture.width(), Picture.height());
-    if (!FixedFormat || AspectWidth <= 0 || AspectHeight <= 0 || Picture.isEmpty())
+    const int W = Picture.width(), H = Picture.height();
+    const QRectF whole(0, 0, W, H);
+    if (!FixedFormat || Picture.isEmpty())
         return whole;
-    const QRect fit = FitRectToAspect(QRect(0, 0, int(std::lround(AspectWidth * 100)), int(std::lround(AspectHeight * 100))),
-                                      QRect(QPoint(0, 0), Picture));
-    const QSizeF size(std::max(1, fit.width()), std::max(1, fit.height()));
-    return QRectF(QPointF((Picture.width() - size.width()) / 2, (Picture.height() - size.height()) / 2), size);
+    const double r = (AspectWidth <= 0 ? 1.0 : AspectWidth) / (AspectHeight <= 0 ? 1.0 : AspectHeight);
+    int a = int(num::Round(H * r)), b = H;
+    if (a > W) {
+        b = std::min(int(num::Round(W / r)), H);
+        a = W;
+    }
+    a = std::max(1, a);
+    b = std::max(1, b);
+    const int c = std::max(0, (W - a) / 2), e = std::max(0, (H - b) / 2);
+    return QRectF(QPointF(c, e), QPointF(c + std::min(a, W - c), e + std::min(b, H - e)));
 }
 
-QRectF ResizeCrop(const QRectF &Rect, int Handle, const QPointF &Point, const QRectF &Bounds, double Aspect)
-{
-    double left = Rect.left(), top = Rect.top(), right = Rect.right(), bottom = Rect.bottom();
-    const double px = std::clamp(Point.x(), Bounds.left(), Bounds.right());
-    const double py = std::clamp(Point.y(), Bounds.top(), Bounds.bottom());
-    if (Handle & HandleLeft)
-        left = std::min(px, right - 1);
-    if (Handle & HandleRight)
-        right = std::max(px, left + 1);
-    if (Handle & HandleTop)
-        top = std::min(py, bottom - 1);
-    if (Handle & HandleBottom)
-        bottom = std::max(py, top + 1);
-    if (Aspect <= 0)
-        return QRectF(QPointF(left, top), QPointF(right, bottom));
+namespace {
 
-    // With a fixed aspect the width leads, except when only top or bottom moved.
-    const bool horizontal = Handle & (HandleLeft | HandleRight);
-    double w = right - left, h = bottom - top;
-    if (horizontal)
-        h = w / Aspect;
-    else
-        w = h * Aspect;
-    // Room left in the directions the rectangle grows.
-    const double roomW = (Handle & HandleLeft) ? right - Bounds.left()
-                        : (Handle & HandleRight) ? Bounds.right() - left
-                                                 : Bounds.right() - left;
-    const double roomH = (Handle & HandleTop) ? bottom - Bounds.top() : Bounds.bottom() - top;
-    if (w > roomW) {
-        w = roomW;
-        h = w / Aspect;
-    }
-    if (h > roomH) {
-        h = roomH;
-        w = h * Aspect;
-    }
+// Whole-pixel rectangle (left, top, right, bottom) inside 0..W x 0..H.
+struct Edges {
+    int left, top, right, bottom;
+    QRectF rect() const { return QRectF(QPointF(left, top), QPointF(right, bottom)); }
+};
+
+QRectF Normalised(double l, double t, double r, double b)
+{
+    return QRectF(QPointF(std::min(l, r), std::min(t, b)), QPointF(std::max(l, r), std::max(t, b)));
+}
+
+QRectF ClampedInto(const QRectF &R, const QRectF &B)
+{
+    const auto cx = [&](double v) { return std::clamp(v, B.left(), B.right()); };
+    const auto cy = [&](double v) { return std::clamp(v, B.top(), B.bottom()); };
+    return Normalised(cx(R.left()), cy(R.top()), cx(R.right()), cy(R.bottom()));
+}
+
+// No width or height left: one pixel, inside the picture.
+void AtLeastOnePixel(Edges &e, int W, int H)
+{
+    if (e.left >= e.right)
+        e.right = std::min(e.left + 1, W);
+    if (e.top >= e.bottom)
+        e.bottom = std::min(e.top + 1, H);
+}
+
+int Gcd(int a, int b) { return b == 0 ? a : Gcd(b, a % b); }
+
+}  // namespace
+
+QRectF ResizeCrop(const QRectF &Rect, int Handle, const QPointF &Point, const QRectF &Bounds, const QSizeF &Planned)
+{
+    const int W = int(Bounds.width()), H = int(Bounds.height());
+    // The rectangle the drag proposes: the dragged edges at the point.
+    double nl = Rect.left(), nt = Rect.top(), nr = Rect.right(), nb = Rect.bottom();
     if (Handle & HandleLeft)
-        left = right - w;
-    else
-        right = left + w;
+        nl = Point.x();
+    if (Handle & HandleRight)
+        nr = Point.x();
     if (Handle & HandleTop)
-        top = bottom - h;
-    else
-        bottom = top + h;
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
+        nt = Point.y();
+    if (Handle & HandleBottom)
+        nb = Point.y();
+    const QRectF Old = ClampedInto(Rect.normalized(), Bounds);
+    const QRectF New = ClampedInto(Normalised(nl, nt, nr, nb), Bounds);
+    if (Planned.isEmpty()) {
+        // Free: the rectangle grows outwards to whole pixels.
+        Edges e{int(std::clamp<qint64>(num::Floor(New.left()), 0, W)), int(std::clamp<qint64>(num::Floor(New.top()), 0, H)),
+                int(std::clamp<qint64>(num::Ceil(New.right()), 0, W)), int(std::clamp<qint64>(num::Ceil(New.bottom()), 0, H))};
+        AtLeastOnePixel(e, W, H);
+        return e.rect();
+    }
+    // Fixed: the aspect as whole millimetres in lowest terms.
+    int rx = int(num::Round(Planned.width())), ry = int(num::Round(Planned.height()));
+    if (rx < 1 || ry < 1) {
+        rx = ry = 1;
+    } else {
+        const int g = Gcd(rx, ry);
+        rx /= g;
+        ry /= g;
+    }
+    // The corner that stays (from the old rectangle), the corner that moves
+    // (from the new one) and the directions the rectangle grows in.
+    double ax, ay, mx, my;
+    int xdir, ydir;
+    const bool left = Handle & HandleLeft, top = Handle & HandleTop, right = Handle & HandleRight,
+               bottom = Handle & HandleBottom;
+    if (left && top) {
+        ax = Old.right(), ay = Old.bottom(), mx = New.left(), my = New.top(), xdir = -1, ydir = -1;
+    } else if (left) {
+        ax = Old.right(), ay = Old.top(), mx = New.left(), my = New.bottom(), xdir = -1, ydir = 1;
+    } else if (top && !bottom) {
+        ax = Old.left(), ay = Old.bottom(), mx = New.right(), my = New.top(), xdir = 1, ydir = -1;
+    } else {
+        ax = Old.left(), ay = Old.top(), mx = New.right(), my = New.bottom(), xdir = 1, ydir = 1;
+    }
+    Q_UNUSED(right);
+    const auto roundX = [W](double v) { return int(std::clamp<qint64>(num::Round(v), 0, W)); };
+    const auto roundY = [H](double v) { return int(std::clamp<qint64>(num::Round(v), 0, H)); };
+    const int iax = roundX(ax), iay = roundY(ay), imx = roundX(mx), imy = roundY(my);
+    int w = std::max(1, std::abs(imx - iax)), h = std::max(1, std::abs(imy - iay));
+    const int maxW = std::max(1, xdir < 0 ? iax : W - iax), maxH = std::max(1, ydir < 0 ? iay : H - iay);
+    const int t = std::max(1, w * ry / rx), u = std::max(1, h * rx / ry);
+    int width, height;
+    if (std::abs(t - h) <= std::abs(u - w)) {
+        width = w;
+        height = t;
+    } else {
+        width = u;
+        height = h;
+    }
+    if (width > maxW) {
+        width = maxW;
+        height = std::max(1, width * ry / rx);
+    }
+    if (height > maxH) {
+        height = maxH;
+        width = std::max(1, height * rx / ry);
+    }
+    if (width > maxW) {
+        width = maxW;
+        height = std::max(1, width * ry / rx);
+    }
+    const QRectF spanned = ClampedInto(Normalised(iax, iay, iax + width * xdir, iay + height * ydir), Bounds);
+    Edges e{int(spanned.left()), int(spanned.top()), int(spanned.right()), int(spanned.bottom())};
+    AtLeastOnePixel(e, W, H);
+    return e.rect();
 }
 
 QRectF MoveCrop(const QRectF &Rect, const QPointF &Delta, const QRectF &Bounds)
 {
-    QRectF r = Rect.translated(Delta);
-    if (r.left() < Bounds.left())
-        r.moveLeft(Bounds.left());
-    if (r.top() < Bounds.top())
-        r.moveTop(Bounds.top());
-    if (r.right() > Bounds.right())
-        r.moveRight(Bounds.right());
-    if (r.bottom() > Bounds.bottom())
-        r.moveBottom(Bounds.bottom());
-    return r;
+    // The rectangle keeps its size and stays inside; dragged against an edge it stops there.
+    const int W = int(Bounds.width()), H = int(Bounds.height());
+    const int width = int(std::clamp<qint64>(num::Round(Rect.width()), 1, W));
+    const int height = int(std::clamp<qint64>(num::Round(Rect.height()), 1, H));
+    const int left = int(std::clamp<qint64>(num::Round(Rect.left() + Delta.x()), 0, W - width));
+    const int top = int(std::clamp<qint64>(num::Round(Rect.top() + Delta.y()), 0, H - height));
+    return QRectF(left, top, width, height);
+}
+
+double TrackZoom(int Position)
+{
+    if (Position < 0)
+        return 1 + std::abs(Position) / 2.0;
+    return 1 / (1 + Position / 2.0);
 }
 
 QString ZoomLabel(double Factor)

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include "document/base/boundedpicture.h"
+
 namespace wizardmath {
 
 // Whole stitches of PixelSizeMm that fit into PictureSizeMm.
@@ -35,8 +37,18 @@ quint32 SizeLabelColor(bool FixedFormat, const QSizeF &PlannedMm, double GridMm,
 int InitialStitches(bool FixedFormat, double GridMm, double PlannedWidthMm, double PlannedHeightMm);
 
 // Pictures above this many pixels are refused before they are decoded.
-constexpr qint64 MaxPicturePixels = 50000000;
+constexpr qint64 MaxPicturePixels = boundedpicture::MaxPixels;
 bool PictureSizeAccepted(const QSize &Size);
+
+// The colours behind the planned width and height on page 1 ($BBGGRR):
+// light orange when the picture at one stitch a pixel is smaller than
+// planned, light green otherwise.
+constexpr quint32 PlannedSizeTooLargeColor = 8576511;
+constexpr quint32 PlannedSizeFitsColor = 9568157;
+
+// The zoom of the crop view's track bar position -8..8: 1 at 0, 1 + |p| / 2
+// in (5 at -8), 1 / (1 + p / 2) out (0.2 at 8).
+double TrackZoom(int Position);
 
 // The ghost picture keeps its size unless a side exceeds 1920 pixels.
 QSize GhostSize(const QSize &Adjusted);
@@ -45,16 +57,19 @@ QSize GhostSize(const QSize &Adjusted);
 // from 250 rows, item 2 ("4") from 150, else item 6 ("8").
 int ZoomIndexForRows(int Rows);
 
-// Crop rectangle in picture pixels: the whole picture for free format,
-// else the largest centred rectangle of the planned aspect.
+// Crop rectangle in whole picture pixels: the whole picture for free
+// format, else the largest centred rectangle of the planned aspect.
 QRectF InitialCrop(const QSize &Picture, bool FixedFormat, double AspectWidth, double AspectHeight);
 
-// Moves one edge or corner of a crop rectangle to Point (picture pixels),
-// keeping it inside Bounds and at least one pixel wide; with a fixed aspect
-// the other side follows. Handle: bit 0 left, 1 top, 2 right, 3 bottom.
+// Moves one edge or corner of a crop rectangle to Point (picture pixels).
+// The result has whole-pixel coordinates inside Bounds (0, 0, W, H) and is
+// at least one pixel wide and high. Free (Planned empty): the rectangle grows
+// outwards to whole pixels. Fixed: the aspect of the planned size in whole
+// millimetres is kept, the corner opposite the handle stays, and the smaller
+// correction of width or height wins. Handle: bit 0 left, 1 top, 2 right, 3 bottom.
 enum CropHandle { HandleLeft = 1, HandleTop = 2, HandleRight = 4, HandleBottom = 8 };
-QRectF ResizeCrop(const QRectF &Rect, int Handle, const QPointF &Point, const QRectF &Bounds, double Aspect);
-// Moves a crop rectangle by Delta, kept inside Bounds.
+QRectF ResizeCrop(const QRectF &Rect, int Handle, const QPointF &Point, const QRectF &Bounds, const QSizeF &Planned);
+// Moves a crop rectangle by Delta, rounded to whole pixels, kept inside Bounds with its size.
 QRectF MoveCrop(const QRectF &Rect, const QPointF &Delta, const QRectF &Bounds);
 
 // The zoom caption of the crop view, e.g. "100%" and "33%".

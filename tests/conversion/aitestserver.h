@@ -1,6 +1,6 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for the AI picture tests: answers each
-// path with a fixed body and records the requests it saw.
+// path with a fixed body or a redirection and records the requests it saw.
 #include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,6 +15,8 @@ public:
     QHash<QByteArray, QByteArray> answers;
     // Paths answered never (the client's time limit then ends the request).
     QList<QByteArray> silent;
+    // Paths answered with a redirection: status and target address.
+    QHash<QByteArray, QPair<int, QByteArray>> redirects;
 
     AiTestServer()
     {
@@ -26,9 +28,12 @@ public:
             }
         });
     }
-    QString url(const char *path) const
+    QString url(const char *path, const char *host = "127.0.0.1") const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(QLatin1String(path));
+        return QStringLiteral("http://%1:%2%3")
+            .arg(QLatin1String(host))
+            .arg(m_server.serverPort())
+            .arg(QLatin1String(path));
     }
 
 private:
@@ -59,6 +64,13 @@ private:
         m_buffers.remove(s);
         if (silent.contains(seen.path))
             return;
+        if (redirects.contains(seen.path)) {
+            const auto [status, target] = redirects.value(seen.path);
+            s->write("HTTP/1.1 " + QByteArray::number(status) + " Moved\r\nLocation: " + target +
+                     "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+            return;
+        }
         const bool known = answers.contains(seen.path);
         const QByteArray body = answers.value(seen.path);
         QByteArray reply = known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";

@@ -187,6 +187,62 @@ private slots:
         d.close();
     }
 
+    // Redirections: the service request follows none, so its key reaches no
+    // other host; a picture download follows only hops the address rule
+    // allows (plain HTTP only to 127.0.0.1), and never carries the key.
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("logLine");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<int>("otherHostRequests");
+        QTest::newRow("service 307 to another host")
+            << "service" << 307 << "Error: The service redirected the request to another address" << false << 0;
+        QTest::newRow("service 302 to another host")
+            << "service" << 302 << "Error: The service redirected the request to another address" << false << 0;
+        QTest::newRow("service 307 to plain http by name")
+            << "service-name" << 307 << "Error: The service redirected the request to another address" << false << 0;
+        QTest::newRow("picture 302 to another loopback host")
+            << "picture" << 302 << "Image assigned to TImage." << true << 1;
+        QTest::newRow("picture 302 to plain http by name")
+            << "picture-name" << 302 << "Error: The picture's address redirects to an address that does not use HTTPS"
+            << false << 0;
+    }
+    void redirects()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QFETCH(QString, logLine);
+        QFETCH(bool, picture);
+        QFETCH(int, otherHostRequests);
+        AiSetup s;
+        AiTestServer other;
+        const QImage sent = EnlargedPixelArt(8, 8, 8);
+        const QByteArray path = "/v1/images/generations";
+        other.answers.insert(path, "{\"data\":[{\"b64_json\":\"" + png(sent).toBase64() + "\"}]}");
+        other.answers.insert("/pic.png", png(sent));
+        const char *host = kind.endsWith(QLatin1String("-name")) ? "localhost" : "127.0.0.1";
+        if (kind.startsWith(QLatin1String("service"))) {
+            s.server.redirects.insert(path, {status, other.url(path, host).toUtf8()});
+        } else {
+            s.answer("{\"data\":[{\"url\":\"" + s.server.url("/pic.png").toUtf8() + "\"}]}");
+            s.server.redirects.insert("/pic.png", {status, other.url("/pic.png", host).toUtf8()});
+        }
+        TFAiPicture &d = s.dialog();
+        d.show();
+        d.EditPrompt->setText(QStringLiteral("a red fox"));
+        d.btnGenClick();
+        waitIdle(d);
+        QVERIFY2(d.MemoLog->toPlainText().contains(logLine), qPrintable(d.MemoLog->toPlainText()));
+        QCOMPARE(!d.picture().isNull(), picture);
+        QCOMPARE(int(other.requests.size()), otherHostRequests);
+        for (const AiTestServer::Seen &r : other.requests)
+            QVERIFY(r.authorization.isEmpty());
+        QCOMPARE(s.server.requests.first().authorization, "Bearer " + Key.toUtf8());
+        d.close();
+    }
+
     void keyNeeded()
     {
         AiSetup s(false);

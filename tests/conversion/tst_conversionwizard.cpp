@@ -1,20 +1,35 @@
 // The picture wizard through the real main window: "Convert Picture to
 // Template ..." from a picture file to a new design, the page logic on the
 // real windows, and the ways out that must leave the open design alone.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImageWriter>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QDoubleSpinBox>
 
+#include "conversion/colorreduction.h"
 #include "conversion/ui/conversioncommands.h"
+#include "conversion/ui/cropview.h"
+#include "conversion/ui/ditheringprogressform.h"
+#include "conversion/ui/newimageform.h"
 #include "conversion/ui/wizardform.h"
+#include "conversion/wizardmath.h"
+#include "services/ui/visualstyle.h"
 #include "document/object/stitch.h"
+#include "document/settings/settingsstore.h"
 #include "conversion/blockpicture.h"
 #include "editor/mainfixture.h"
 #include "editor/ui/chartview.h"
+#include "editor/ui/colorpanel.h"
 #include "editor/ui/mainactions.h"
 #include "editor/ui/mainform.h"
 
@@ -66,6 +81,11 @@ private slots:
         QCOMPARE(key, MainFixture::key(3));
         QCOMPARE(StitchDoc->Colors.find(MainFixture::key(1))->colorCount, 15 * 30);
         QCOMPARE(f.w->UndoActions()->Count(), 0);
+        // The drawing colour is the last row of the colour list.
+        const QList<TColorSymbols> &rows = f.w->colorPanel()->ColorSymbolList;
+        QCOMPARE(rows.size(), 4);
+        QVERIFY(f.w->colorPanel()->RUsedColors->isChecked());
+        QCOMPARE(StitchDoc->drawcolor(), rows.last().Color);
     }
 
     // Cancelling the wizard, or a refused picture, leaves the open design as it was.
@@ -112,6 +132,139 @@ private slots:
         QCOMPARE(StitchDoc->filename(), name);
     }
 
+    // Page 4 as entered: the full mapping on view with nothing else running,
+    // Finish keeping it; the wished count held to the possible count; a
+    // dithering method applied at once and written into the document;
+    // strength and threshold starting nothing while there is no dithering.
+    void colorPageAsEntered()
+    {
+        MainFixture f;
+        const QString file = writeBlockPicture(f.path(QStringLiteral("blocks.png")), 40, 20);
+        f.w->askOpenFileName = [&](const QString &, const QString &) { return file; };
+        f.w->answerQuestion = [](const QString &) { return YesNoCancel::No; };
+        QImage fullMapping, onEntry;
+        RunConversionWizard = [&](TFWizzard &w) {
+            w.RbWizFormatFree->setChecked(true);
+            w.BitBtnNextClick();
+            w.BitBtnNextClick();
+            w.EWidth->setValue(40);
+            w.BitBtnNextClick();
+            [&] {
+                QCOMPARE(w.Step(), 4);
+                QVERIFY(!w.colorUpdateRunning());
+                QVERIFY(!w.TimerColorsChange.isActive());
+                QCOMPARE(w.EditMaxColors->value(), 4);
+                ColorReduction r;
+                r.BuildConversionPalette(StitchDoc->ColorPalettes, w.ComboPalettes->currentText(),
+                                         w.selectedSeriesMarker());
+                fullMapping = r.ApplyFullMapping(w.resizedPicture(), w.colorSettings());
+                onEntry = w.resultPicture();
+                QCOMPARE(onEntry, fullMapping);
+                QCOMPARE(w.LMaxColors->text(), QStringLiteral("4"));
+                QCOMPARE(w.ColorsAfterDithLabel->text(), QStringLiteral("4"));
+                QVERIFY(w.ImgViewWizOriginal->pixmap().width() > 0);
+                // Strength and threshold wait for a dithering method.
+                w.TrackBarStrength->setValue(3);
+                w.TrackBarThreshold->setValue(4);
+                QCOMPARE(w.LblDitherStrength->text(), QStringLiteral("3"));
+                QCOMPARE(w.LblDitherThreshold->text(), QStringLiteral("4"));
+                w.CheckSoftDithering->setChecked(false);
+                QVERIFY(!w.TimerColorsChange.isActive());
+                QVERIFY(!w.colorUpdateRunning());
+                // The wished count: 2000 wished, 4 possible.
+                w.EditMaxColors->setValue(2000);
+                QVERIFY(w.TimerColorsChange.isActive());
+                w.UpdateColorsNow();
+                QCOMPARE(w.EditMaxColors->value(), 4);
+                // A method applies at once and goes into the document.
+                w.ComboDithering->setCurrentIndex(2);
+                QCOMPARE(StitchDoc->ditherMethod, 2);
+                QVERIFY(w.colorUpdateRunning());
+                // The waiting window "Color Conversion" stands while it runs.
+                QVERIFY(w.WaitWindow->isVisible());
+                QCOMPARE(w.WaitWindow->windowTitle(), QStringLiteral("Color Conversion"));
+                QCOMPARE(w.WaitWindow->ProgressBar1->maximum(), 20);
+                QTRY_VERIFY_WITH_TIMEOUT(!w.colorUpdateRunning(), 20000);
+                QVERIFY(!w.WaitWindow->isVisible());
+                w.TrackBarStrength->setValue(5);
+                QVERIFY(w.TimerColorsChange.isActive());
+                w.ComboDithering->setCurrentIndex(0);
+                QTRY_VERIFY_WITH_TIMEOUT(!w.colorUpdateRunning(), 20000);
+                QCOMPARE(StitchDoc->ditherMethod, 0);
+            }();
+            w.reject();
+            return false;
+        };
+        f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        QVERIFY(!onEntry.isNull());
+
+        // Finish at once: the full mapping becomes the design.
+        RunConversionWizard = [&](TFWizzard &w) {
+            w.RbWizFormatFree->setChecked(true);
+            w.BitBtnNextClick();
+            w.BitBtnNextClick();
+            w.EWidth->setValue(40);
+            w.BitBtnNextClick();
+            w.BitBtnNextClick();
+            return w.result() == QDialog::Accepted;
+        };
+        f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(QLatin1Char('\n'))));
+        DesignModel &m = f.w->design();
+        QCOMPARE(QSize(m.width(), m.height()), fullMapping.size());
+        for (const QPoint p : {QPoint(0, 0), QPoint(39, 0), QPoint(0, 19), QPoint(39, 19)}) {
+            TColor32 key;
+            QVERIFY(m.cellColor(m.FinalBitmap.at(p.x(), p.y()), key));
+            const QColor c = fullMapping.pixelColor(p);
+            QCOMPARE(key, TColor32(quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16));
+        }
+    }
+
+    // Cancel keeps the user's settings: the default palette stays as set in
+    // the options (only the open document's palette name follows the
+    // wizard's choice), File > New proposes it, the settings file holds it;
+    // the planned width and height typed last come back in the next wizard.
+    void cancelKeepsSettings()
+    {
+        MainFixture f;
+        const QString standard = QStringLiteral("Test Cotton v1.0");
+        QCOMPARE(StitchDoc->defaultPalette, standard);
+        StitchDoc->ColorPalettes.set(QStringLiteral("Other Cotton v1.0"), *StitchDoc->ColorPalettes.find(standard));
+        const QString file = writeBlockPicture(f.path(QStringLiteral("blocks.png")), 40, 40);
+        f.w->askOpenFileName = [&](const QString &, const QString &) { return file; };
+        f.w->answerQuestion = [](const QString &) { return YesNoCancel::No; };
+        QList<int> planned;
+        int round = 0;
+        RunConversionWizard = [&](TFWizzard &w) {
+            planned << w.EditPlannedX->value() << w.EditPlannedY->value();
+            if (round++ == 0) {
+                w.EditPlannedX->setValue(300);
+                w.EditPlannedY->setValue(120);
+                for (int page = 1; page < 4; ++page)
+                    w.BitBtnNextClick();
+                w.ComboPalettes->setCurrentIndex(w.ComboPalettes->findText(QStringLiteral("Other Cotton v1.0")));
+            }
+            w.reject();
+            return false;
+        };
+        f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(planned.mid(2), (QList<int>{300, 120}));
+        QCOMPARE(StitchDoc->defaultPalette, standard);
+        QCOMPARE(StitchDoc->colorsname(), QStringLiteral("Other Cotton v1.0"));
+        QString proposed;
+        RunNewImageDialog = [&](TFNewImage &d) {
+            proposed = d.ComboPalette->currentText();
+            return false;
+        };
+        f.w->commands().action(QStringLiteral("MenuNew"))->trigger();
+        QCOMPARE(proposed, standard);
+        StitchDoc->WriteGeneralSettings();
+        SettingsKey user(settingsstore::openUserStore(), settingspath::Base);
+        QCOMPARE(user.readString(QStringLiteral("DefaultColorTable")), standard);
+    }
+
     // Page 3 starts from the planned format; a fixed format crops to its aspect.
     void sizePageFollowsFormat()
     {
@@ -144,6 +297,93 @@ private slots:
         TFWizzard pixelArt(picture, true, f.w.get());
         QVERIFY(pixelArt.RbWizFormatFree->isChecked());
         QVERIFY(!pixelArt.RbWizFormatFixed->isEnabled());
+    }
+
+    // Page 1: the selection size, the warning colours behind the planned
+    // size, the zoom track bar, the ten-step grid arrows and the ranges.
+    void cropPageControls()
+    {
+        MainFixture f;
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        TFWizzard w(picture, false, f.w.get());
+        w.show();
+        QCOMPARE(w.EditPlannedX->minimum(), 20);
+        QCOMPARE(w.EditPlannedX->maximum(), 12000);
+        QCOMPARE(w.EditWizGridSize->minimum(), 1.0);
+        QCOMPARE(w.EditWizGridSize->maximum(), 10.0);
+        w.EditWizGridSize->setValue(1.8);
+        w.EditPlannedX->setValue(500);  // 200 px x 1.8 mm = 360 mm < 500: orange
+        w.EditPlannedY->setValue(100);  // 100 px x 1.8 mm = 180 mm >= 100: green
+        QCOMPARE(w.LbWiz1SelectSize->text(), QStringLiteral("200 x 40 px"));
+        const auto background = [](QWidget *box) { return box->grab().toImage().pixelColor(3, box->height() / 2); };
+        QCOMPARE(background(w.EditPlannedX).name(), QStringLiteral("#ffdd82"));
+        QCOMPARE(background(w.EditPlannedY).name(), QStringLiteral("#9dff91"));
+        w.RbWizFormatFree->setChecked(true);
+        QCOMPARE(w.LbWiz1SelectSize->text(), QStringLiteral("200 x 100 px"));
+        // The zoom track bar: -1 gives 1.5, 1 gives 0.67, 8 gives 0.2.
+        w.TrackBarWizZoom->setValue(-1);
+        QCOMPARE(w.ImageSelection->zoom(), 1.5);
+        w.TrackBarWizZoom->setValue(1);
+        QCOMPARE(w.ImageSelection->zoom(), 1 / 1.5);
+        w.TrackBarWizZoom->setValue(8);
+        QCOMPARE(w.ImageSelection->zoom(), 0.2);
+        QCOMPARE(w.TrackBarWizZoom->minimum(), -8);
+        // Zoomed in fivefold, the 1000 x 500 view scrolls so that every handle stays in reach.
+        w.resize(900, 600);
+        w.TrackBarWizZoom->setValue(-8);
+        QCOMPARE(w.ImageSelection->zoom(), 5.0);
+        QTRY_VERIFY(w.CropScroll->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(w.ImageSelection->width() >= 1008);
+        QVERIFY(w.ImageSelection->height() >= 508);
+        // Ten steps of the grid at 9.95 mm reach 10.00, not beyond.
+        w.EditWizGridSize->setValue(9.95);
+        w.UpDownWizGrid10xUp->click();
+        QCOMPARE(w.EditWizGridSize->value(), 10.0);
+        w.UpDownWizGrid10xDown->click();
+        QCOMPARE(w.EditWizGridSize->value(), 9.9);
+        w.close();
+    }
+
+    // Page 3's size warning shows its colour under every visual style (their
+    // style sheets would win over a palette).
+    void sizeWarningColourInEveryStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("plannedWidth");
+        for (const QString &style : visualstyle::StyleNames()) {
+            QTest::addRow("%s, fits", qPrintable(style)) << style << 250;
+            QTest::addRow("%s, larger than planned", qPrintable(style)) << style << 200;
+        }
+    }
+    void sizeWarningColourInEveryStyle()
+    {
+        QFETCH(QString, style);
+        QFETCH(int, plannedWidth);
+        MainFixture f;
+        visualstyle::SetErrorReporter({});
+        QVERIFY(visualstyle::SetActiveStyle(style));
+        QImage picture(1000, 1000, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        TFWizzard w(picture, false, f.w.get());
+        w.EditPlannedX->setValue(plannedWidth);
+        w.EditPlannedY->setValue(50);
+        w.show();
+        w.BitBtnNextClick();
+        w.BitBtnNextClick();
+        w.EWidth->setValue(150);
+        w.BitBtnUpdtPixelPreviewClick();
+        const QStringList stitches = w.LNewSize->text().split(QLatin1Char(' '));
+        const QSize design(stitches.value(0).toInt(), stitches.value(2).toInt());
+        QCOMPARE(design.width(), 150);
+        const quint32 c = wizardmath::SizeLabelColor(true, QSizeF(plannedWidth, 50), w.EditWizGridSize->value(),
+                                                     wizardmath::SizeInMm(int(std::lround(w.EditWizGridSize->value() * 100)), design));
+        QVERIFY(c != 0xFFFFFF);
+        const QRgb expected = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        const QImage shown = w.LNewSizemm->grab().toImage();
+        QCOMPARE(QColor(shown.pixel(1, 1)).name(), QColor(expected).name());
+        visualstyle::SetActiveStyle(QStringLiteral("Windows"));
+        w.close();
     }
 };
 

@@ -134,6 +134,54 @@ private slots:
         QCOMPARE(PixelOf(img, 1, 0), Rgb(54, 50, 46));
     }
 
+    // Every kernel's cells and weights: one grey 140 pixel at (2, 0) maps to
+    // grey 50 (the palette lacks 51..249) and passes on an error of 90; its
+    // neighbours, black before, take Weight x 90 div Divisor, a grey that is
+    // in the palette, so they pass nothing on and show each weight alone.
+    void kernelWeights_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QList<QPoint>>("cells");  // (dx, dy)
+        QTest::addColumn<QList<int>>("weights");
+        QTest::addColumn<int>("divisor");
+        QTest::newRow("Floyd-Steinberg") << 1 << QList<QPoint>{{1, 0}, {-1, 1}, {0, 1}, {1, 1}}
+                                         << QList<int>{7, 3, 5, 1} << 16;
+        const QList<QPoint> wide{{1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {-1, 1},
+                                 {-2, 1}, {0, 2}, {1, 2}, {2, 2}, {-1, 2}, {-2, 2}};
+        QTest::newRow("Jarvis-Judice-Ninke") << 2 << wide << QList<int>{7, 5, 7, 5, 3, 5, 3, 5, 3, 1, 3, 1} << 48;
+        QTest::newRow("Stucki") << 3 << wide << QList<int>{8, 4, 8, 4, 2, 4, 2, 4, 2, 1, 2, 1} << 42;
+        QTest::newRow("Sierra Lite") << 4 << QList<QPoint>{{1, 0}, {0, 1}, {-1, 1}} << QList<int>{2, 1, 1} << 4;
+    }
+    void kernelWeights()
+    {
+        QFETCH(int, method);
+        QFETCH(QList<QPoint>, cells);
+        QFETCH(QList<int>, weights);
+        QFETCH(int, divisor);
+        TColorList palette;
+        for (int g = 0; g <= 255; ++g)
+            if (g <= 50 || g >= 250)
+                palette.append(Grey(g));
+        QImage img(7, 5, QImage::Format_RGB888);
+        img.fill(Qt::black);
+        SetPixel(img, 2, 0, Grey(140));
+        QCOMPARE(FindNearestColorFast(Grey(140), palette), Grey(50));
+        DitherBitmapToPalette(img, palette, false, method, FullStrength());
+        QImage expected(7, 5, QImage::Format_RGB888);
+        expected.fill(Qt::black);
+        SetPixel(expected, 2, 0, Grey(50));
+        for (int i = 0; i < cells.size(); ++i)
+            SetPixel(expected, 2 + cells[i].x(), cells[i].y(), Grey(weights[i] * 90 / divisor));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                QVERIFY2(PixelOf(img, x, y) == PixelOf(expected, x, y),
+                         qPrintable(QStringLiteral("(%1, %2): %3 instead of %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(PixelOf(img, x, y).red())
+                                        .arg(PixelOf(expected, x, y).red())));
+    }
+
     // The last column and the last row never receive error.
     void bounds_data()
     {

@@ -18,8 +18,12 @@
 #include "conversion/ui/pixelartgridfinder.h"
 #include "conversion/ui/screenshotpicker.h"
 #include "conversion/ui/wizardform.h"
+#include "document/object/stitch.h"
 #include "editor/mainfixture.h"
+#include "editor/ui/colorpanel.h"
 #include "editor/ui/mainactions.h"
+#include "palettes/ui/paletteeditorform.h"
+#include "palettes/ui/pickview.h"
 #include "pixelartfixtures.h"
 
 namespace {
@@ -218,6 +222,67 @@ private slots:
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
         QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
         QVERIFY(designUntouched(f));
+    }
+
+    // A screen capture puts the program's windows aside and back without
+    // showing the main form anew: the drawing colour the user chose stays.
+    void captureKeepsDrawingColour()
+    {
+        MainFixture f;
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        f.w->colorPanel()->GridColorsMouseDown(3);
+        const TColor32 chosen = StitchDoc->drawcolor();
+        f.w->colorPanel()->GridColorsMouseDown(0);
+        QVERIFY(StitchDoc->drawcolor() != chosen);
+        f.w->colorPanel()->GridColorsMouseDown(3);
+        bool hiddenWhileGrabbing = false;
+        ScreenGrabber().bounds = [] { return QRect(0, 0, 100, 100); };
+        ScreenGrabber().grab = [&] {
+            hiddenWhileGrabbing = !f.w->isVisible();
+            return QImage(100, 100, QImage::Format_RGB32);
+        };
+        RunScreenPicker = [](TfrmScreenShotPicker &p) {
+            QTest::keyClick(&p, Qt::Key_Escape);
+            return p.result() == QDialog::Accepted;
+        };
+        QStringList messages;
+        f.w->messageHook = [&](const QString &m) { messages << m; };
+        f.w->commands().action(QStringLiteral("MenuScreenShot"))->trigger();
+        QVERIFY(hiddenWhileGrabbing);
+        QVERIFY(f.w->isVisible());
+        QCOMPARE(messages, QStringList{QStringLiteral("Screenshot interrupted or nothing selected.")});
+        QCOMPARE(StitchDoc->drawcolor(), chosen);
+        // A real show of the form still takes the first row.
+        f.w->hide();
+        f.w->show();
+        QVERIFY(StitchDoc->drawcolor() != chosen);
+    }
+
+    // The palette editor's "Take Screenshot ..." picks an area with the same
+    // picker as the main window's command.
+    void paletteEditorScreenshotPicksArea()
+    {
+        MainFixture f;
+        QImage desktop(200, 100, QImage::Format_RGB32);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                desktop.setPixel(x, y, qRgb(x, y, 7));
+        ScreenGrabber().bounds = [] { return QRect(0, 0, 200, 100); };
+        ScreenGrabber().grab = [&] { return desktop; };
+        RunScreenPicker = [&](TfrmScreenShotPicker &p) {
+            p.show();
+            QTest::mousePress(&p, Qt::LeftButton, {}, QPoint(10, 20));
+            QTest::mouseMove(&p, QPoint(50, 45));
+            QTest::mouseRelease(&p, Qt::LeftButton, {}, QPoint(50, 45));
+            return p.result() == QDialog::Accepted;
+        };
+        TFPaletteEditor *e = FPaletteEditor();
+        e->btnTakeScreenShot->click();
+        const QImage shown = e->Image->picture();
+        QCOMPARE(shown.size(), QSize(40, 25));
+        QCOMPARE(shown.pixel(0, 0), qRgb(10, 20, 7));
+        QCOMPARE(shown.pixel(39, 24), qRgb(49, 44, 7));
     }
 
     // The picture-type dialog keeps its choice between uses.

@@ -161,11 +161,28 @@ private slots:
         QCOMPARE(ZoomLabel(factor), label);
     }
 
+    void initialCrop_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<QSizeF>("planned");
+        QTest::addColumn<QRectF>("expected");
+        // The planned 250 x 50 mm on a 1000 x 1000 picture: full width, a fifth of the height, centred.
+        QTest::newRow("5:1") << QSize(1000, 1000) << true << QSizeF(250, 50) << QRectF(0, 400, 1000, 200);
+        QTest::newRow("free") << QSize(1000, 1000) << false << QSizeF(250, 50) << QRectF(0, 0, 1000, 1000);
+        // Whole pixels: the height 369.68 rounds to 370, the top (655 - 370) div 2 = 142.
+        QTest::newRow("rounded height") << QSize(512, 655) << true << QSizeF(277, 200) << QRectF(0, 142, 512, 370);
+        // The width 227.89 rounds to 228 (not cut to 227).
+        QTest::newRow("rounded width") << QSize(1000, 1000) << true << QSizeF(250, 1097) << QRectF(386, 0, 228, 1000);
+        QTest::newRow("no planned size counts 1") << QSize(300, 200) << true << QSizeF(0, 0) << QRectF(50, 0, 200, 200);
+    }
     void initialCrop()
     {
-        // The planned 250 x 50 mm on a 1000 x 1000 picture: full width, a fifth of the height, centred.
-        QCOMPARE(InitialCrop(QSize(1000, 1000), true, 250, 50), QRectF(0, 400, 1000, 200));
-        QCOMPARE(InitialCrop(QSize(1000, 1000), false, 250, 50), QRectF(0, 0, 1000, 1000));
+        QFETCH(QSize, picture);
+        QFETCH(bool, fixed);
+        QFETCH(QSizeF, planned);
+        QFETCH(QRectF, expected);
+        QCOMPARE(InitialCrop(picture, fixed, planned.width(), planned.height()), expected);
     }
 
     void resizeCrop_data()
@@ -173,43 +190,67 @@ private slots:
         QTest::addColumn<QRectF>("start");
         QTest::addColumn<int>("handle");
         QTest::addColumn<QPointF>("point");
-        QTest::addColumn<double>("aspect");
+        QTest::addColumn<QSizeF>("planned");
         QTest::addColumn<QRectF>("expected");
         const QRectF band(0, 400, 1000, 200);
-        QTest::newRow("fixed 5:1 right edge in") << band << int(HandleRight) << QPointF(500, 0) << 5.0
+        const QSizeF fiveToOne(250, 50), threeToTwo(300, 200), free;
+        QTest::newRow("fixed 5:1 right edge in") << band << int(HandleRight) << QPointF(500, 0) << fiveToOne
                                                  << QRectF(0, 400, 500, 100);
         QTest::newRow("fixed 5:1 bottom-right out is bounded") << QRectF(0, 400, 500, 100)
                                                                << int(HandleRight | HandleBottom) << QPointF(2000, 2000)
-                                                               << 5.0 << QRectF(0, 400, 1000, 200);
+                                                               << fiveToOne << QRectF(0, 400, 1000, 200);
+        // Height 60 would need width 300 (a change of 200); width 500 needs height 100 (40): the width stays.
         QTest::newRow("fixed 5:1 bottom edge") << QRectF(0, 400, 500, 100) << int(HandleBottom) << QPointF(0, 460)
-                                               << 5.0 << QRectF(0, 400, 300, 60);
+                                               << fiveToOne << QRectF(0, 400, 500, 100);
         QTest::newRow("3:2 corner drag") << QRectF(100, 100, 300, 200) << int(HandleRight | HandleBottom)
-                                         << QPointF(700, 300) << 1.5 << QRectF(100, 100, 600, 400);
+                                         << QPointF(700, 300) << threeToTwo << QRectF(100, 100, 600, 400);
+        // The right handle of a 300 x 200 rectangle to width 330: 330 x 220.
+        QTest::newRow("3:2 right handle to 330") << QRectF(0, 0, 300, 200) << int(HandleRight) << QPointF(330, 100)
+                                                 << threeToTwo << QRectF(0, 0, 330, 220);
         QTest::newRow("3:2 top-left drag") << QRectF(100, 100, 300, 200) << int(HandleLeft | HandleTop)
-                                           << QPointF(-50, 0) << 1.5 << QRectF(0, 33.333333333333336, 400, 266.66666666666663);
-        QTest::newRow("free left edge") << QRectF(100, 100, 300, 200) << int(HandleLeft) << QPointF(50, 999)
-                                        << 0.0 << QRectF(50, 100, 350, 200);
-        QTest::newRow("free never inverted") << QRectF(100, 100, 300, 200) << int(HandleRight) << QPointF(20, 0)
-                                             << 0.0 << QRectF(100, 100, 1, 200);
+                                           << QPointF(-50, 0) << threeToTwo << QRectF(0, 34, 400, 266);
+        // Toward the edge: first limited by the width, the aspect kept.
+        QTest::newRow("3:2 stops at the right edge") << QRectF(700, 100, 150, 100) << int(HandleRight | HandleBottom)
+                                                     << QPointF(1400, 900) << threeToTwo << QRectF(700, 100, 300, 200);
+        QTest::newRow("free left edge") << QRectF(100, 100, 300, 200) << int(HandleLeft) << QPointF(50, 999) << free
+                                        << QRectF(50, 100, 350, 200);
+        QTest::newRow("free grows outwards to whole pixels") << QRectF(100, 100, 300, 200)
+                                                             << int(HandleLeft | HandleBottom) << QPointF(50.6, 280.2)
+                                                             << free << QRectF(50, 100, 350, 181);
+        QTest::newRow("free dragged past the other edge") << QRectF(100, 100, 300, 200) << int(HandleRight)
+                                                          << QPointF(20, 0) << free << QRectF(20, 100, 80, 200);
+        QTest::newRow("free onto the other edge") << QRectF(100, 100, 300, 200) << int(HandleRight)
+                                                  << QPointF(100, 0) << free << QRectF(100, 100, 1, 200);
+        QTest::newRow("free beyond the picture") << QRectF(100, 100, 300, 200) << int(HandleRight | HandleTop)
+                                                 << QPointF(1500, -30) << free << QRectF(100, 0, 900, 300);
     }
     void resizeCrop()
     {
         QFETCH(QRectF, start);
         QFETCH(int, handle);
         QFETCH(QPointF, point);
-        QFETCH(double, aspect);
+        QFETCH(QSizeF, planned);
         QFETCH(QRectF, expected);
-        const QRectF r = ResizeCrop(start, handle, point, QRectF(0, 0, 1000, 1000), aspect);
-        QVERIFY2(qAbs(r.left() - expected.left()) < 1e-6 && qAbs(r.top() - expected.top()) < 1e-6 &&
-                     qAbs(r.width() - expected.width()) < 1e-6 && qAbs(r.height() - expected.height()) < 1e-6,
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height())));
-        QVERIFY(QRectF(0, 0, 1000, 1000).contains(r));
+        const QRectF r = ResizeCrop(start, handle, point, QRectF(0, 0, 1000, 1000), planned);
+        QCOMPARE(r, expected);
     }
 
-    void moveCropStaysInside()
+    void moveCrop_data()
     {
-        QCOMPARE(MoveCrop(QRectF(0, 400, 1000, 200), QPointF(50, 900), QRectF(0, 0, 1000, 1000)),
-                 QRectF(0, 800, 1000, 200));
+        QTest::addColumn<QRectF>("start");
+        QTest::addColumn<QPointF>("delta");
+        QTest::addColumn<QRectF>("expected");
+        QTest::newRow("stops at the bottom") << QRectF(0, 400, 1000, 200) << QPointF(50, 900) << QRectF(0, 800, 1000, 200);
+        QTest::newRow("whole pixels") << QRectF(100, 100, 300, 200) << QPointF(10.4, -20.6) << QRectF(110, 79, 300, 200);
+        QTest::newRow("half to even") << QRectF(100, 100, 300, 200) << QPointF(0.5, 1.5) << QRectF(100, 102, 300, 200);
+        QTest::newRow("stops at the left") << QRectF(100, 100, 300, 200) << QPointF(-500, 0) << QRectF(0, 100, 300, 200);
+    }
+    void moveCrop()
+    {
+        QFETCH(QRectF, start);
+        QFETCH(QPointF, delta);
+        QFETCH(QRectF, expected);
+        QCOMPARE(MoveCrop(start, delta, QRectF(0, 0, 1000, 1000)), expected);
     }
 
     void adjustments()

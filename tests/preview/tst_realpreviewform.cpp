@@ -54,6 +54,10 @@ void TestRealPreviewForm::pixelSizeRule_data()
     QTest::newRow("above the maximum") << 300 << 300 << 50 << 50 << 33;
     QTest::newRow("below 5") << 50 << 50 << 2 << 50 << 5;
     QTest::newRow("past 16 million cells") << 5000 << 5000 << 14 << 4 << 5;
+    // Taller than wide: the rows alone decide the height's limit.
+    QTest::newRow("100 x 1000") << 100 << 1000 << 14 << 50 << 10;
+    QTest::newRow("100 x 800") << 100 << 800 << 14 << 50 << 12;
+    QTest::newRow("1000 x 100") << 1000 << 100 << 14 << 50 << 10;
 }
 
 void TestRealPreviewForm::pixelSizeRule()

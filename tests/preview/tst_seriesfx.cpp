@@ -35,6 +35,8 @@ private slots:
     void hsv_data();
     void hsv();
     void effectsPass();
+    void effectPlaces_data();
+    void effectPlaces();
 };
 
 void TestSeriesFx::alphaCaps_data()
@@ -182,6 +184,80 @@ void TestSeriesFx::effectsPass()
     // The glow reaches over the neighbouring cell.
     QVERIFY(img.pixel(W + 1, W + W / 2) != base.pixel(W + 1, W + W / 2));
 
+}
+
+
+// Where each overlay shines and in which colour, on a 40 x 30 cell for the
+// thread colour (200, 40, 60): the stars centred at (0.35 W, 0.30 H), the
+// glow around the cell shading to (40, 255, 210) toward its rim, the dots at
+// their table's points, the fairy dust's blobs on their ring. The values
+// follow the formulas in double precision; single-precision steps may move
+// a channel by one or two.
+void TestSeriesFx::effectPlaces_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRgb>("expected");
+    QTest::newRow("metallic (14, 9)") << int(fxMetallicStar) << QPoint(14, 9) << qRgba(255, 255, 255, 190);
+    QTest::newRow("metallic (24, 9)") << int(fxMetallicStar) << QPoint(24, 9) << qRgba(255, 255, 255, 23);
+    QTest::newRow("metallic (14, 15)") << int(fxMetallicStar) << QPoint(14, 15) << qRgba(255, 255, 255, 47);
+    QTest::newRow("metallic (39, 29)") << int(fxMetallicStar) << QPoint(39, 29) << qRgba(0, 0, 0, 0);
+    QTest::newRow("strong (14, 9)") << int(fxMetallicStarStrong) << QPoint(14, 9) << qRgba(255, 255, 255, 255);
+    QTest::newRow("strong (24, 9)") << int(fxMetallicStarStrong) << QPoint(24, 9) << qRgba(255, 255, 255, 46);
+    QTest::newRow("strong (14, 15)") << int(fxMetallicStarStrong) << QPoint(14, 15) << qRgba(255, 255, 255, 78);
+    QTest::newRow("strong (39, 29)") << int(fxMetallicStarStrong) << QPoint(39, 29) << qRgba(0, 0, 0, 0);
+    QTest::newRow("aurora (14, 9)") << int(fxAuroraStar) << QPoint(14, 9) << qRgba(0, 255, 255, 202);
+    QTest::newRow("aurora (24, 9)") << int(fxAuroraStar) << QPoint(24, 9) << qRgba(0, 226, 226, 128);
+    QTest::newRow("aurora (4, 9)") << int(fxAuroraStar) << QPoint(4, 9) << qRgba(226, 0, 0, 128);
+    QTest::newRow("aurora (14, 19)") << int(fxAuroraStar) << QPoint(14, 19) << qRgba(113, 0, 226, 128);
+    QTest::newRow("aurora (20, 15)") << int(fxAuroraStar) << QPoint(20, 15) << qRgba(0, 58, 230, 114);
+    QTest::newRow("glow (27, 22)") << int(fxGlow) << QPoint(27, 22) << qRgba(198, 101, 111, 74);
+    QTest::newRow("glow (40, 22)") << int(fxGlow) << QPoint(40, 22) << qRgba(198, 101, 111, 183);
+    QTest::newRow("glow (53, 22)") << int(fxGlow) << QPoint(53, 22) << qRgba(104, 173, 153, 8);
+    QTest::newRow("glow (27, 2)") << int(fxGlow) << QPoint(27, 2) << qRgba(152, 133, 129, 78);
+    QTest::newRow("glow (0, 0)") << int(fxGlow) << QPoint(0, 0) << qRgba(0, 0, 0, 0);
+    QTest::newRow("gdots (7, 6)") << int(fxGlitterDots) << QPoint(7, 6) << qRgba(250, 234, 236, 255);
+    QTest::newRow("gdots (28, 5)") << int(fxGlitterDots) << QPoint(28, 5) << qRgba(250, 234, 236, 255);
+    QTest::newRow("gdots (11, 16)") << int(fxGlitterDots) << QPoint(11, 16) << qRgba(250, 234, 236, 255);
+    QTest::newRow("gdots (20, 3)") << int(fxGlitterDots) << QPoint(20, 3) << qRgba(0, 0, 0, 0);
+    QTest::newRow("rdots (8, 6)") << int(fxGlitterRainbowDots) << QPoint(8, 6) << qRgba(255, 140, 140, 255);
+    QTest::newRow("rdots (32, 5)") << int(fxGlitterRainbowDots) << QPoint(32, 5) << qRgba(255, 217, 140, 255);
+    QTest::newRow("rdots (28, 12)") << int(fxGlitterRainbowDots) << QPoint(28, 12) << qRgba(217, 255, 140, 255);
+    QTest::newRow("rdots (11, 15)") << int(fxGlitterRainbowDots) << QPoint(11, 15) << qRgba(140, 255, 140, 255);
+    QTest::newRow("fairy (19, 14)") << int(fxFairyDust) << QPoint(19, 14) << qRgba(231, 228, 242, 158);
+    QTest::newRow("fairy (27, 14)") << int(fxFairyDust) << QPoint(27, 14) << qRgba(254, 177, 111, 103);
+    QTest::newRow("fairy (23, 21)") << int(fxFairyDust) << QPoint(23, 21) << qRgba(183, 253, 110, 104);
+    QTest::newRow("fairy (16, 21)") << int(fxFairyDust) << QPoint(16, 21) << qRgba(110, 254, 178, 104);
+    QTest::newRow("fairy (19, 3)") << int(fxFairyDust) << QPoint(19, 3) << qRgba(232, 185, 243, 3);
+}
+
+void TestSeriesFx::effectPlaces()
+{
+    QFETCH(int, kind);
+    QFETCH(QPoint, at);
+    QFETCH(QRgb, expected);
+    constexpr int W = 40, H = 30;
+    const quint32 thread = qRgb(200, 40, 60);
+    QImage o;
+    switch (kind) {
+    case fxMetallicStar: o = MakeMetallicStar(W, H); break;
+    case fxMetallicStarStrong: o = MakeMetallicStarStrong(W, H, 1.6f); break;
+    case fxAuroraStar: o = MakeAuroraStar(W, H, thread); break;
+    case fxGlow: o = MakeGlow(W, H, thread); break;
+    case fxGlitterDots: o = MakeGlitterDots(W, H, thread); break;
+    case fxGlitterRainbowDots: o = MakeGlitterRainbowDots(W, H); break;
+    default: o = MakeFairyDust(W, H); break;
+    }
+    const QRgb got = o.pixel(at);
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    QVERIFY2(near(qAlpha(got), qAlpha(expected)) && near(qRed(got), qRed(expected)) &&
+                 near(qGreen(got), qGreen(expected)) && near(qBlue(got), qBlue(expected)),
+             qPrintable(QStringLiteral("(%1, %2, %3, %4) instead of (%5, %6, %7, %8)")
+                            .arg(qAlpha(got)).arg(qRed(got)).arg(qGreen(got)).arg(qBlue(got))
+                            .arg(qAlpha(expected)).arg(qRed(expected)).arg(qGreen(expected)).arg(qBlue(expected))));
+    // The stars are brightest at their centre.
+    if (kind == fxMetallicStar || kind == fxMetallicStarStrong || kind == fxAuroraStar)
+        QCOMPARE(qAlpha(o.pixel(14, 9)), maxAlpha(o));
 }
 
 QTEST_GUILESS_MAIN(TestSeriesFx)

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -295,11 +294,7 @@ void TFAiPicture::LoadTempAiThumbs()
         return;
     int position = 0;
     for (int index : store.thumbIndices()) {
-        QImageReader reader(store.thumbPath(index));
-        const QSize declared = reader.size();
-        if (!declared.isValid() || !wizardmath::PictureSizeAccepted(declared))
-            continue;
-        const QImage thumb = reader.read();
+        const QImage thumb = boundedpicture::ReadFile(store.thumbPath(index)).image;
         if (thumb.isNull())
             continue;
         auto *label = new QLabel(FlowPanelThumbs);
@@ -340,15 +335,12 @@ void TFAiPicture::LoadTempAiPicture(int index)
     const QString path = store.picturePath(index);
     if (index < 0 || !QFileInfo::exists(path))
         return;
-    QImageReader reader(path);
-    const QSize declared = reader.size();
-    QImage picture;
-    if (!declared.isValid() || !wizardmath::PictureSizeAccepted(declared) || !reader.read(&picture)) {
-        log(QStringLiteral("LoadTempAiPicture error: ") +
-            (reader.errorString().isEmpty() ? QStringLiteral("the picture is too big") : reader.errorString()));
+    const boundedpicture::Result read = boundedpicture::ReadFile(path);
+    if (!read.ok()) {
+        log(QStringLiteral("LoadTempAiPicture error: ") + read.error);
         return;
     }
-    ImageAiPicture->setPicture(picture);
+    ImageAiPicture->setPicture(read.image);
     log(QStringLiteral("Loaded %1").arg(QFileInfo(path).fileName()));
 }
 

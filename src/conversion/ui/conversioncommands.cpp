@@ -11,6 +11,7 @@
 #include "conversion/ui/conversionwindows.h"
 #include "conversion/ui/wizardform.h"
 #include "conversion/wizardmath.h"
+#include "document/base/boundedpicture.h"
 #include "document/object/stitch.h"
 #include "editor/ui/converteddesign.h"
 #include "editor/ui/mainextensions.h"
@@ -31,27 +32,25 @@ QString pictureFilter()
     return tr_(QStringLiteral("Pictures")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-// Reads the picture only after its header declared an acceptable size, so
-// that a hostile file cannot make the program allocate gigabytes.
+// Reads the picture only after its header declared an acceptable size and
+// its structure matched the file's size, so that a hostile or damaged file
+// cannot make the program allocate gigabytes.
 bool loadPicture(TFMain &window, const QString &fileName, QImage &picture)
 {
-    QImageReader reader(fileName);
-    reader.setAutoTransform(true);
-    const QSize declared = reader.size();
-    if (declared.isValid() && !wizardmath::PictureSizeAccepted(declared)) {
+    boundedpicture::Options options;
+    options.autoTransform = true;
+    options.maxPixels = wizardmath::MaxPicturePixels;
+    boundedpicture::Result read = boundedpicture::ReadFile(fileName, options);
+    if (read.fault == boundedpicture::Fault::TooBig) {
         window.showError(tr_(QStringLiteral("Out of Memory. Picture is very big!")));
         return false;
     }
-    QImageReader::setAllocationLimit(1024);
-    if (!reader.read(&picture) || picture.isNull()) {
+    if (!read.ok()) {
         window.showError(tr_(QStringLiteral("The picture cannot be read:")) + QLatin1Char(' ') +
-                         QFileInfo(fileName).fileName() + QStringLiteral(" (") + reader.errorString() + QLatin1Char(')'));
+                         QFileInfo(fileName).fileName() + QStringLiteral(" (") + tr_(read.error) + QLatin1Char(')'));
         return false;
     }
-    if (!wizardmath::PictureSizeAccepted(picture.size())) {
-        window.showError(tr_(QStringLiteral("Out of Memory. Picture is very big!")));
-        return false;
-    }
+    picture = std::move(read.image);
     wizardmath::MakeOpaqueWhite(picture);
     return true;
 }

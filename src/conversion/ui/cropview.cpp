@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 #include "conversion/wizardmath.h"
 
@@ -34,23 +35,44 @@ void CropView::setZoom(double zoom)
 {
     m_fitted = zoom == fitZoom();
     m_zoom = std::clamp(zoom, 0.01, 16.0);
+    growToPicture();
     update();
+}
+
+// Inside a scroll area the view is at least as large as the zoomed picture,
+// so that scroll bars reach every part of it and the handles stay in reach.
+void CropView::growToPicture()
+{
+    if (m_picture.isNull())
+        return;
+    setMinimumSize(std::max(200, int(std::ceil(m_picture.width() * m_zoom)) + 8),
+                   std::max(150, int(std::ceil(m_picture.height() * m_zoom)) + 8));
 }
 
 void CropView::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (m_fitted && !m_picture.isNull() && width() > 8 && height() > 8) {
+    const QSize room = visibleRoom();
+    if (m_fitted && !m_picture.isNull() && room.width() > 8 && room.height() > 8) {
         m_zoom = std::clamp(fitZoom(), 0.01, 16.0);
+        growToPicture();
         emit zoomChanged(m_zoom);
     }
+}
+
+QSize CropView::visibleRoom() const
+{
+    // The scroll area's viewport when the view sits in one, else the view itself.
+    const QWidget *p = parentWidget();
+    return p && p->objectName() == QLatin1String("qt_scrollarea_viewport") ? p->size() : size();
 }
 
 double CropView::fitZoom() const
 {
     if (m_picture.isNull())
         return 1;
-    return std::min(double(width() - 8) / m_picture.width(), double(height() - 8) / m_picture.height());
+    const QSize room = visibleRoom();
+    return std::min(double(room.width() - 8) / m_picture.width(), double(room.height() - 8) / m_picture.height());
 }
 
 QPointF CropView::origin() const
@@ -119,7 +141,8 @@ void CropView::paintEvent(QPaintEvent *)
 void CropView::mousePressEvent(QMouseEvent *e)
 {
     m_handle = handleAt(e->position());
-    m_last = toPicture(e->position());
+    m_pressed = toPicture(e->position());
+    m_pressedRect = m_selection;
 }
 
 void CropView::mouseMoveEvent(QMouseEvent *e)
@@ -138,11 +161,12 @@ void CropView::mouseMoveEvent(QMouseEvent *e)
         return;
     }
     const QRectF bounds(0, 0, m_picture.width(), m_picture.height());
+    // A move counts from where the drag began, so that small steps of the
+    // mouse add up instead of each rounding to no pixel.
     if (m_handle == 0)
-        m_selection = MoveCrop(m_selection, pos - m_last, bounds);
+        m_selection = MoveCrop(m_pressedRect, pos - m_pressed, bounds);
     else
-        m_selection = ResizeCrop(m_selection, m_handle, pos, bounds, m_aspect);
-    m_last = pos;
+        m_selection = ResizeCrop(m_selection, m_handle, pos, bounds, m_planned);
     update();
     emit selectionChanged(m_selection);
 }

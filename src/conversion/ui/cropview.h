@@ -16,9 +16,10 @@ public:
     const QImage &picture() const { return m_picture; }
     QRectF selection() const { return m_selection; }
     void setSelection(const QRectF &rect);
-    // Width / height, or 0 for a free rectangle.
-    void setAspect(double aspect) { m_aspect = aspect; }
-    double aspect() const { return m_aspect; }
+    // The planned design size in mm whose aspect a fixed rectangle keeps;
+    // empty for a free rectangle.
+    void setPlanned(const QSizeF &planned) { m_planned = planned; }
+    QSizeF planned() const { return m_planned; }
     double zoom() const { return m_zoom; }
     void setZoom(double zoom);
     // The zoom at which the whole picture fits the view.
@@ -43,13 +44,16 @@ private:
     QRectF selectionOnScreen() const;
     QPointF origin() const;
     int handleAt(const QPointF &p) const;
+    void growToPicture();
+    QSize visibleRoom() const;
 
     QImage m_picture;
     QRectF m_selection;
-    double m_aspect = 0;
+    QSizeF m_planned;
     double m_zoom = 1;
     // Until the user zooms, the whole picture stays in view as the window is sized.
     bool m_fitted = true;
     int m_handle = -1;  // 0 moving, else the edges being dragged
-    QPointF m_last;
+    QPointF m_pressed;       // where the drag began, in picture pixels
+    QRectF m_pressedRect;    // the rectangle then
 };

@@ -5,15 +5,14 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "services/ui/translationmanagervcl.h"
-
 PictureSaveResult SavePictureAsPng(QWidget *Parent, const QImage &Picture, const QString &Caption,
                                    const std::function<QString()> &AskFileName,
                                    const std::function<void(const QString &)> &Message, QString *File)
 {
     if (Picture.isNull()) {
-        const QString text =
-            TTranslationManagerVcl::Instance()->TranslateText(QStringLiteral("There is no picture for saving."));
+        // This one message stays in English in every language, as the AI and
+        // grid finder windows have always shown it.
+        const QString text = QStringLiteral("There is no picture for saving.");
         if (Message)
             Message(text);
         else

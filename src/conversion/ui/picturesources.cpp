@@ -1,6 +1,5 @@
 #include "conversion/ui/picturesources.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,9 +15,11 @@
 #include "conversion/ui/pixelartgridfinder.h"
 #include "conversion/ui/screenshotpicker.h"
 #include "conversion/wizardmath.h"
+#include "document/base/boundedpicture.h"
 #include "document/object/stitch.h"
 #include "editor/ui/mainextensions.h"
 #include "editor/ui/mainform.h"
+#include "palettes/ui/paletteeditorform.h"
 #include "services/ui/translationmanagervcl.h"
 
 std::function<bool(QWidget *, bool &)> AskPictureType;
@@ -58,11 +59,13 @@ QString pictureFilter()
     return tr_(QStringLiteral("Pictures")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-// The clipboard's picture. Encoded pictures are size-checked before they
-// are decoded; a picture put there by this program is taken as it is.
-QImage clipboardPicture(TFMain &window, bool &tooBig)
+// The clipboard's picture. Encoded pictures go through the bounded reader;
+// a picture put there as an image by this program is taken as it is. When
+// the clipboard holds encoded data that cannot be read, the platform's own
+// conversion of the same data is not tried: it would decode it unbounded.
+QImage clipboardPicture(boundedpicture::Fault &fault, QString &error)
 {
-    tooBig = false;
+    fault = boundedpicture::Fault::None;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     if (!mime)
         return QImage();
@@ -72,22 +75,17 @@ QImage clipboardPicture(TFMain &window, bool &tooBig)
         const QByteArray data = mime->data(format);
         if (data.isEmpty())
             continue;
-        QBuffer buffer;
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QSize declared = reader.size();
-        if (!declared.isValid())
-            continue;
-        if (!wizardmath::PictureSizeAccepted(declared)) {
-            tooBig = true;
-            return QImage();
+        boundedpicture::Result read = boundedpicture::Read(data);
+        if (read.ok())
+            return std::move(read.image);
+        // The first fault stands for all: damaged data in one format is damaged in the others too.
+        if (fault == boundedpicture::Fault::None) {
+            fault = read.fault;
+            error = read.error;
         }
-        QImage picture;
-        if (reader.read(&picture) && !picture.isNull())
-            return picture;
     }
-    Q_UNUSED(window);
+    if (fault != boundedpicture::Fault::None)
+        return QImage();
     return mime->hasImage() ? qvariant_cast<QImage>(mime->imageData()) : QImage();
 }
 
@@ -108,12 +106,16 @@ void menuPixelArt(TFMain &window)
     window.ShowSizeOnStatusBar();
 }
 
+QImage captureArea(QString *error)
+{
+    return CaptureScreenRect(20, tr_(QStringLiteral("Drag the mouse to select an area – press ESC to cancel")), false,
+                             error);
+}
+
 void menuScreenShot(TFMain &window)
 {
     QString error;
-    const QImage shot =
-        CaptureScreenRect(20, tr_(QStringLiteral("Drag the mouse to select an area – press ESC to cancel")), false,
-                          &error);
+    const QImage shot = captureArea(&error);
     if (!error.isEmpty()) {
         window.showError(error);
         return;
@@ -127,10 +129,16 @@ void menuScreenShot(TFMain &window)
 
 void menuClipboard(TFMain &window)
 {
-    bool tooBig = false;
-    const QImage picture = clipboardPicture(window, tooBig);
-    if (tooBig) {
+    boundedpicture::Fault fault = boundedpicture::Fault::None;
+    QString error;
+    const QImage picture = clipboardPicture(fault, error);
+    if (fault == boundedpicture::Fault::TooBig) {
         window.showError(tr_(QStringLiteral("Out of Memory. Picture is very big!")));
+        return;
+    }
+    if (fault != boundedpicture::Fault::None) {
+        window.showError(tr_(QStringLiteral("The picture on the clipboard cannot be read:")) + QLatin1Char(' ') +
+                         tr_(error));
         return;
     }
     if (picture.isNull()) {
@@ -181,4 +189,6 @@ void InstallPictureSourceCommands()
     RegisterMainCommand(QStringLiteral("MenuScreenShot"), menuScreenShot);
     RegisterMainCommand(QStringLiteral("MenuClipboard"), menuClipboard);
     RegisterMainCommand(QStringLiteral("MenuConvertAiToTemplate"), menuAi);
+    // The palette editor's screenshot button picks an area the same way.
+    ScreenAreaCapture() = [] { return captureArea(nullptr); };
 }

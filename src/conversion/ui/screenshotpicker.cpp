@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "conversion/screenselection.h"
+#include "editor/ui/mainform.h"
 #include "services/ui/translationmanagervcl.h"
 
 std::function<bool(TfrmScreenShotPicker &)> RunScreenPicker;
@@ -183,6 +184,8 @@ DesktopGrabber DefaultScreenGrabber()
 namespace {
 
 // Hides the program's visible windows and shows them again on every way out.
+// Hiding them is no closing of a form: the main window's show handler must
+// not run again when it comes back.
 class WindowsAside {
 public:
     WindowsAside()
@@ -190,6 +193,8 @@ public:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible() && !w->inherits("TfrmScreenShotPicker")) {
                 m_hidden << w;
+                if (auto *main = qobject_cast<TFMain *>(w))
+                    main->FormShowSuspended = true;
                 w->hide();
             }
         QApplication::processEvents();
@@ -200,6 +205,8 @@ public:
         for (const QPointer<QWidget> &w : m_hidden)
             if (w) {
                 w->show();
+                if (auto *m = qobject_cast<TFMain *>(w.data()))
+                    m->FormShowSuspended = false;
                 if (!main && w->inherits("QMainWindow"))
                     main = w;
             }

@@ -15,9 +15,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTransform>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -25,7 +28,9 @@
 
 #include "conversion/gridunits.h"
 #include "conversion/ui/cropview.h"
+#include "conversion/ui/ditheringprogressform.h"
 #include "conversion/wizardmath.h"
+#include "document/base/numeric.h"
 #include "document/object/stitch.h"
 #include "document/symbols/characters.h"
 #include "services/ui/translationmanagervcl.h"
@@ -108,6 +113,9 @@ TFWizzard::TFWizzard(const QImage &Source, bool PixelArt, QWidget *parent) : QDi
         RbWizFormatFixed->setChecked(true);
     }
     if (StitchDoc) {
+        // Both stored sizes are read before either box reports a change:
+        // each change writes both settings back.
+        const QSignalBlocker bx(EditPlannedX), by(EditPlannedY);
         if (StitchDoc->DesignSizeWizardX > 0)
             EditPlannedX->setValue(StitchDoc->DesignSizeWizardX);
         if (StitchDoc->DesignSizeWizardY > 0)
@@ -145,13 +153,13 @@ QWidget *TFWizzard::buildPage1()
     EditPlannedX = new QSpinBox;
     EditPlannedY = new QSpinBox;
     for (QSpinBox *s : {EditPlannedX, EditPlannedY}) {
-        s->setRange(10, 5000);
+        s->setRange(20, 12000);
         s->setSuffix(QStringLiteral(" mm"));
     }
     EditPlannedX->setValue(250);
-    EditPlannedY->setValue(200);
+    EditPlannedY->setValue(50);
     EditWizGridSize = new QDoubleSpinBox;
-    EditWizGridSize->setRange(0.5, 20);
+    EditWizGridSize->setRange(1, 10);
     EditWizGridSize->setDecimals(2);
     EditWizGridSize->setSingleStep(0.01);
     EditWizGridSize->setValue(1.8);
@@ -165,7 +173,14 @@ QWidget *TFWizzard::buildPage1()
     rbShapeRound->hide();
     LbWiz1OrigSize = new QLabel;
     LbWiz1MaxDesignSize = new QLabel;
+    LbWiz1SelectSize = new QLabel;
     LabelZoom = new QLabel;
+    TrackBarWizZoom = slider(Qt::Vertical, -8, 8, 0);
+    TrackBarWizZoom->setInvertedAppearance(true);  // up zooms in
+    UpDownWizGrid10xUp = new QToolButton;
+    UpDownWizGrid10xUp->setArrowType(Qt::UpArrow);
+    UpDownWizGrid10xDown = new QToolButton;
+    UpDownWizGrid10xDown->setArrowType(Qt::DownArrow);
     auto *zoomIn = new QPushButton(QStringLiteral("Zoom in"));
     auto *zoomOut = new QPushButton(QStringLiteral("Zoom out"));
     auto *zoomFit = new QPushButton(QStringLiteral("Fit"));
@@ -179,9 +194,17 @@ QWidget *TFWizzard::buildPage1()
     form->addRow(RbWizFormatFixed);
     form->addRow(QStringLiteral("Width"), EditPlannedX);
     form->addRow(QStringLiteral("Height"), EditPlannedY);
-    form->addRow(QStringLiteral("Grid size"), EditWizGridSize);
+    auto *gridRow = new QHBoxLayout;
+    gridRow->addWidget(EditWizGridSize, 1);
+    auto *tenSteps = new QVBoxLayout;
+    tenSteps->setSpacing(0);
+    tenSteps->addWidget(UpDownWizGrid10xUp);
+    tenSteps->addWidget(UpDownWizGrid10xDown);
+    gridRow->addLayout(tenSteps);
+    form->addRow(QStringLiteral("Grid size"), gridRow);
     form->addRow(QStringLiteral("Choose mm/ct"), cbUnitMmCt);
     form->addRow(QStringLiteral("Picture size"), LbWiz1OrigSize);
+    form->addRow(QStringLiteral("Selection Size"), LbWiz1SelectSize);
     form->addRow(QStringLiteral("Max possible Design Size"), LbWiz1MaxDesignSize);
     auto *viewGroup = new QGroupBox(QStringLiteral("View"));
     auto *grid = new QGridLayout(viewGroup);
@@ -192,12 +215,16 @@ QWidget *TFWizzard::buildPage1()
     grid->addWidget(rotLeft, 2, 0);
     grid->addWidget(rotRight, 2, 1);
     grid->addWidget(full, 3, 0, 1, 2);
+    grid->addWidget(TrackBarWizZoom, 0, 2, 4, 1);
     auto *side = new QVBoxLayout;
     side->addWidget(formatGroup);
     side->addWidget(viewGroup);
     side->addStretch();
     auto *layout = new QHBoxLayout(page);
-    layout->addWidget(ImageSelection, 1);
+    CropScroll = new QScrollArea;
+    CropScroll->setWidget(ImageSelection);
+    CropScroll->setWidgetResizable(true);
+    layout->addWidget(CropScroll, 1);
     layout->addLayout(side);
 
     connect(RbWizFormatFree, &QRadioButton::toggled, this, &TFWizzard::updateFormat);
@@ -209,6 +236,14 @@ QWidget *TFWizzard::buildPage1()
     });
     connect(cbUnitMmCt, &QComboBox::currentIndexChanged, this, &TFWizzard::cbUnitMmCtChange);
     connect(ImageSelection, &CropView::zoomChanged, this, [this](double z) { LabelZoom->setText(ZoomLabel(z)); });
+    connect(ImageSelection, &CropView::selectionChanged, this, &TFWizzard::showSelectionSize);
+    connect(TrackBarWizZoom, &QSlider::valueChanged, this, [this](int p) {
+        ImageSelection->setZoom(TrackZoom(p));
+        zoomBy(1);
+    });
+    // Steps of 0.10 mm; the grid stays within 1.00 .. 10.00 mm.
+    connect(UpDownWizGrid10xUp, &QToolButton::clicked, this, [this] { EditWizGridSize->setValue(EditWizGridSize->value() + 0.1); });
+    connect(UpDownWizGrid10xDown, &QToolButton::clicked, this, [this] { EditWizGridSize->setValue(EditWizGridSize->value() - 0.1); });
     connect(zoomIn, &QPushButton::clicked, this, [this] { zoomBy(1.25); });
     connect(zoomOut, &QPushButton::clicked, this, [this] { zoomBy(0.8); });
     connect(zoomFit, &QPushButton::clicked, this, [this] {
@@ -300,50 +335,82 @@ QWidget *TFWizzard::buildPage4()
     CheckSoftDithering->setChecked(true);
     ImageFinal = view();
     LabelColorInfo = new QLabel;
-    ColorProgress = new QProgressBar;
-    ColorProgress->setVisible(false);
+    // The waiting window "Color Conversion" stands over the wizard while an update runs.
+    WaitWindow = new TFDitheringProgress(this);
+    LMaxColors = new QLabel;
+    ColorsAfterDithLabel = new QLabel;
+    LblDitherStrength = new QLabel(QString::number(TrackBarStrength->value()));
+    LblDitherThreshold = new QLabel(QString::number(TrackBarThreshold->value()));
+    ImgViewWizOriginal = view();
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Palette"), ComboPalettes);
-    form->addRow(QStringLiteral("Color series"), cbColorSeries);
+    form->addRow(QStringLiteral("Color Series"), cbColorSeries);
     form->addRow(QStringLiteral("Symbols"), ComboSymbols);
-    form->addRow(QStringLiteral("Number of colors"), EditMaxColors);
-    form->addRow(rbStandardCompare);
-    form->addRow(rbDE00Compare);
-    form->addRow(QStringLiteral("Dithering"), ComboDithering);
-    form->addRow(QStringLiteral("Strength"), TrackBarStrength);
-    form->addRow(QStringLiteral("Threshold"), TrackBarThreshold);
+    form->addRow(QStringLiteral("Max possible Colors"), LMaxColors);
+    form->addRow(QStringLiteral("Wished max Colors"), EditMaxColors);
+    form->addRow(QStringLiteral("Final Color Count"), ColorsAfterDithLabel);
+    auto *compare = new QGroupBox(QStringLiteral("Color Compare Mode"));
+    auto *compareLayout = new QVBoxLayout(compare);
+    compareLayout->addWidget(rbStandardCompare);
+    compareLayout->addWidget(rbDE00Compare);
+    form->addRow(compare);
+    form->addRow(QStringLiteral("Dithering Method"), ComboDithering);
+    const auto withPosition = [](QSlider *bar, QLabel *position) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(bar, 1);
+        row->addWidget(position);
+        return row;
+    };
+    form->addRow(QStringLiteral("Dithering Strength"), withPosition(TrackBarStrength, LblDitherStrength));
+    form->addRow(QStringLiteral("Dithering Threshold"), withPosition(TrackBarThreshold, LblDitherThreshold));
     form->addRow(CheckSoftDithering);
     form->addRow(LabelColorInfo);
-    form->addRow(ColorProgress);
     auto *side = new QVBoxLayout;
     side->addLayout(form);
     side->addStretch();
+    // The result and the resized picture side by side.
+    auto *views = new QSplitter(Qt::Horizontal);
+    for (auto [picture, caption] : {std::pair{ImageFinal, "Result"}, std::pair{ImgViewWizOriginal, "Original"}}) {
+        auto *box = new QGroupBox(QString::fromLatin1(caption));
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->addWidget(picture);
+        views->addWidget(box);
+    }
     auto *layout = new QHBoxLayout(page);
-    layout->addWidget(ImageFinal, 1);
+    layout->addWidget(views, 1);
     layout->addLayout(side);
+    connect(TrackBarStrength, &QSlider::valueChanged, LblDitherStrength, qOverload<int>(&QLabel::setNum));
+    connect(TrackBarThreshold, &QSlider::valueChanged, LblDitherThreshold, qOverload<int>(&QLabel::setNum));
 
-    connect(ComboPalettes, &QComboBox::currentIndexChanged, this, [this] {
+    // A palette, series or symbol-set change applies at once, with every
+    // possible colour wished.
+    auto paletteChanged = [this] {
         ComboPalettesChange();
-        enterColorPage();
-    });
-    connect(cbColorSeries, &QComboBox::currentIndexChanged, this, [this] {
-        ComboPalettesChange();
-        enterColorPage();
-    });
-    auto restart = [this] { TimerColorsChange.start(); };
+        showWishedCount(m_reduction.MaxPossibleColors);
+        startColorUpdate();
+    };
+    connect(ComboPalettes, &QComboBox::currentIndexChanged, this, paletteChanged);
+    connect(cbColorSeries, &QComboBox::currentIndexChanged, this, paletteChanged);
+    connect(ComboSymbols, &QComboBox::currentIndexChanged, this, paletteChanged);
     connect(EditMaxColors, &QSpinBox::valueChanged, this, [this] {
         TimerColorsChange.setInterval(2000);
         TimerColorsChange.start();
     });
-    connect(ComboSymbols, &QComboBox::currentIndexChanged, this, [this] {
-        ComboPalettesChange();
-        enterColorPage();
-    });
+    auto restart = [this] { TimerColorsChange.start(); };
+    // Strength, threshold and the soft check matter only with a dithering method.
+    auto restartWhenDithering = [this] {
+        if (ComboDithering->currentIndex() > 0)
+            TimerColorsChange.start();
+    };
     connect(rbDE00Compare, &QRadioButton::toggled, this, restart);
-    connect(ComboDithering, &QComboBox::currentIndexChanged, this, restart);
-    connect(TrackBarStrength, &QSlider::valueChanged, this, restart);
-    connect(TrackBarThreshold, &QSlider::valueChanged, this, restart);
-    connect(CheckSoftDithering, &QCheckBox::toggled, this, restart);
+    connect(ComboDithering, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (StitchDoc)
+            StitchDoc->ditherMethod = index;
+        startColorUpdate();
+    });
+    connect(TrackBarStrength, &QSlider::valueChanged, this, restartWhenDithering);
+    connect(TrackBarThreshold, &QSlider::valueChanged, this, restartWhenDithering);
+    connect(CheckSoftDithering, &QCheckBox::toggled, this, restartWhenDithering);
     return page;
 }
 
@@ -373,12 +440,25 @@ void TFWizzard::updateFormat()
         StitchDoc->DesignSizeWizardX = EditPlannedX->value();
         StitchDoc->DesignSizeWizardY = EditPlannedY->value();
     }
-    const double aspect = fixed ? double(EditPlannedX->value()) / EditPlannedY->value() : 0;
-    ImageSelection->setAspect(aspect);
+    ImageSelection->setPlanned(fixed ? QSizeF(EditPlannedX->value(), EditPlannedY->value()) : QSizeF());
     ImageSelection->setSelection(InitialCrop(m_source.size(), fixed, EditPlannedX->value(), EditPlannedY->value()));
     const int grid = int(std::lround(EditWizGridSize->value() * 100));
     const QSize max = SizeInMm(grid, m_source.size());
     LbWiz1MaxDesignSize->setText(QStringLiteral("%1 x %2 mm").arg(max.width()).arg(max.height()));
+    // Light orange behind a planned side the picture cannot fill at one stitch a pixel, else light green.
+    const auto warn = [](QSpinBox *box, bool tooSmall) {
+        const quint32 c = tooSmall ? PlannedSizeTooLargeColor : PlannedSizeFitsColor;
+        box->setStyleSheet(QStringLiteral("QSpinBox { background-color: %1; color: black; }")
+                               .arg(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)).name()));
+    };
+    warn(EditPlannedX, max.width() < EditPlannedX->value());
+    warn(EditPlannedY, max.height() < EditPlannedY->value());
+    showSelectionSize(ImageSelection->selection());
+}
+
+void TFWizzard::showSelectionSize(const QRectF &rect)
+{
+    LbWiz1SelectSize->setText(QStringLiteral("%1 x %2 px").arg(num::Round(rect.width())).arg(num::Round(rect.height())));
 }
 
 void TFWizzard::zoomBy(double factor)
@@ -488,9 +568,10 @@ void TFWizzard::BitBtnUpdtPixelPreviewClick()
     LNewSizemm->setText(QStringLiteral("%1 x %2 mm").arg(mm.width()).arg(mm.height()));
     const quint32 c = SizeLabelColor(RbWizFormatFixed->isChecked(), QSizeF(EditPlannedX->value(), EditPlannedY->value()),
                                      EditWizGridSize->value(), mm);
-    QPalette pal = LNewSizemm->palette();
-    pal.setColor(QPalette::Window, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-    LNewSizemm->setPalette(pal);
+    // The visual styles are style sheets, which win over a widget's palette:
+    // the warning colour goes into the label's own style sheet.
+    const QColor warn(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    LNewSizemm->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: black; }").arg(warn.name()));
 }
 
 void TFWizzard::ComboPalettesChange()
@@ -498,7 +579,9 @@ void TFWizzard::ComboPalettesChange()
     if (!StitchDoc)
         return;
     const QString name = ComboPalettes->currentText();
-    StitchDoc->defaultPalette = name;
+    // The open document's palette name follows the choice; the user's
+    // default palette is a setting of its own, not the wizard's to change.
+    StitchDoc->setColorsname(name);
     if (sender() != cbColorSeries) {
         const QSignalBlocker block(cbColorSeries);
         cbColorSeries->clear();
@@ -533,22 +616,34 @@ TColorUpdateSettings TFWizzard::colorSettings() const
     return s;
 }
 
-// Entering the page: every colour the full palette needs, as the wished
-// count, so that the first result shows the picture at its best.
+// Entering the page: the full mapping alone, with every colour it uses as
+// the wished count. The first change on the page runs the first reduction;
+// Finish without a change makes the full mapping the design.
 void TFWizzard::enterColorPage()
 {
+    TimerColorsChange.stop();
+    m_updatePending = false;
     if (m_resized.isNull() || m_reduction.ConversionPalette.isEmpty()) {
         LabelColorInfo->setText(tr_(QStringLiteral("No palette colours to map to.")));
         return;
     }
+    // An update still running from an earlier visit of the page is stale.
     m_watcher.waitForFinished();
-    const int limit = m_reduction.MaxPossibleColors;
+    m_discardRunning = m_busy;
     m_final = m_reduction.ApplyFullMapping(m_resized, colorSettings());
-    const QSignalBlocker block(EditMaxColors);
-    EditMaxColors->setValue(std::clamp(std::min(m_reduction.WishedColors, limit), 2, 2000));
+    showWishedCount(m_reduction.MaxPossibleColors);
     showScaled(ImageFinal, m_final);
-    TimerColorsChange.setInterval(1000);
-    startColorUpdate();
+    showScaled(ImgViewWizOriginal, m_resized);
+    LMaxColors->setNum(m_reduction.MaxPossibleColors);
+    ColorsAfterDithLabel->setNum(int(m_reduction.MappedColorCounts.size()));
+    LabelColorInfo->setText(tr_(QStringLiteral("Colors used: %1")).arg(m_reduction.MappedColorCounts.size()));
+}
+
+// The wished count box shows a value without asking for an update.
+void TFWizzard::showWishedCount(int count)
+{
+    const QSignalBlocker block(EditMaxColors);
+    EditMaxColors->setValue(std::clamp(count, 2, 2000));
 }
 
 bool TFWizzard::colorUpdateRunning() const
@@ -560,7 +655,7 @@ void TFWizzard::startColorUpdate()
 {
     TimerColorsChange.stop();
     TimerColorsChange.setInterval(1000);
-    if (m_resized.isNull() || m_reduction.ConversionPalette.isEmpty())
+    if (FStep != 4 || m_resized.isNull() || m_reduction.ConversionPalette.isEmpty())
         return;
     if (m_busy) {
         m_updatePending = true;
@@ -568,15 +663,16 @@ void TFWizzard::startColorUpdate()
     }
     m_updatePending = false;
     m_busy = true;
-    m_reduction.WishedColors = EditMaxColors->value();
+    // The wished count is held to what the palette can give, and shown so.
+    m_reduction.WishedColors =
+        ColorReduction::ClampWishedColors(EditMaxColors->cleanText(), m_reduction.MaxPossibleColors);
+    showWishedCount(m_reduction.WishedColors);
     const QImage picture = m_resized;
     const TColorUpdateSettings settings = colorSettings();
-    ColorProgress->setRange(0, picture.height());
-    ColorProgress->setValue(0);
-    ColorProgress->setVisible(true);
     LabelColorInfo->setText(tr_(QStringLiteral("Calculating colors ...")));
     BitBtnNext->setEnabled(false);
-    QPointer<QProgressBar> bar = ColorProgress;
+    WaitWindow->ShowWaiting(picture.height());
+    QPointer<QProgressBar> bar = WaitWindow->ProgressBar1;
     m_watcher.setFuture(QtConcurrent::run([this, picture, settings, bar] {
         return m_reduction.ApplyColorReduction(picture, settings, [bar](int done, int) {
             QMetaObject::invokeMethod(bar, [bar, done] {
@@ -590,10 +686,20 @@ void TFWizzard::startColorUpdate()
 void TFWizzard::colorUpdateFinished()
 {
     m_busy = false;
-    ColorProgress->setVisible(false);
+    WaitWindow->hide();
     BitBtnNext->setEnabled(true);
+    if (m_discardRunning) {
+        m_discardRunning = false;
+        if (m_updatePending)
+            startColorUpdate();
+        return;
+    }
     m_final = m_watcher.result();
     showScaled(ImageFinal, m_final);
+    // After an update the possible count is what the full mapping used.
+    showWishedCount(std::min(EditMaxColors->value(), m_reduction.MaxPossibleColors));
+    LMaxColors->setNum(m_reduction.MaxPossibleColors);
+    ColorsAfterDithLabel->setNum(int(m_reduction.ResultColorCounts.size()));
     LabelColorInfo->setText(tr_(QStringLiteral("Colors used: %1")).arg(m_reduction.ResultColorCounts.size()));
     if (m_updatePending)
         startColorUpdate();
@@ -601,6 +707,10 @@ void TFWizzard::colorUpdateFinished()
 
 void TFWizzard::UpdateColorsNow()
 {
+    // A change still waiting for its timer comes after the update running now.
+    if (m_busy && TimerColorsChange.isActive())
+        m_updatePending = true;
+    TimerColorsChange.stop();
     if (!m_busy)
         startColorUpdate();
     // Wait with the window alive: progress keeps painting meanwhile.

@@ -19,6 +19,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QToolButton;
 class QSpinBox;
 class QStackedWidget;
 
@@ -55,6 +56,7 @@ public:
 
     // Page 1.
     CropView *ImageSelection;
+    class QScrollArea *CropScroll;  // scroll bars when zoomed in
     QRadioButton *RbWizFormatFree;
     QRadioButton *RbWizFormatFixed;
     QSpinBox *EditPlannedX;  // mm
@@ -63,7 +65,11 @@ public:
     QComboBox *cbUnitMmCt;
     QLabel *LbWiz1OrigSize;
     QLabel *LbWiz1MaxDesignSize;
+    QLabel *LbWiz1SelectSize;
     QLabel *LabelZoom;
+    QSlider *TrackBarWizZoom;  // -8..8: 1 + |p| / 2 in, 1 / (1 + p / 2) out
+    QToolButton *UpDownWizGrid10xUp;
+    QToolButton *UpDownWizGrid10xDown;
     QRadioButton *rbShapeSquare;
     QRadioButton *rbShapeRound;
     // Page 2.
@@ -91,14 +97,21 @@ public:
     QSlider *TrackBarThreshold;
     QCheckBox *CheckSoftDithering;
     QLabel *ImageFinal;
+    QLabel *ImgViewWizOriginal;   // the resized picture beside the result
+    QLabel *LMaxColors;           // "Max possible Colors"
+    QLabel *ColorsAfterDithLabel; // "Final Color Count"
+    QLabel *LblDitherStrength;
+    QLabel *LblDitherThreshold;
     QLabel *LabelColorInfo;
-    QProgressBar *ColorProgress;
+    class TFDitheringProgress *WaitWindow;
     QTimer TimerColorsChange;
 
     QPushButton *BHelp;
     QPushButton *Button3;
     QPushButton *BitBtnPrev;
     QPushButton *BitBtnNext;
+    // Page 3's preview at the typed count (the action of TimerUpdatePreview).
+    void BitBtnUpdtPixelPreviewClick();
 
 private:
     QWidget *buildPage1();
@@ -112,7 +125,8 @@ private:
     void rotate(int degrees);
     void ResamplePreAdjustments();
     void applyAdjustments();
-    void BitBtnUpdtPixelPreviewClick();
+    void showSelectionSize(const QRectF &rect);
+    void showWishedCount(int count);
     void enterColorPage();
     void ComboPalettesChange();
     void startColorUpdate();
@@ -130,6 +144,7 @@ private:
     QFutureWatcher<QImage> m_watcher;
     bool m_updatePending = false;
     bool m_busy = false;
+    bool m_discardRunning = false;  // the running update belongs to an earlier visit of page 4
     bool m_listsFilled = false;
     bool m_reopened = false;
 };

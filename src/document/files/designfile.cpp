@@ -4,11 +4,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSaveFile>
 #include <QtEndian>
 #include <cstring>
 
+#include "document/base/boundedpicture.h"
 #include "document/color/colorspace.h"
 #include "document/base/textcodec.h"
 #include "document/object/documentobserver.h"
@@ -457,14 +457,12 @@ QImage readPngBlock(ByteReader &r, const TBlockHeader &h, const char *what)
     if (size == 0)
         return QImage();
     const QByteArray png = r.bytes(size, what);
-    QBuffer buffer;
-    buffer.setData(png);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "PNG");
-    QImage img = reader.read();
-    if (img.isNull())
-        r.fail(QStringLiteral("%1 cannot be decoded: %2").arg(QLatin1String(what), reader.errorString()));
-    return img.convertToFormat(QImage::Format_ARGB32);
+    boundedpicture::Options options;
+    options.format = "PNG";
+    const boundedpicture::Result picture = boundedpicture::Read(png, options);
+    if (!picture.ok())
+        r.fail(QStringLiteral("%1 cannot be decoded: %2").arg(QLatin1String(what), picture.error));
+    return picture.image.convertToFormat(QImage::Format_ARGB32);
 }
 
 void decode(ByteReader &r, vmcFile &f)

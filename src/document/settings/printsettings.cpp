@@ -1,11 +1,11 @@
 #include "document/settings/printsettings.h"
 
+#include "document/base/boundedpicture.h"
 #include "document/settings/settingsstore.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -293,12 +293,9 @@ void TPrintSettings::AssignBannerImage(QImage *picture, TImageType kind, bool de
         return;
     }
     if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
-        QImageReader reader(fileName);
-        // A picture too large to print sensibly is not worth running out of memory for.
-        reader.setAllocationLimit(256);
-        QImage loaded = reader.read();
-        if (!loaded.isNull()) {
-            *picture = loaded;
+        boundedpicture::Result loaded = boundedpicture::ReadFile(fileName);
+        if (loaded.ok()) {
+            *picture = std::move(loaded.image);
             return;
         }
     }

@@ -78,6 +78,12 @@ void TFMain::ShowConvertedDesign(const ConvertedDesign &d)
     if (seriesIndex >= 0)
         series->setCurrentIndex(seriesIndex);
     m_colorPanel->UpdateColorPanels();
+    // The list as the user now sees it (the used colours, by usage); the
+    // converted design starts drawing with its last colour.
+    m_colorPanel->CreateColorSymbols();
+    m_colorPanel->ComboSortChange();
+    if (!m_colorPanel->ColorSymbolList.isEmpty())
+        m_colorPanel->GridColorsMouseDown(int(m_colorPanel->ColorSymbolList.size()) - 1);
     UpdateGUI();
 
     if (d.Reopen) {

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "document/base/boundedpicture.h"
 #include "document/symbols/characters.h"
 #include "document/files/designfile.h"
 #include "document/files/designloader.h"
@@ -147,11 +148,17 @@ void TFMain::OpenFile(const QString &fileName)
     // The ghost picture: stored in the file, else a PNG of the same name beside it.
     if (StitchDoc->ghostPictureAvailable == 0) {
         const QString png = QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".png"));
-        QImage ghost;
-        if (QFileInfo::exists(png) && ghost.load(png)) {
-            m_chart->GhostBitmap = ghost.convertToFormat(QImage::Format_ARGB32);
-            StitchDoc->ghostPictureAvailable = 1;
-            m_ownPicture = QFileInfo(png).absoluteFilePath();
+        if (QFileInfo::exists(png)) {
+            // A damaged picture beside the design costs only itself, not the design.
+            const boundedpicture::Result ghost = boundedpicture::ReadFile(png);
+            if (ghost.ok()) {
+                m_chart->GhostBitmap = ghost.image.convertToFormat(QImage::Format_ARGB32);
+                StitchDoc->ghostPictureAvailable = 1;
+                m_ownPicture = QFileInfo(png).absoluteFilePath();
+            } else {
+                showError(tr_(QStringLiteral("The ghost picture beside the design was skipped:")) + QLatin1Char(' ') +
+                          info.completeBaseName() + QStringLiteral(".png (") + tr_(ghost.error) + QLatin1Char(')'));
+            }
         }
     }
     const bool hasGhost = StitchDoc->ghostPictureAvailable != 0 && !m_chart->GhostBitmap.isNull();

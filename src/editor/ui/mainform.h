@@ -98,6 +98,10 @@ public:
     // merging is possible (mainkeys.cpp).
     void FormKeyDown(int key);
     void FormShow();
+    // Set while the screen-area picker has the program's windows aside: a
+    // window shown again after a capture is no new show of the form, so the
+    // drawing colour stays.
+    bool FormShowSuspended = false;
     // Tool-bar controls of the tools (maintools.cpp).
     TFillMode fillMode() const { return fFillMode; }
     void setFillMode(TFillMode mode);

@@ -41,7 +41,7 @@ void TFMain::FormKeyDown(int key)
 void TFMain::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
-    if (!e->spontaneous())
+    if (!e->spontaneous() && !FormShowSuspended)
         FormShow();
 }
 

@@ -113,7 +113,7 @@ public:
     void loadPicture(const QString &fileName);
     void showPicture(const QImage &picture, const QString &caption);
     void btnTakeScreenShotClick();
-    // The capture of a screen area; the whole screen until the area picker exists.
+    // The capture of a screen area: the screen-area picker (ScreenAreaCapture).
     std::function<QImage()> captureScreen;
 
     QString messagePaletteSaved, messagePaletteNextTime, messagePaletteChangedSave, messageNewPalette,
@@ -168,3 +168,7 @@ private:
 };
 
 TFPaletteEditor *FPaletteEditor();
+
+// The screen-area picker the program's screenshot commands share. It belongs
+// to the conversion commands, which install it; nothing installed gives no picture.
+std::function<QImage()> &ScreenAreaCapture();

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "document/base/boundedpicture.h"
 #include "document/palettes/palettefile.h"
 #include "palettes/colorpick.h"
 #include "palettes/ui/paletteeditorform.h"
@@ -83,11 +84,14 @@ QWidget *TFPaletteEditor::buildPicturePage()
             loadPicture(file);
     });
     connect(btnTakeScreenShot, &QPushButton::clicked, this, &TFPaletteEditor::btnTakeScreenShotClick);
-    captureScreen = [] {
-        QScreen *screen = QGuiApplication::primaryScreen();
-        return screen ? screen->grabWindow(0).toImage() : QImage();
-    };
+    captureScreen = [] { return ScreenAreaCapture() ? ScreenAreaCapture()() : QImage(); };
     return group;
+}
+
+std::function<QImage()> &ScreenAreaCapture()
+{
+    static std::function<QImage()> capture;
+    return capture;
 }
 
 void TFPaletteEditor::showPicture(const QImage &picture, const QString &caption)
@@ -98,14 +102,12 @@ void TFPaletteEditor::showPicture(const QImage &picture, const QString &caption)
 
 void TFPaletteEditor::loadPicture(const QString &fileName)
 {
-    QImageReader reader(fileName);
-    reader.setAllocationLimit(512);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        palettePrompts().error(this, QStringLiteral("%1: %2").arg(fileName, reader.errorString()));
+    const boundedpicture::Result read = boundedpicture::ReadFile(fileName);
+    if (!read.ok()) {
+        palettePrompts().error(this, QStringLiteral("%1: %2").arg(fileName, trPal(read.error)));
         return;
     }
-    showPicture(picture, QFileInfo(fileName).fileName());
+    showPicture(read.image, QFileInfo(fileName).fileName());
 }
 
 void TFPaletteEditor::btnTakeScreenShotClick()

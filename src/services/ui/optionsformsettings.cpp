@@ -5,7 +5,6 @@
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -14,6 +13,7 @@
 #include <QTextEdit>
 #include <cmath>
 
+#include "document/base/boundedpicture.h"
 #include "document/object/documentobserver.h"
 #include "document/base/numeric.h"
 #include "document/palettes/palettecatalogue.h"
@@ -386,13 +386,13 @@ void TFOptions::ChoosePictureSetting(const PictureSlot &slot)
     const QString file = ChoosePictureFile ? ChoosePictureFile() : QString();
     if (file.isEmpty())
         return;
-    StitchDoc->PrintSettings.*(slot.fileName) = file;
-    QImageReader reader(file);
-    const QImage img = reader.read();
-    if (img.isNull()) {
-        ShowError(QStringLiteral("%1: %2").arg(file, reader.errorString()));
+    // A picture that cannot be read is not taken into the settings.
+    const boundedpicture::Result read = boundedpicture::ReadFile(file);
+    if (!read.ok()) {
+        ShowError(QStringLiteral("%1: %2").arg(file, TTranslationManagerVcl::Instance()->TranslateText(read.error)));
         return;
     }
+    StitchDoc->PrintSettings.*(slot.fileName) = file;
     showPicture(slot);
 }
 

@@ -1,0 +1,149 @@
+#include "document/base/boundedpicture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <cstring>
+
+namespace boundedpicture {
+
+namespace {
+
+// Enough for the largest accepted picture at 64 bits a pixel (16-bit PNGs
+// decode to that) with room for the decoder's own rows.
+constexpr int AllocationLimitMb = 448;
+
+quint32 bigEndian32(const char *p)
+{
+    const auto *u = reinterpret_cast<const uchar *>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+Result fail(Fault fault, const QString &error, QSize declared = QSize())
+{
+    Result r;
+    r.fault = fault;
+    r.error = error;
+    r.declared = declared;
+    return r;
+}
+
+bool pixelsAccepted(QSize size, qint64 maxPixels)
+{
+    return size.isValid() && !size.isEmpty() && qint64(size.width()) * size.height() <= maxPixels;
+}
+
+QString tooBigText() { return QStringLiteral("The picture is too big."); }
+
+}  // namespace
+
+Fault CheckPngStructure(const QByteArray &data, QSize *declared, QString *error)
+{
+    static const char Signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    if (declared)
+        *declared = QSize();
+    if (data.size() < 8 || std::memcmp(data.constData(), Signature, 8) != 0)
+        return Fault::None;
+    auto damaged = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return Fault::Damaged;
+    };
+    qint64 at = 8;
+    const qint64 size = data.size();
+    bool first = true;
+    while (at < size) {
+        if (size - at < 12)
+            return damaged(QStringLiteral("it ends inside a part."));
+        const quint32 length = bigEndian32(data.constData() + at);
+        const QByteArray type = data.mid(at + 4, 4);
+        // PNG lengths stop at 2^31 - 1; every part must fit in what is left.
+        if (length > 0x7fffffffu || qint64(length) > size - at - 12)
+            return damaged(QStringLiteral("a part of %1 bytes is declared where %2 bytes are left.")
+                               .arg(length)
+                               .arg(qMax<qint64>(0, size - at - 12)));
+        if (first) {
+            if (type != "IHDR" || length != 13)
+                return damaged(QStringLiteral("it does not begin with its header."));
+            const quint32 w = bigEndian32(data.constData() + at + 8);
+            const quint32 h = bigEndian32(data.constData() + at + 12);
+            if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+                return damaged(QStringLiteral("its header declares %1 x %2 pixels.").arg(w).arg(h));
+            if (declared)
+                *declared = QSize(int(w), int(h));
+            first = false;
+        }
+        at += 12 + qint64(length);
+        if (type == "IEND")
+            break;
+    }
+    if (first)
+        return damaged(QStringLiteral("it holds no header."));
+    return Fault::None;
+}
+
+Result ReadHeader(const QByteArray &data, const Options &options)
+{
+    QString error;
+    QSize pngSize;
+    if (CheckPngStructure(data, &pngSize, &error) != Fault::None) {
+        Result r = fail(Fault::Damaged, QStringLiteral("The picture is damaged."));
+        r.detail = error;
+        return r;
+    }
+    if (pngSize.isValid() && !pixelsAccepted(pngSize, options.maxPixels))
+        return fail(Fault::TooBig, tooBigText(), pngSize);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, options.format);
+    reader.setAutoTransform(options.autoTransform);
+    const QSize declared = pngSize.isValid() ? pngSize : reader.size();
+    if (!declared.isValid() || !reader.canRead())
+        return fail(Fault::Unreadable, QStringLiteral("The picture cannot be read."));
+    if (!pixelsAccepted(declared, options.maxPixels))
+        return fail(Fault::TooBig, tooBigText(), declared);
+    Result r;
+    r.declared = declared;
+    return r;
+}
+
+Result Read(const QByteArray &data, const Options &options)
+{
+    Result r = ReadHeader(data, options);
+    if (!r.ok())
+        return r;
+    QImageReader::setAllocationLimit(AllocationLimitMb);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, options.format);
+    reader.setAutoTransform(options.autoTransform);
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        Result failed = fail(Fault::Unreadable, QStringLiteral("The picture cannot be read."), r.declared);
+        failed.detail = reader.errorString();
+        return failed;
+    }
+    // A decoder may have reported one size and delivered another.
+    if (!pixelsAccepted(image.size(), options.maxPixels))
+        return fail(Fault::TooBig, tooBigText(), image.size());
+    r.image = std::move(image);
+    return r;
+}
+
+Result ReadFile(const QString &path, const Options &options)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Result r = fail(Fault::Missing, QStringLiteral("The picture cannot be opened."));
+        r.detail = file.errorString();
+        return r;
+    }
+    if (file.size() > MaxFileBytes)
+        return fail(Fault::TooBig, tooBigText());
+    return Read(file.readAll(), options);
+}
+
+}  // namespace boundedpicture

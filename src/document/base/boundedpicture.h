@@ -1,0 +1,63 @@
+#pragma once
+// The one way the program decodes a picture it did not draw itself (picture
+// files, the picture stored in a design file, the shadow picture beside it,
+// print pictures, pasted and downloaded pictures).
+//
+// Decoders trust the sizes a file declares: one damaged length in a PNG can
+// make the decoder allocate gigabytes for a picture of a few kilobytes. So
+// the container is checked against the bytes really present before any
+// decoder sees it (a PNG's chunk lengths, its header's dimensions), the
+// declared dimensions are held to a pixel limit, and the decoder runs under
+// an allocation limit. A damaged picture is refused within milliseconds and
+// a few megabytes, with a message saying why.
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace boundedpicture {
+
+// The largest picture decoded: 50 million pixels (200 MB as 32-bit pixels).
+constexpr qint64 MaxPixels = 50000000;
+// The largest picture file read.
+constexpr qint64 MaxFileBytes = 256LL * 1024 * 1024;
+
+enum class Fault {
+    None,
+    Missing,   // the file cannot be opened
+    Damaged,   // the container contradicts itself or its size
+    TooBig,    // more pixels than allowed, or a file larger than allowed
+    Unreadable // no decoder for it, or the decoder failed
+};
+
+struct Options {
+    qint64 maxPixels = MaxPixels;
+    bool autoTransform = false;
+    // A format to insist on ("PNG"); null lets the content decide.
+    const char *format = nullptr;
+};
+
+struct Result {
+    QImage image;
+    Fault fault = Fault::None;
+    QString error;  // one of a few fixed English texts; callers translate it
+    QString detail; // what exactly was wrong, for logs and tests (untranslated)
+    QSize declared; // what the header declared, when it could be read
+    bool ok() const { return fault == Fault::None; }
+};
+
+// Walks a PNG's chunks without decoding: every length must fit in what is
+// left of the data, the first chunk must be a well-formed IHDR. Fault::None
+// and the declared size when sound; otherwise Fault::Damaged and in error
+// what was wrong. Data that is no PNG gives Fault::None and
+// an invalid size (other formats are checked by their decoder's header).
+Fault CheckPngStructure(const QByteArray &data, QSize *declared, QString *error);
+
+// The declared size without decoding, after the structure check.
+Result ReadHeader(const QByteArray &data, const Options &options = {});
+// Decodes after the checks above.
+Result Read(const QByteArray &data, const Options &options = {});
+// The same for a file, refused before reading when larger than MaxFileBytes.
+Result ReadFile(const QString &path, const Options &options = {});
+
+}  // namespace boundedpicture
