@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -94,7 +95,11 @@ TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
     const int sectionWidths[5] = {51, 61, 81, 81, 103};
     for (int i = 0; i < 5; ++i) {
         auto *l = new QLabel(QString::fromLatin1(titles[i]), this);
-        l->setFixedWidth(sectionWidths[i]);
+        // The last title may grow with its translation; the others sit over their columns.
+        if (i == 4)
+            l->setObjectName(QStringLiteral("LNewCMYK"));
+        else
+            l->setFixedWidth(sectionWidths[i]);
         l->setFrameShape(QFrame::Panel);
         header->addWidget(l);
     }
@@ -130,6 +135,10 @@ TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
 void TFCMYK::prepare()
 {
     TTranslationManagerVcl::Instance()->TranslateUI(this);
+    // Fixed in size, but wide enough for the translated column titles.
+    if (auto *last = findChild<QLabel *>(QStringLiteral("LNewCMYK")))
+        last->setFixedWidth(std::max(103, last->sizeHint().width()));
+    setFixedWidth(std::max(395, layout()->totalMinimumSize().width()));
     m_table = StitchDoc->CMYK;
     m_rows = BuildCmykRows(StitchDoc->Colors, m_table, StitchDoc->chars.get(), StitchDoc->ColorNameLanguage);
     m_filling = true;

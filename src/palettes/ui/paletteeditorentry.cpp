@@ -169,6 +169,8 @@ QWidget *TFPaletteEditor::buildEntry()
     ComboBoxSymboVariant->setObjectName(QStringLiteral("ComboBoxSymboVariant"));
     ComboBoxSymboVariant->setItemDelegate(new ItemDelegate(variantCombo->draw, ComboBoxSymboVariant));
     ComboBoxSymboVariant->setMinimumWidth(70);
+    // Its first item is a text of ours; the others are numbers.
+    ComboBoxSymboVariant->setProperty(TranslateItemsProperty, true);
     btnChangeSymbol = new QToolButton(GroupSymbol);
     btnChangeSymbol->setObjectName(QStringLiteral("btnChangeSymbol"));
     btnChangeSymbol->setText(QStringLiteral("..."));
