@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -136,8 +137,16 @@ private:
             if (!b->text().isEmpty() && b->width() < b->minimumSizeHint().width())
                 noteCut(where, b->text(), b->width(), b->minimumSizeHint().width());
         } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
-            if (!g->title().isEmpty() && g->width() < g->minimumSizeHint().width())
-                noteCut(where, g->title(), g->width(), g->minimumSizeHint().width());
+            // The title where the style draws it, style sheets' insets included.
+            QStyleOptionGroupBox opt;
+            opt.initFrom(g);
+            opt.text = g->title();
+            opt.textAlignment = g->alignment();
+            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+            const int need = g->fontMetrics().horizontalAdvance(g->title());
+            if (!g->title().isEmpty() && (label.right() >= g->width() || label.width() < need))
+                noteCut(where, g->title(), std::min(label.width(), g->width() - label.left()), need);
         } else if (auto *c = qobject_cast<QComboBox *>(w); c && !c->isEditable() && !c->currentText().isEmpty()) {
             QStyleOptionComboBox opt;
             opt.initFrom(c);
@@ -145,8 +154,10 @@ private:
             opt.currentText = c->currentText();
             const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
             const int need = c->fontMetrics().horizontalAdvance(c->currentText());
-            if (field.width() < need)
-                noteCut(where, c->currentText(), field.width(), need);
+            // Style sheets may lay the arrow over the field: it keeps its room.
+            const int shown = std::min(field.width(), c->width() - 30);
+            if (shown < need)
+                noteCut(where, c->currentText(), shown, need);
         } else if (auto *h = qobject_cast<QHeaderView *>(w); h && h->orientation() == Qt::Horizontal) {
             for (int i = 0; i < h->count(); ++i) {
                 const QString title = h->model() ? h->model()->headerData(i, Qt::Horizontal).toString() : QString();

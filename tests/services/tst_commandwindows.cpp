@@ -18,6 +18,7 @@
 #include "services/ui/aboutbox.h"
 #include "services/ui/appmodeform.h"
 #include "services/ui/optionsform.h"
+#include "palettes/ui/seriesdialogs.h"
 #include "services/ui/visualstyle.h"
 
 namespace {
@@ -85,8 +86,13 @@ private:
         if (const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR"); !dir.isEmpty())
             w->grab().save(QDir(dir).filePath(QStringLiteral("%1-%2.png").arg(command).arg(opened)));
         const QPointer<QWidget> guard(w);
-        if (auto *d = qobject_cast<QDialog *>(w))
-            d->reject();
+        if (auto *d = qobject_cast<QDialog *>(w)) {
+            // The palette chosen, the palette editor opens next.
+            if (w->objectName() == QLatin1String("FChoosePalette"))
+                d->accept();
+            else
+                d->reject();
+        }
         else if (auto *m = qobject_cast<QMenu *>(w))
             m->hide();
         else
@@ -152,6 +158,36 @@ private slots:
             QVERIFY2(all.contains(QLatin1String(seen)), seen);
     }
 
+    // Windows reached from other windows: the application mode asked for by
+    // "Open Template As" and the palette tools' two series-wide changes.
+    void innerWindowsInGerman()
+    {
+        MainFixture f;
+        TTranslationManagerVcl::Instance()->SetLanguagesDir(VELMORA_SOURCE_DIR "/data/languages");
+        switchLanguage(f.w.get(), QStringLiteral("de"));
+        GermanCheck check;
+        const QList<QDialog *> windows = {new TFAppMode(f.w.get()), new TFSymbolVariantChanger(f.w.get()),
+                                          new TFRealPreSymbolsChange(f.w.get())};
+        for (QDialog *d : windows) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            check.inspect(d, QStringLiteral("inner"));
+            if (const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR"); !dir.isEmpty())
+                d->grab().save(QDir(dir).filePath(d->objectName() + QStringLiteral(".png")));
+            d->reject();
+        }
+        QCOMPARE(windows.first()->windowTitle(), QStringLiteral("Anwendungsmodus"));
+        // The whole title fits in the window's width beside the title bar's buttons.
+        QFont bold = windows.first()->font();
+        bold.setBold(true);
+        QVERIFY(windows.first()->width() >= QFontMetrics(bold).horizontalAdvance(QStringLiteral("Anwendungsmodus")) + 120);
+        for (const QString &c : std::as_const(check.cut))
+            qWarning().noquote() << "cut:" << c;
+        switchLanguage(f.w.get(), QStringLiteral("en"));
+        QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(u'\n')));
+        QVERIFY2(check.cut.isEmpty(), qPrintable(check.cut.join(u'\n')));
+    }
+
     void commandWindowsInGerman_data()
     {
         QTest::addColumn<QStringList>("commands");
@@ -184,6 +220,8 @@ private slots:
         GermanCheck check;
         check.inspect(f.w.get(), QStringLiteral("main window"));
         WindowSweeper sweeper(check, f.w.get());
+        // Colours in the design, so the colour tools have something to show.
+        sweeper.run(f.w->commands().action(QStringLiteral("AddAllPaletteColors")));
         for (const QString &name : commands) {
             QAction *a = f.w->commands().action(name);
             if (!a || !a->isEnabled())

@@ -25,6 +25,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QSet>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -328,8 +329,9 @@ void TTranslationManagerVcl::TranslateWidget(QWidget *w, bool backwards)
         if (!(tool && tool->defaultAction()) && !button->text().isEmpty())
             button->setText(tr(button, "text", button->text()));
     } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
-        if (!group->title().isEmpty())
+        if (!group->title().isEmpty()) {
             group->setTitle(tr(group, "title", group->title()));
+        }
     } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
         for (int i = 0; i < tabs->count(); ++i)
             tabs->setTabText(i, tr(tabs->widget(i), "tabText", tabs->tabText(i)));
@@ -338,10 +340,21 @@ void TTranslationManagerVcl::TranslateWidget(QWidget *w, bool backwards)
         // sets or styles are read back from the list and must stay as they are.
         if (combo->property(TranslateItemsProperty).toBool()) {
             // The list measures its items again after a switch: the German ones are longer.
-            if (combo->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow)
+            const bool plainList = combo->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow ||
+                                   combo->property("_vmPlainList").toBool();
+            if (combo->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow) {
                 combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-            for (int i = 0; i < combo->count(); ++i)
+                combo->setProperty("_vmPlainList", true);
+            }
+            int longest = 0;
+            for (int i = 0; i < combo->count(); ++i) {
                 combo->setItemText(i, tr(combo, "item" + QByteArray::number(i), combo->itemText(i)));
+                longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+            }
+            // Style sheets draw the arrow over the text field: room for both.
+            const int need = std::max(combo->sizeHint().width(), longest + 40);
+            if (plainList && combo->minimumWidth() < need && combo->maximumWidth() >= need)
+                combo->setMinimumWidth(need);
         }
     } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         if (!edit->placeholderText().isEmpty())
@@ -367,12 +380,34 @@ void TTranslationManagerVcl::TranslateWidget(QWidget *w, bool backwards)
 
 namespace {
 
+// A group box is at least as wide as its title where the style draws it
+// (a style sheet may set it in from the frame's edge), with as much room after it.
+void keepTitleRoom(QGroupBox *group)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(group);
+    opt.text = group->title();
+    opt.textAlignment = group->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (group->isCheckable())
+        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+    const int need = label.width() + 2 * std::max(label.left(), 8);
+    // Only a title wider than the contents sets the width: a set minimum takes
+    // the place of the contents' own one in the layout.
+    if (need > group->minimumSizeHint().width() && group->minimumWidth() < need && group->maximumWidth() >= need)
+        group->setMinimumWidth(need);
+}
+
 // Translated texts are longer than the English ones: a dialog grows to show
 // its whole title and its laid-out texts, and stays on its screen.
 void fitTranslatedWindow(QWidget *form)
 {
     if (!form->isWindow() || qobject_cast<QMainWindow *>(form) || qobject_cast<QMenu *>(form))
         return;
+    for (QGroupBox *group : form->findChildren<QGroupBox *>())
+        if (!group->title().isEmpty())
+            keepTitleRoom(group);
     if (QLayout *l = form->layout())
         l->activate();
     if (qobject_cast<QDialog *>(form) && !form->windowTitle().isEmpty()) {
