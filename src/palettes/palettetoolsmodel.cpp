@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 
+#include "document/object/documentobserver.h"
 #include "document/palettes/palettecolorrules.h"
 #include "document/palettes/palettefile.h"
 
@@ -20,11 +21,14 @@ QString PaletteMatchKey(const QString &colorID, int seriesMarker)
 
 namespace {
 
+// Messages reach the user whole in the user's language.
+QString tr_(const char *text) { return documentObserver()->TranslateText(QString::fromUtf8(text)); }
+
 bool takeColor(const Value &e, const char *key, TColor32 *target)
 {
     const Value *v = e.member(QLatin1String(key));
     if (v && !v->isArray())
-        throw PaletteError(QStringLiteral("Invalid JSON type (%1)").arg(QLatin1String(key)));
+        throw PaletteError(tr_("Invalid JSON type (%1)").arg(QLatin1String(key)));
     TColor32 c;
     if (!ReadTriple(v, &c))
         return false;
@@ -45,17 +49,17 @@ PaletteImportResult ImportPaletteData(QList<TColorInfo> &palette, const Value &r
                                       TCharMapping mapping)
 {
     if (!root.isObject())
-        throw PaletteError(QStringLiteral("Invalid JSON type (document)"));
+        throw PaletteError(tr_("Invalid JSON type (document)"));
     const Value *colors = root.member(QStringLiteral("Colors"));
     if (!colors)
-        throw PaletteError(QStringLiteral("No \"Colors\" array in JSON."));
+        throw PaletteError(tr_("No \"Colors\" array in JSON."));
     if (!colors->isArray())
-        throw PaletteError(QStringLiteral("Invalid JSON type (Colors)"));
+        throw PaletteError(tr_("Invalid JSON type (Colors)"));
     QHash<QString, const Value *> byKey;
     for (qsizetype i = 0; i < colors->size(); ++i) {
         const Value &e = colors->at(i);
         if (!e.isObject())
-            throw PaletteError(QStringLiteral("Invalid JSON type (Colors entry)"));
+            throw PaletteError(tr_("Invalid JSON type (Colors entry)"));
         const QString id = ReadText(e, "colorID", QString());
         if (!id.trimmed().isEmpty())
             byKey.insert(PaletteMatchKey(id, ReadInt(e, "colorSeriesMarker", 0)), &e);  // the last one wins
@@ -103,13 +107,13 @@ PaletteImportResult ImportPaletteFile(QList<TColorInfo> &palette, const QString 
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw PaletteError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
+        throw PaletteError(tr_("Cannot read %1: %2").arg(path, f.errorString()));
     constexpr qint64 kMaxBytes = 256LL * 1024 * 1024;
     if (f.size() > kMaxBytes)
-        throw PaletteError(QStringLiteral("Invalid JSON file."));
+        throw PaletteError(tr_("Invalid JSON file."));
     const jsontext::ParseResult parsed = jsontext::parseUtf8(f.readAll());
     if (!parsed.ok)
-        throw PaletteError(QStringLiteral("Invalid JSON file."));
+        throw PaletteError(tr_("Invalid JSON file."));
     return ImportPaletteData(palette, parsed.value, choice, mapping);
 }
 

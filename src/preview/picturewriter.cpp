@@ -5,6 +5,15 @@
 #include <QSaveFile>
 #include <cmath>
 
+#include "document/object/documentobserver.h"
+
+namespace {
+
+// Messages reach the user whole in the user's language.
+QString tr_(const char *text) { return documentObserver()->TranslateText(QString::fromUtf8(text)); }
+
+}  // namespace
+
 QByteArray GetEncoderForExtension(const QString &extension)
 {
     const QString ext = extension.toUpper();
@@ -29,12 +38,12 @@ bool SaveGraphicFile(const QString &fileName, const QImage &picture, double dpi,
     const QString suffix = QFileInfo(fileName).suffix();
     const QByteArray format = GetEncoderForExtension(suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
     if (format.isEmpty())
-        return fail(QStringLiteral("no picture format for this extension"));
+        return fail(tr_("no picture format for this extension"));
     if (picture.isNull())
-        return fail(QStringLiteral("no picture"));
+        return fail(tr_("no picture"));
     QImage out = picture.convertToFormat(QImage::Format_RGB32);
     if (out.isNull())
-        return fail(QStringLiteral("not enough memory"));
+        return fail(tr_("not enough memory"));
     if (dpi > 0) {
         const int dpm = int(std::lround(dpi / 0.0254));
         out.setDotsPerMeterX(dpm);

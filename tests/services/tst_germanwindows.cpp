@@ -1,6 +1,7 @@
 // The settings dialog and the update window in German. With
 // VELMORA_SCREENSHOT_DIR set, their pictures are saved there for a look.
 #include <QtTest>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +70,16 @@ private slots:
                     untranslated << l->text();
             }
             QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(" | ")));
+            // The logo and banner picture dialog names its file type in German.
+            QStringList filters;
+            QTimer::singleShot(0, &dlg, [&] {
+                QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+                auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                filters = fd->nameFilters();
+                fd->reject();
+            });
+            QCOMPARE(dlg.ChoosePictureFile(), QString());
+            QCOMPARE(filters, QStringList{"Bilder (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff)"});
             for (int page = 0; page < dlg.PageControl1->count(); ++page) {
                 dlg.PageControl1->setCurrentIndex(page);
                 savePicture(&dlg, QStringLiteral("options-%1.png").arg(page));

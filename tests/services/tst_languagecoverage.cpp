@@ -127,6 +127,15 @@ QList<Found> textsOf(const QString &path, const QString &source)
         for (auto lit = qstringLiteral.globalMatch(m.captured(1)); lit.hasNext();)
             found.append({joinLiterals(lit.next().captured(1)), where});
     }
+    // A reader names the part of the file its message is about ("the colour
+    // block"); the name is translated into the message with it.
+    if (source.contains(QLatin1String("tr_(what)"))) {
+        static const QRegularExpression part(QStringLiteral("[(,]\\s*\"((?:the|a|an) [^\"\\n]*)\"\\s*[,)]"));
+        for (auto it = part.globalMatch(source); it.hasNext();) {
+            const auto m = it.next();
+            found.append({m.captured(1), file + QLatin1Char(':') + QString::number(lineOf(source, m.capturedStart())), true});
+        }
+    }
     if (file == QLatin1String("mainactions.cpp")) {
         // Only the command table has rows of five texts; the menu table below it
         // names commands, and its own texts are the menu titles.
@@ -225,6 +234,32 @@ private slots:
         for (const QString &m : missing)
             qWarning().noquote() << "no German for" << m;
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 texts have no German entry").arg(missing.size())));
+    }
+
+    // A reader's or writer's message goes to the user inside a translated
+    // message: it is translated itself, not handed on as an English literal.
+    void readerMessagesTranslated()
+    {
+        static const QRegularExpression raw(QStringLiteral(
+            "\\b(?:fail|\\w*Error)\\s*[({]\\s*QStringLiteral\\(\\s*((?:\"(?:[^\"\\\\\\n]|\\\\.)*\"\\s*)+)\\)"));
+        // Messages the program gives in German in every language.
+        static const QStringList german = {QStringLiteral("Datei nicht gefunden"), QStringLiteral("wurde nicht gefunden"),
+                                           QStringLiteral("CHR-Datei"), QStringLiteral("Default.chr enthält")};
+        QStringList offenders;
+        for (const QString &path : sourceFiles()) {
+            const QString source = readAll(path);
+            for (auto it = raw.globalMatch(source); it.hasNext();) {
+                const auto m = it.next();
+                const QString text = joinLiterals(m.captured(1));
+                bool isGerman = false;
+                for (const QString &g : german)
+                    isGerman = isGerman || text.contains(g);
+                if (needsTranslation(text) && !isGerman)
+                    offenders.append(QStringLiteral("%1:%2: \"%3\"").arg(QFileInfo(path).fileName())
+                                         .arg(lineOf(source, m.capturedStart())).arg(text));
+            }
+        }
+        QVERIFY2(offenders.isEmpty(), qPrintable(offenders.join(QLatin1Char('\n'))));
     }
 
     // Qt's own translation functions have no translator installed: a text

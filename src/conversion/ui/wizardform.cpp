@@ -317,6 +317,8 @@ QWidget *TFWizzard::buildPage4()
 {
     auto *page = new QWidget;
     ComboPalettes = new QComboBox;
+    // Palette names arrive after the first showing; the list keeps room for the longest.
+    ComboPalettes->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cbColorSeries = new QComboBox;
     ComboSymbols = new QComboBox;
     EditMaxColors = new QSpinBox;

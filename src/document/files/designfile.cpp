@@ -15,6 +15,10 @@
 
 namespace {
 
+// Reader messages reach the user whole in the user's language: each piece
+// (the message and the name of the part it is about) is translated before use.
+QString tr_(const char *text) { return documentObserver()->TranslateText(QString::fromUtf8(text)); }
+
 // ---------------------------------------------------------------- writing
 
 struct VmcWriteError {
@@ -170,11 +174,11 @@ public:
     void need(qint64 count, const char *what) const
     {
         if (count < 0 || count > left())
-            fail(QStringLiteral("The file ends inside %1.").arg(QLatin1String(what)));
+            fail(tr_("The file ends inside %1.").arg(tr_(what)));
     }
     [[noreturn]] void fail(const QString &why) const
     {
-        throw VmcError{why + QStringLiteral(" (at byte %1)").arg(m_pos)};
+        throw VmcError{why + tr_(" (at byte %1)").arg(m_pos)};
     }
     quint8 u8(const char *what) { return quint8(*take(1, what)); }
     quint16 u16(const char *what) { return qFromLittleEndian<quint16>(take(2, what)); }
@@ -190,7 +194,7 @@ public:
     {
         const qint32 len = i32(what);
         if (len < 0 || len >= VmcMaxTextBytes)
-            fail(QStringLiteral("The length of %1 is impossible (%2).").arg(QLatin1String(what)).arg(len));
+            fail(tr_("The length of %1 is impossible (%2).").arg(tr_(what)).arg(len));
         return textcodec::fromCp1252(take(len, what), len);
     }
     // A count of items of at least `itemBytes` bytes each that must fit in what is left.
@@ -198,7 +202,7 @@ public:
     {
         const qint32 c = i32(what);
         if (c < 0 || qint64(c) * itemBytes > left())
-            fail(QStringLiteral("The number of %1 is impossible (%2).").arg(QLatin1String(what)).arg(c));
+            fail(tr_("The number of %1 is impossible (%2).").arg(tr_(what)).arg(c));
         return c;
     }
     TBlockHeader header(const char *what)
@@ -218,7 +222,7 @@ public:
     void cells(std::vector<qint16> &out, qint64 count, const char *what)
     {
         if (count < 0 || count > left() / 4)
-            fail(QStringLiteral("The file ends inside %1.").arg(QLatin1String(what)));
+            fail(tr_("The file ends inside %1.").arg(tr_(what)));
         out.resize(size_t(count));
         constexpr qint64 Step = Window / 4;
         for (qint64 first = 0; first < count; first += Step) {
@@ -273,7 +277,7 @@ private:
         while (got < want) {
             const qint64 r = m_dev->read(m_win.data() + old + got, want - got);
             if (r <= 0)
-                fail(QStringLiteral("The file could not be read: %1").arg(m_dev->errorString()));
+                fail(tr_("The file could not be read: %1").arg(m_dev->errorString()));
             got += r;
         }
     }
@@ -324,7 +328,7 @@ void readHead(ByteReader &r, vmcFile &f)
     f.width = r.i32("the design width");
     f.height = r.i32("the design height");
     if (f.width < 0 || f.height < 0)
-        r.fail(QStringLiteral("The design size %1 x %2 is impossible.").arg(f.width).arg(f.height));
+        r.fail(tr_("The design size %1 x %2 is impossible.").arg(f.width).arg(f.height));
     f.Title = r.text("the header title");
     f.Description = r.text("the header description");
     f.tfontname = r.text("the title font");
@@ -382,7 +386,7 @@ void readColor(ByteReader &r, vmcFile &f, int i)
     c.symbolIndex = r.i32("a colour's symbol");
     // Symbol sets hold a few hundred symbols; a wild index would only wrap later arithmetic.
     if (c.symbolIndex < -1 || c.symbolIndex > 0xFFFF)
-        r.fail(QStringLiteral("The symbol number %1 of a colour is impossible.").arg(c.symbolIndex));
+        r.fail(tr_("The symbol number %1 of a colour is impossible.").arg(c.symbolIndex));
     if (v >= 9) {
         c.colorPalette = r.text("a colour's palette");
         c.colorSeries = r.text("a colour's series");
@@ -439,10 +443,10 @@ void readColor(ByteReader &r, vmcFile &f, int i)
 QImage readPicture(ByteReader &r, int w, int h, const char *what)
 {
     if (w < 0 || h < 0 || qint64(w) * qint64(h) > r.left() / 4)
-        r.fail(QStringLiteral("The size of %1 is impossible.").arg(QLatin1String(what)));
+        r.fail(tr_("The size of %1 is impossible.").arg(tr_(what)));
     QImage img(w, h, QImage::Format_ARGB32);
     if (w > 0 && h > 0 && img.isNull())
-        r.fail(QStringLiteral("%1 is too large.").arg(QLatin1String(what)));
+        r.fail(tr_("%1 is too large.").arg(tr_(what)));
     for (int y = 0; y < h; ++y) {
         auto *line = reinterpret_cast<quint32 *>(img.scanLine(y));
         for (int x = 0; x < w; ++x)
@@ -461,20 +465,20 @@ QImage readPngBlock(ByteReader &r, const TBlockHeader &h, const char *what)
     options.format = "PNG";
     const boundedpicture::Result picture = boundedpicture::Read(png, options);
     if (!picture.ok())
-        r.fail(QStringLiteral("%1 cannot be decoded: %2").arg(QLatin1String(what), picture.error));
+        r.fail(tr_("%1 cannot be decoded: %2").arg(tr_(what), documentObserver()->TranslateText(picture.error)));
     return picture.image.convertToFormat(QImage::Format_ARGB32);
 }
 
 void decode(ByteReader &r, vmcFile &f)
 {
     if (r.peek(4) != "HDSF")
-        r.fail(QStringLiteral("This is not a design file."));
+        r.fail(tr_("This is not a design file."));
     std::memcpy(f.Header, "HDSF", 4);
     r.skip(4, "the file magic");
     f.FileHeader = r.header("the file header");
     // A file cut short is refused here, before anything is taken from it.
     if (qint64(f.FileHeader.LLength) > r.left() + 16)
-        r.fail(QStringLiteral("The file is incomplete: %1 bytes are missing.")
+        r.fail(tr_("The file is incomplete: %1 bytes are missing.")
                    .arg(qint64(f.FileHeader.LLength) - 16 - r.left()));
     f.MainBlockHeader = r.header("the design header");
     const int v = f.version();

@@ -8,6 +8,10 @@
 
 namespace {
 
+// Reader messages reach the user whole in the user's language: each piece
+// (the message and the name of the part it is about) is translated before use.
+QString tr_(const char *text) { return documentObserver()->TranslateText(QString::fromUtf8(text)); }
+
 struct KpxError {
     QString message;
 };
@@ -20,7 +24,7 @@ public:
     bool atEnd() const { return pos >= n; }
     [[noreturn]] void incomplete(const char *what) const
     {
-        throw KpxError{QStringLiteral("The file ends inside %1 (at byte %2).").arg(QLatin1String(what)).arg(pos)};
+        throw KpxError{tr_("The file ends inside %1 (at byte %2).").arg(tr_(what)).arg(pos)};
     }
     void need(qint64 count, const char *what) const
     {

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The catalogue's messages reach the user in the user's language.
+QString tr_(const char *text) { return documentObserver()->TranslateText(QString::fromUtf8(text)); }
+
 class RhodesReader {
 public:
     explicit RhodesReader(const QByteArray &xml) : r(xml) {}
@@ -18,7 +21,7 @@ public:
     bool run(QList<TRhodePtr> &catalogue, QString *error)
     {
         if (!r.readNextStartElement())
-            return fail(error, QStringLiteral("no root element"));
+            return fail(error, tr_("no root element"));
         while (r.readNextStartElement()) {
             TRhodePtr shape = readShape();
             if (!shape)
@@ -39,7 +42,7 @@ private:
     bool fail(QString *error, const QString &what)
     {
         if (error)
-            *error = QStringLiteral("%1 (line %2)").arg(what).arg(r.lineNumber());
+            *error = tr_("%1 (line %2)").arg(what).arg(r.lineNumber());
         return false;
     }
 
@@ -48,7 +51,7 @@ private:
         const QXmlStreamAttributes attrs = r.attributes();
         const QString key = QLatin1String(name);
         if (!attrs.hasAttribute(key) || !textcodec::parseInt(attrs.value(key).toString(), out)) {
-            problem = QStringLiteral("attribute \"%1\" is missing or not a whole number").arg(key);
+            problem = tr_("attribute \"%1\" is missing or not a whole number").arg(key);
             return false;
         }
         return true;
@@ -65,7 +68,7 @@ private:
         else if (textcodec::parseFloat(text, &number))
             *out = number != 0;
         else {
-            problem = QStringLiteral("attribute \"%1\" is missing or not True or False").arg(QLatin1String(name));
+            problem = tr_("attribute \"%1\" is missing or not True or False").arg(QLatin1String(name));
             return false;
         }
         return true;
@@ -102,7 +105,7 @@ private:
             return nullptr;
         }
         if (!haveStitches) {
-            problem = QStringLiteral("shape \"%1\" has no stitches element").arg(shape->name);
+            problem = tr_("shape \"%1\" has no stitches element").arg(shape->name);
             return nullptr;
         }
         return shape;
@@ -128,11 +131,11 @@ bool LoadRhodesCatalogue(const QString &rhodesPath, QList<TRhodePtr> &catalogue,
     if (!f.open(QIODevice::ReadOnly))
         why = f.errorString();
     else if (f.size() > 64LL * 1024 * 1024)
-        why = QStringLiteral("file too large");
+        why = tr_("file too large");
     else if (ReadRhodesXml(f.readAll(), catalogue, &why))
         return true;
     if (error)
-        *error = QStringLiteral("The Rhodes catalogue %1 could not be read: %2").arg(QDir::toNativeSeparators(path), why);
+        *error = tr_("The Rhodes catalogue %1 could not be read: %2").arg(QDir::toNativeSeparators(path), why);
     return false;
 }
 

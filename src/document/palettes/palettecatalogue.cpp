@@ -18,6 +18,10 @@ using jsontext::Value;
 
 namespace {
 
+// Reader messages reach the user whole in the user's language.
+QString tr_(const char *text) { return documentObserver()->TranslateText(QString::fromUtf8(text)); }
+
+
 // Symbol ids beyond this are no ids of a symbol set; they are not mapped, so
 // that a damaged "Default.chr" cannot ask for gigabytes.
 constexpr int kMaxCharId = 65535;
@@ -147,12 +151,12 @@ QString ConvertCtbPaletteToJson(const QString &sourceFile, const QString &target
 {
     QFile f(sourceFile);
     if (!f.open(QIODevice::ReadOnly))
-        throw PaletteError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(sourceFile), f.errorString()));
+        throw PaletteError(tr_("Cannot read %1: %2").arg(QDir::toNativeSeparators(sourceFile), f.errorString()));
     if (f.size() > kMaxLegacyBytes)
-        throw PaletteError(QStringLiteral("Cannot read %1: file too large").arg(QDir::toNativeSeparators(sourceFile)));
+        throw PaletteError(tr_("Cannot read %1: file too large").arg(QDir::toNativeSeparators(sourceFile)));
     const QStringList lines = SplitTextLines(textcodec::fromCp1252(f.readAll()));
     if (f.error() != QFile::NoError)
-        throw PaletteError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(sourceFile), f.errorString()));
+        throw PaletteError(tr_("Cannot read %1: %2").arg(QDir::toNativeSeparators(sourceFile), f.errorString()));
 
     const QString sourceName = QFileInfo(sourceFile).fileName();
     const QString fullName = stripMarker(lines.value(0), ";$N");

@@ -7,11 +7,16 @@
 #include <climits>
 #include <optional>
 
+#include "document/object/documentobserver.h"
 #include "document/palettes/palettecolorrules.h"
 
 using jsontext::Value;
 
 namespace {
+
+// Reader messages reach the user whole in the user's language.
+QString tr_(const char *text) { return documentObserver()->TranslateText(QString::fromUtf8(text)); }
+
 
 const QLatin1String kEol("\r\n");
 
@@ -47,10 +52,10 @@ QByteArray readWhole(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw PaletteError(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        throw PaletteError(tr_("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
     constexpr qint64 kMaxBytes = 256LL * 1024 * 1024;
     if (f.size() > kMaxBytes)
-        throw PaletteError(QStringLiteral("Cannot read %1: file too large").arg(QDir::toNativeSeparators(path)));
+        throw PaletteError(tr_("Cannot read %1: file too large").arg(QDir::toNativeSeparators(path)));
     return f.readAll();
 }
 
@@ -334,7 +339,7 @@ QString PaletteCsvText(const Value &root)
     out += QStringLiteral("Colors") + kEol + PaletteCsvColumns().join(QLatin1Char(';')) + kEol;
     if (const Value *colors = root.member(QStringLiteral("Colors"))) {
         if (!colors->isArray())
-            throw PaletteError(QStringLiteral("Invalid JSON type: \"Colors\" is not an array."));
+            throw PaletteError(tr_("Invalid JSON type: \"Colors\" is not an array."));
         for (qsizetype i = 0; i < colors->size(); ++i)
             if (colors->at(i).isObject())
                 out += exportLine(colors->at(i)) + kEol;
@@ -345,10 +350,10 @@ QString PaletteCsvText(const Value &root)
 QString ConvertLegendToCsv(const QString &jsonPaletteFile)
 {
     if (!QFileInfo::exists(jsonPaletteFile))
-        throw PaletteError(QStringLiteral("File not found: %1").arg(jsonPaletteFile));
+        throw PaletteError(tr_("File not found: %1").arg(jsonPaletteFile));
     const jsontext::ParseResult parsed = jsontext::parseUtf8(readWhole(jsonPaletteFile));
     if (!parsed.ok || !parsed.value.isObject())
-        throw PaletteError(QStringLiteral("Invalid JSON."));
+        throw PaletteError(tr_("Invalid JSON."));
     const QString csv = PaletteCsvText(parsed.value);
     const QString target = ChangeFileExt(jsonPaletteFile, QStringLiteral(".csv"));
     WriteFileWhole(target, jsontext::utf8WithBom(csv));
@@ -461,7 +466,7 @@ QString BackupPaletteFile(const QString &destination, const QString &palettesPat
         return QString();
     const QString folder = QFileInfo(QDir::cleanPath(palettesPath)).dir().filePath(QStringLiteral("PalettesBackup"));
     if (!QDir().mkpath(folder))
-        throw PaletteError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
+        throw PaletteError(tr_("Cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
     const QFileInfo info(destination);
     const QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -473,7 +478,7 @@ QString BackupPaletteFile(const QString &destination, const QString &palettesPat
         candidate = dir.filePath(QStringLiteral("%1_%2%3").arg(base).arg(n).arg(ext));
     QFile source(destination);
     if (!source.copy(candidate))
-        throw PaletteError(QStringLiteral("Cannot back up %1: %2").arg(QDir::toNativeSeparators(destination),
+        throw PaletteError(tr_("Cannot back up %1: %2").arg(QDir::toNativeSeparators(destination),
                                                                        source.errorString()));
     return candidate;
 }

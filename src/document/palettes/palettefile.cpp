@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "document/object/documentobserver.h"
 #include "document/palettes/palettecolorrules.h"
 #include "document/settings/datafolders.h"
-#include "document/object/documentobserver.h"
 #include "document/base/textcodec.h"
 #include "document/base/utils.h"
 
@@ -59,6 +59,10 @@ int ReadInt(const Value &obj, const char *key, int def)
 using namespace palettejson;
 
 namespace {
+
+// Reader messages reach the user whole in the user's language.
+QString tr_(const char *text) { return documentObserver()->TranslateText(QString::fromUtf8(text)); }
+
 
 Value tripleOf(TColor32 key)
 {
@@ -160,7 +164,7 @@ TColorInfo readEntry(const Value &o, int position, const PaletteReadOptions &opt
 
 QString typeError(const char *what, const QString &path)
 {
-    return QStringLiteral("Invalid JSON type (%1): %2").arg(QLatin1String(what), path);
+    return tr_("Invalid JSON type (%1): %2").arg(tr_(what), path);
 }
 
 }  // namespace
@@ -248,7 +252,7 @@ QString SavePaletteFile(const QString &palettesFolder, const QString &fileNameTe
 {
     const QString name = PaletteFileNameFor(fileNameText);
     if (name.isEmpty())
-        throw PaletteError(QStringLiteral("Invalid palette file name: %1").arg(fileNameText));
+        throw PaletteError(tr_("Invalid palette file name: %1").arg(fileNameText));
     if (palettesFolder.isEmpty())  // never a file in the working folder
         throw PaletteError(WriteFailedMessage(name, documentObserver()->TranslateText(QStringLiteral("no folder for the user's files is known"))));
     TPaletteGeneral g = general;
@@ -261,20 +265,20 @@ QString SavePaletteFile(const QString &palettesFolder, const QString &fileNameTe
 TPaletteDocument ReadPaletteForEditor(const QString &path, const PaletteReadOptions &options)
 {
     if (QFileInfo(path).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) != 0)
-        throw PaletteError(QStringLiteral("Only JSON is supported: %1").arg(path));
+        throw PaletteError(tr_("Only JSON is supported: %1").arg(path));
     QString ioError;
     const QByteArray bytes = readWhole(path, &ioError);
     if (!ioError.isEmpty())
-        throw PaletteError(QStringLiteral("Cannot read %1: %2").arg(path, ioError));
+        throw PaletteError(tr_("Cannot read %1: %2").arg(path, ioError));
     const jsontext::ParseResult parsed = jsontext::parseUtf8(bytes);
     if (!parsed.ok)
-        throw PaletteError(QStringLiteral("Invalid JSON: %1").arg(path));
+        throw PaletteError(tr_("Invalid JSON: %1").arg(path));
     const Value &root = parsed.value;
     if (!root.isObject())
         throw PaletteError(typeError("document", path));
     const Value *general = root.member(QStringLiteral("General"));
     if (!general)
-        throw PaletteError(QStringLiteral("JSON does not contain \"General\" block: %1").arg(path));
+        throw PaletteError(tr_("JSON does not contain \"General\" block: %1").arg(path));
     if (!general->isObject())
         throw PaletteError(typeError("General", path));
 
@@ -296,7 +300,7 @@ TPaletteDocument ReadPaletteForEditor(const QString &path, const PaletteReadOpti
 
     const Value *colors = root.member(QStringLiteral("Colors"));
     if (!colors)
-        throw PaletteError(QStringLiteral("JSON does not contain \"Colors\" Array: %1").arg(path));
+        throw PaletteError(tr_("JSON does not contain \"Colors\" Array: %1").arg(path));
     if (!colors->isArray())
         throw PaletteError(typeError("Colors", path));
     for (qsizetype i = 0; i < colors->size(); ++i) {

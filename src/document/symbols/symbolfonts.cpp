@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <stdexcept>
 
+#include "document/object/documentobserver.h"
 #include "platform/fontfolders.h"
 
 // Resources of a static library must be registered by name from the global namespace.
@@ -123,7 +124,7 @@ bool RegisterSymbolFonts(const QString &fontsPath, const std::function<void(cons
         BroadcastFontChange();
     } catch (const std::exception &) {
         if (showError)
-            showError(QStringLiteral("Could not install font."));
+            showError(documentObserver()->TranslateText(QStringLiteral("Could not install font.")));
         return false;
     }
     return true;

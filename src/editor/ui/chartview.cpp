@@ -45,6 +45,9 @@ ChartView::ChartView(QWidget *parent) : QObject(parent)
     ImageMain = new LayeredImageView(m_panel);
     ImageMain->setObjectName(QStringLiteral("ImageMain"));
     ImageMain->setMinimumSize(50, 50);
+    // A click on the chart takes the keyboard from wherever it was (a menu bar
+    // left in keyboard mode by Esc included), so Enter and Esc reach the chart's tools.
+    ImageMain->setFocusPolicy(Qt::ClickFocus);
     VScroll = new QScrollBar(Qt::Vertical, m_panel);
     VScroll->setObjectName(QStringLiteral("VScroll"));
     HScroll = new QScrollBar(Qt::Horizontal, m_panel);

@@ -72,6 +72,8 @@ TFTemplateSettings::TFTemplateSettings(QWidget *parent) : QDialog(parent)
     auto *pal = new QGroupBox(QStringLiteral("Palette/Symbols/Colors"));
     auto *af = new QFormLayout(pal);
     ComboPalette = named(new QComboBox, "ComboPalette");
+    // Palette names arrive after the first showing; the list keeps room for the longest.
+    ComboPalette->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lbPaletteName = named(new QLabel, "lbPaletteName");
     cbColorSeries = named(new QComboBox, "cbColorSeries");
     cbColorSeries->setToolTip(QStringLiteral("Color Series Filter"));

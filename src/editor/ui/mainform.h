@@ -76,6 +76,8 @@ public:
     void MenuIndexClick();
     void MenuHomepageClick();
     bool openedPicture = false;
+    // The name a new design carries until it is saved, in the language it was given in.
+    QString untitledFileName;
     // Replaces the open design by a converted picture (mainconversion.cpp);
     // the caller has asked whether to save the open one.
     void ShowConvertedDesign(const struct ConvertedDesign &design);

@@ -150,6 +150,11 @@ void TFMain::TM_LanguageChanged(const QString &code)
         StitchDoc->chars->setCharsName(StitchDoc->chars->CharsName());
     m_colorPanel->UpdateColorPanels();
     ShowSizeOnStatusBar();
+    // A design not yet saved is named in the language of the moment.
+    if (!StitchDoc->FileNameAssigned && !untitledFileName.isEmpty() && StitchDoc->filename() == untitledFileName) {
+        untitledFileName = tr_(QStringLiteral("New file")) + QStringLiteral(".vmd");
+        StitchDoc->setFilename(untitledFileName);
+    }
 }
 
 void TFMain::UpdateProfileMenu()
@@ -230,7 +235,8 @@ void TFMain::CreateNewTemplate(int X, int Y, double desGrid, bool shapeRound, co
     refreshChartSource();
     m_chart->setDesignSize(X, Y);
     openedPicture = false;
-    doc.setFilename(tr_(QStringLiteral("New file")) + QStringLiteral(".vmd"));
+    untitledFileName = tr_(QStringLiteral("New file")) + QStringLiteral(".vmd");
+    doc.setFilename(untitledFileName);
     doc.FileNameAssigned = false;
     doc.setFileSaved(true);
 

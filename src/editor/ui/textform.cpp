@@ -58,6 +58,7 @@ TFText::TFText(QWidget *parent) : QDialog(parent)
     ComboStyle->setObjectName(QStringLiteral("ComboStyle"));
     ComboStyle->addItems({QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Italic"),
                           QStringLiteral("Bold Italic")});
+    ComboStyle->setProperty(TranslateItemsProperty, true);
     ComboStyle->setCurrentIndex(1);
     ComboColor = new QComboBox(settings);
     ComboColor->setObjectName(QStringLiteral("ComboColor"));

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -96,13 +97,16 @@ TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
     header->setSpacing(0);
     const char *titles[5] = {"Color", "Name", "RGB value", "CMYK value", "New CMYK value"};
     const int sectionWidths[5] = {51, 61, 81, 81, 103};
-    // The last section takes what is left of the width, so its text is not cut.
     for (int i = 0; i < 5; ++i) {
         auto *l = new QLabel(QString::fromLatin1(titles[i]), this);
-        if (i < 4)
+        // The last title takes what is left of the width and may grow with its
+        // translation; the others sit over their columns.
+        if (i < 4) {
             l->setFixedWidth(sectionWidths[i]);
-        else
+        } else {
+            l->setObjectName(QStringLiteral("LNewCMYK"));
             l->setMinimumWidth(sectionWidths[i]);
+        }
         l->setFrameShape(QFrame::Panel);
         header->addWidget(l, i < 4 ? 0 : 1);
     }
@@ -140,6 +144,10 @@ TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
 void TFCMYK::prepare()
 {
     TTranslationManagerVcl::Instance()->TranslateUI(this);
+    // Fixed in size, but wide enough for the translated column titles.
+    if (auto *last = findChild<QLabel *>(QStringLiteral("LNewCMYK")))
+        last->setFixedWidth(std::max(103, last->sizeHint().width()));
+    setFixedWidth(std::max(395, layout()->totalMinimumSize().width()));
     m_table = StitchDoc->CMYK;
     m_rows = BuildCmykRows(StitchDoc->Colors, m_table, StitchDoc->chars.get(), StitchDoc->ColorNameLanguage);
     m_filling = true;

@@ -77,10 +77,10 @@ TFColorReplace::TFColorReplace(QWidget *parent) : QWidget(parent, Qt::Window | Q
 {
     setObjectName(QStringLiteral("FColorReplace"));
     setWindowTitle(QStringLiteral("Color Replace and Reduction Tool"));
-    // At least the window's own minimum; taller when the panels need it, so
-    // the fixed-size colour panels never overlap.
-    setMinimumWidth(490);
+    // At least the window's own width; wider and taller when the texts and
+    // panels need it, so no text is cut and the colour panels never overlap.
     auto *lay = new QVBoxLayout(this);
+    lay->addStrut(490);
     auto *heading = new QLabel(QStringLiteral("Select Color to replace"), this);
     QFont bold = heading->font();
     bold.setBold(true);

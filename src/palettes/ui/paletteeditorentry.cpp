@@ -169,7 +169,10 @@ QWidget *TFPaletteEditor::buildEntry()
     ComboBoxSymboVariant = variantCombo;
     ComboBoxSymboVariant->setObjectName(QStringLiteral("ComboBoxSymboVariant"));
     ComboBoxSymboVariant->setItemDelegate(new ItemDelegate(variantCombo->draw, ComboBoxSymboVariant));
-    ComboBoxSymboVariant->setMinimumWidth(70);
+    // Its first item is a text of ours, the others are numbers; the list is as
+    // wide as that text in the language of the moment.
+    ComboBoxSymboVariant->setProperty(TranslateItemsProperty, true);
+    ComboBoxSymboVariant->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     btnChangeSymbol = new QToolButton(GroupSymbol);
     btnChangeSymbol->setObjectName(QStringLiteral("btnChangeSymbol"));
     btnChangeSymbol->setText(QStringLiteral("..."));

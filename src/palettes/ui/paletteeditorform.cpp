@@ -50,9 +50,11 @@ TFPaletteEditor::TFPaletteEditor(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FPaletteEditor"));
     setWindowTitle(QStringLiteral("Palette Editor"));
-    setMinimumSize(1000, 700);
     resize(1280, 900);
     auto *root = new QVBoxLayout(this);
+    // At least 1000 pixels wide, wider when the texts of the language need it:
+    // the layout keeps the window as large as its contents at any time.
+    root->addStrut(1000);
     buildPaletteData(root);
     auto *middle = new QHBoxLayout;
     middle->addWidget(buildList(), 3);

@@ -27,7 +27,8 @@ QLabel *backupNote(QWidget *parent)
         QStringLiteral("Important: First make a backup of the original palette, before you execute this function."),
         parent);
     note->setWordWrap(true);
-    note->setMaximumWidth(160);
+    // A column of its own, not squeezed by the group beside it.
+    note->setFixedWidth(160);
     return note;
 }
 

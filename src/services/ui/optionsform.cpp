@@ -129,7 +129,8 @@ TFOptions::TFOptions(QWidget *parent) : QDialog(parent)
     ChooseFolder = [this](const QString &start) { return QFileDialog::getExistingDirectory(this, QString(), start); };
     ChoosePictureFile = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(),
-                                            QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff)"));
+                                            TTranslationManagerVcl::Instance()->TranslateText(QStringLiteral("Pictures")) +
+                                                QStringLiteral(" (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff)"));
     };
     ShowError = [this](const QString &text) { QMessageBox::warning(this, windowTitle(), text); };
 }

@@ -4,21 +4,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QSet>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -26,6 +33,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVariant>
+#include <algorithm>
 
 #include "services/translationtext.h"
 
@@ -84,6 +92,9 @@ void TTranslationManagerVcl::SetLanguageCode(const QString &langCode)
         return;
     LoadLanguageFile(GetLanguageFileName(code));
     FCurrentLang = code;
+    // Qt's own dialogs take file types and dates from the default locale;
+    // English keeps the program's plain "C" numbers and dates.
+    QLocale::setDefault(code == QLatin1String("en") ? QLocale::c() : QLocale(code));
     InstallQtTranslations(code);
     if (FOnLanguageChanged)
         FOnLanguageChanged(this, code);
@@ -248,6 +259,20 @@ void collectActions(QObject *obj, std::vector<QAction *> *out, QSet<QObject *> *
     }
 }
 
+// A column narrower than its translated title grows to show it whole.
+void widenToHeaders(QHeaderView *header)
+{
+    if (!header || header->isHidden())
+        return;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c) || header->sectionResizeMode(c) != QHeaderView::Interactive)
+            continue;
+        const int need = header->sectionSizeHint(c);
+        if (header->sectionSize(c) < need)
+            header->resizeSection(c, need);
+    }
+}
+
 // Menus draw icons at the small icon size; the flags want their own width.
 class FlagMenuStyle : public QProxyStyle {
 public:
@@ -274,6 +299,11 @@ void TTranslationManagerVcl::TranslateAction(QAction *action, bool backwards)
         action->setStatusTip(TranslateProperty(action, "statusTip", action->statusTip(), false, backwards));
     if (!action->isSeparator() && !action->text().isEmpty())
         action->setText(TranslateProperty(action, "text", action->text(), true, backwards));
+    // A tool-bar button shows its action's icon text and gives it to screen
+    // readers as the button's name. One derived from the text has followed it
+    // by now; one set on its own still reads as before and needs its own turn.
+    if (!action->iconText().isEmpty() && action->iconText() != implicitToolTip(action->text()))
+        action->setIconText(TranslateProperty(action, "iconText", action->iconText(), false, backwards));
 }
 
 void TTranslationManagerVcl::TranslateWidget(QWidget *w, bool backwards)
@@ -285,6 +315,11 @@ void TTranslationManagerVcl::TranslateWidget(QWidget *w, bool backwards)
         w->setWindowTitle(tr(w, "windowTitle", w->windowTitle()));
     if (!w->toolTip().isEmpty())
         w->setToolTip(tr(w, "toolTip", w->toolTip()));
+    if (!w->accessibleName().isEmpty())
+        w->setAccessibleName(tr(w, "accessibleName", w->accessibleName()));
+    // Numbers keep "." whatever the language: a typed "1.5" must not read as 15.
+    if (qobject_cast<QDoubleSpinBox *>(w) && !w->testAttribute(Qt::WA_SetLocale))
+        w->setLocale(QLocale::c());
 
     if (auto *label = qobject_cast<QLabel *>(w)) {
         if (!label->text().isEmpty())
@@ -294,17 +329,33 @@ void TTranslationManagerVcl::TranslateWidget(QWidget *w, bool backwards)
         if (!(tool && tool->defaultAction()) && !button->text().isEmpty())
             button->setText(tr(button, "text", button->text()));
     } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
-        if (!group->title().isEmpty())
+        if (!group->title().isEmpty()) {
             group->setTitle(tr(group, "title", group->title()));
+        }
     } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
         for (int i = 0; i < tabs->count(); ++i)
             tabs->setTabText(i, tr(tabs->widget(i), "tabText", tabs->tabText(i)));
     } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
         // Only lists of the program's own choices: names of palettes, symbol
         // sets or styles are read back from the list and must stay as they are.
-        if (combo->property(TranslateItemsProperty).toBool())
-            for (int i = 0; i < combo->count(); ++i)
+        if (combo->property(TranslateItemsProperty).toBool()) {
+            // The list measures its items again after a switch: the German ones are longer.
+            const bool plainList = combo->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow ||
+                                   combo->property("_vmPlainList").toBool();
+            if (combo->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow) {
+                combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+                combo->setProperty("_vmPlainList", true);
+            }
+            int longest = 0;
+            for (int i = 0; i < combo->count(); ++i) {
                 combo->setItemText(i, tr(combo, "item" + QByteArray::number(i), combo->itemText(i)));
+                longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+            }
+            // Style sheets draw the arrow over the text field: room for both.
+            const int need = std::max(combo->sizeHint().width(), longest + 40);
+            if (plainList && combo->minimumWidth() < need && combo->maximumWidth() >= need)
+                combo->setMinimumWidth(need);
+        }
     } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         if (!edit->placeholderText().isEmpty())
             edit->setPlaceholderText(tr(edit, "placeholder", edit->placeholderText()));
@@ -312,10 +363,12 @@ void TTranslationManagerVcl::TranslateWidget(QWidget *w, bool backwards)
         QTreeWidgetItem *header = tree->headerItem();
         for (int c = 0; header && c < header->columnCount(); ++c)
             header->setText(c, tr(tree, "header" + QByteArray::number(c), header->text(c)));
+        widenToHeaders(tree->header());
     } else if (auto *table = qobject_cast<QTableWidget *>(w)) {
         for (int c = 0; c < table->columnCount(); ++c)
             if (QTableWidgetItem *item = table->horizontalHeaderItem(c); item && !item->text().isEmpty())
                 item->setText(tr(table, "header" + QByteArray::number(c), item->text()));
+        widenToHeaders(table->horizontalHeader());
     }
 
     for (QObject *child : w->children()) {
@@ -324,6 +377,66 @@ void TTranslationManagerVcl::TranslateWidget(QWidget *w, bool backwards)
             TranslateWidget(cw, backwards);
     }
 }
+
+namespace {
+
+// A group box is at least as wide as its title where the style draws it
+// (a style sheet may set it in from the frame's edge), with as much room after it.
+void keepTitleRoom(QGroupBox *group)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(group);
+    opt.text = group->title();
+    opt.textAlignment = group->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (group->isCheckable())
+        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+    const int need = label.width() + 2 * std::max(label.left(), 8);
+    // Only a title wider than the contents sets the width: a set minimum takes
+    // the place of the contents' own one in the layout.
+    if (need > group->minimumSizeHint().width() && group->minimumWidth() < need && group->maximumWidth() >= need)
+        group->setMinimumWidth(need);
+}
+
+// Translated texts are longer than the English ones: a dialog grows to show
+// its whole title and its laid-out texts, and stays on its screen.
+void fitTranslatedWindow(QWidget *form)
+{
+    if (!form->isWindow() || qobject_cast<QMainWindow *>(form) || qobject_cast<QMenu *>(form))
+        return;
+    for (QGroupBox *group : form->findChildren<QGroupBox *>())
+        if (!group->title().isEmpty())
+            keepTitleRoom(group);
+    if (QLayout *l = form->layout())
+        l->activate();
+    if (qobject_cast<QDialog *>(form) && !form->windowTitle().isEmpty()) {
+        // Title bars draw in a bold face beside the icon and the window buttons.
+        QFont title = form->font();
+        title.setBold(true);
+        const int need = QFontMetrics(title).horizontalAdvance(form->windowTitle()) + 120;
+        if (form->minimumWidth() < need && form->maximumWidth() >= need)
+            form->setMinimumWidth(need);
+    }
+    const QSize want = form->size().expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize()).boundedTo(form->maximumSize());
+    if (want != form->size())
+        form->resize(want);
+    if (!form->isVisible())
+        return;
+    QScreen *screen = form->screen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    if (avail.contains(frame))
+        return;
+    QPoint to = frame.topLeft();
+    to.setX(std::max(avail.left(), std::min(to.x(), avail.right() + 1 - frame.width())));
+    to.setY(std::max(avail.top(), std::min(to.y(), avail.bottom() + 1 - frame.height())));
+    form->move(to);
+}
+
+}  // namespace
 
 void TTranslationManagerVcl::TranslateUI(QWidget *form, bool backwards)
 {
@@ -335,6 +448,8 @@ void TTranslationManagerVcl::TranslateUI(QWidget *form, bool backwards)
     collectActions(form, &actions, &seen);
     for (QAction *a : actions)
         TranslateAction(a, backwards);
+    if (!backwards)
+        fitTranslatedWindow(form);
 }
 
 QImage TTranslationManagerVcl::MakeFlagImage(const QString &langCode, bool selected, int targetW, int targetH) const

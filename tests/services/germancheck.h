@@ -1,0 +1,241 @@
+#pragma once
+// Reads what a window shows (titles, captions, list items, column headers,
+// accessible names) and notes every text that is still an English source text
+// of the language files, or that carries an English message piece inside a
+// German one. The texts that stay as they are in every language are let pass.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStackedWidget>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include "services/translationtext.h"
+#include "services/ui/translationmanagervcl.h"
+
+class GermanCheck {
+public:
+    QStringList problems;
+    QStringList cut;  // texts shown narrower than they are
+
+    GermanCheck()
+    {
+        // Message pieces around the placeholders of translated texts: such a
+        // piece inside a shown text is English left in a German message.
+        QFile f(QStringLiteral(VELMORA_SOURCE_DIR "/data/languages/de.json"));
+        translation::Entries entries;
+        QString error;
+        if (f.open(QIODevice::ReadOnly) && translation::ParseLanguageFile(f.readAll(), &entries, &error)) {
+            static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+            for (const auto &e : entries) {
+                if (e.first == e.second || !e.first.contains(placeholder))
+                    continue;
+                for (const QString &piece : e.first.split(placeholder)) {
+                    const QString p = piece.trimmed();
+                    if (p.size() >= 12 && p.contains(u' ') && !e.second.contains(p))
+                        m_pieces.insert(p);
+                }
+            }
+        }
+    }
+
+    // Texts the program shows as they are in every language.
+    static bool keptAsIs(const QString &core)
+    {
+        static const QSet<QString> kept = {
+            QStringLiteral("ID"), QStringLiteral("Amount"), QStringLiteral("Difference"), QStringLiteral("Path"),
+            QStringLiteral("Filename"), QStringLiteral("PixelArt"), QStringLiteral("Stitch Steps List"),
+            QStringLiteral("Connection through Internet failed"), QStringLiteral("OK"),
+        };
+        static const QRegularExpression profile(QStringLiteral("^Profile \\d\\d$"));
+        return kept.contains(core) || profile.match(core).hasMatch() || core.startsWith(QStringLiteral("Copyright"));
+    }
+
+    void check(const QString &text, const QString &where)
+    {
+        if (text.trimmed().isEmpty())
+            return;
+        QString plain = text;
+        if (Qt::mightBeRichText(text)) {
+            QTextDocument doc;
+            doc.setHtml(text);
+            plain = doc.toPlainText();
+        }
+        const auto *tm = TTranslationManagerVcl::Instance();
+        for (const QString &line : plain.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+            QChar accel;
+            QString core, suffix;
+            translation::SplitTrailingPunctuation(translation::StripAccelerator(line, &accel), &core, &suffix);
+            core = core.trimmed();
+            if (core.isEmpty() || keptAsIs(core))
+                continue;
+            if (tm->HasEntry(core) && tm->TranslateText(core) != core) {
+                note(where, line);
+                continue;
+            }
+            for (const QString &piece : std::as_const(m_pieces))
+                if (line.contains(piece)) {
+                    note(where, line);
+                    break;
+                }
+        }
+    }
+
+    void inspect(QWidget *window, const QString &context)
+    {
+        // The about box shows its fixed texts as they are in every language.
+        if (window->objectName() == QLatin1String("AboutBox"))
+            return;
+        const QString name = context + QStringLiteral(" / ") + window->metaObject()->className();
+        check(window->windowTitle(), name + QStringLiteral(" title"));
+        QList<QWidget *> widgets = window->findChildren<QWidget *>();
+        widgets.prepend(window);
+        for (QWidget *w : std::as_const(widgets)) {
+            if (!wouldShow(w, window))
+                continue;
+            const QString where = name + QStringLiteral(" ") + w->objectName();
+            readWidget(w, where);
+            if (w->isVisible())
+                measure(w, where);
+            if (QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(w))
+                check(ai->text(QAccessible::Name), where + QStringLiteral(" (accessible name)"));
+            for (QAction *a : w->actions())
+                readAction(a, where);
+        }
+    }
+
+private:
+    QSet<QString> m_pieces;
+
+    void noteCut(const QString &where, const QString &text, int shown, int needed)
+    {
+        cut << QStringLiteral("%1: \"%2\" (%3 of %4 px)").arg(where, text).arg(shown).arg(needed);
+    }
+
+    // Whole texts: a caption at least as wide as its text, a list as wide as its
+    // chosen entry, a column as wide as its title.
+    void measure(QWidget *w, const QString &where)
+    {
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (!l->wordWrap() && l->pixmap().isNull() && !l->text().isEmpty() && l->textFormat() != Qt::RichText &&
+                !Qt::mightBeRichText(l->text()) && l->width() < l->minimumSizeHint().width())
+                noteCut(where, l->text(), l->width(), l->minimumSizeHint().width());
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w); b && !qobject_cast<QToolButton *>(w)) {
+            if (!b->text().isEmpty() && b->width() < b->minimumSizeHint().width())
+                noteCut(where, b->text(), b->width(), b->minimumSizeHint().width());
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            // The title where the style draws it, style sheets' insets included.
+            QStyleOptionGroupBox opt;
+            opt.initFrom(g);
+            opt.text = g->title();
+            opt.textAlignment = g->alignment();
+            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+            const int need = g->fontMetrics().horizontalAdvance(g->title());
+            if (!g->title().isEmpty() && (label.right() >= g->width() || label.width() < need))
+                noteCut(where, g->title(), std::min(label.width(), g->width() - label.left()), need);
+        } else if (auto *c = qobject_cast<QComboBox *>(w); c && !c->isEditable() && !c->currentText().isEmpty()) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(c);
+            opt.editable = false;
+            opt.currentText = c->currentText();
+            const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+            const int need = c->fontMetrics().horizontalAdvance(c->currentText());
+            // Style sheets may lay the arrow over the field: it keeps its room.
+            const int shown = std::min(field.width(), c->width() - 30);
+            if (shown < need)
+                noteCut(where, c->currentText(), shown, need);
+        } else if (auto *h = qobject_cast<QHeaderView *>(w); h && h->orientation() == Qt::Horizontal) {
+            for (int i = 0; i < h->count(); ++i) {
+                const QString title = h->model() ? h->model()->headerData(i, Qt::Horizontal).toString() : QString();
+                if (title.isEmpty() || h->isSectionHidden(i))
+                    continue;
+                const int need = h->fontMetrics().horizontalAdvance(title);
+                if (h->sectionSize(i) < need)
+                    noteCut(where + QStringLiteral(" header"), title, h->sectionSize(i), need);
+            }
+        }
+    }
+
+    void note(const QString &where, const QString &text)
+    {
+        const QString p = QStringLiteral("%1: \"%2\"").arg(where, text);
+        if (!problems.contains(p))
+            problems << p;
+    }
+
+    // A widget shows unless it or a parent was hidden; the pages of a tab or
+    // stack count as shown, as the user brings them up.
+    static bool wouldShow(QWidget *w, QWidget *window)
+    {
+        for (QWidget *p = w; p && p != window; p = p->parentWidget())
+            if (p->isHidden() && !qobject_cast<QStackedWidget *>(p->parentWidget()))
+                return false;
+        return true;
+    }
+
+    void readAction(QAction *a, const QString &where)
+    {
+        if (a->isSeparator() || !a->isVisible())
+            return;
+        check(a->text(), where + QStringLiteral(" action ") + a->objectName());
+        check(a->iconText(), where + QStringLiteral(" icon text ") + a->objectName());
+        if (QMenu *m = a->menu())
+            for (QAction *sub : m->actions())
+                readAction(sub, where);
+    }
+
+    void readModel(QAbstractItemView *view, const QString &where)
+    {
+        const QAbstractItemModel *model = view->model();
+        if (!model)
+            return;
+        for (int c = 0; c < model->columnCount(); ++c)
+            check(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), where + QStringLiteral(" header"));
+        // Top rows and their children, enough to see every kind of row.
+        const int rows = std::min(model->rowCount(), 200);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex i = model->index(r, c);
+                check(i.data(Qt::DisplayRole).toString(), where + QStringLiteral(" item"));
+                for (int k = 0; k < std::min(model->rowCount(i), 50); ++k)
+                    check(model->index(k, c, i).data(Qt::DisplayRole).toString(), where + QStringLiteral(" item"));
+            }
+    }
+
+    void readWidget(QWidget *w, const QString &where)
+    {
+        if (auto *l = qobject_cast<QLabel *>(w))
+            check(l->text(), where);
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            check(b->text(), where);
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            check(g->title(), where);
+        else if (auto *t = qobject_cast<QTabBar *>(w))
+            for (int i = 0; i < t->count(); ++i)
+                check(t->tabText(i), where + QStringLiteral(" tab"));
+        else if (auto *c = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i)
+                check(c->itemText(i), where + QStringLiteral(" item"));
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            check(e->placeholderText(), where);
+        else if (auto *v = qobject_cast<QAbstractItemView *>(w); v && !qobject_cast<QHeaderView *>(w))
+            readModel(v, where);
+        if (auto *fd = qobject_cast<QFileDialog *>(w))
+            for (const QString &filter : fd->nameFilters())
+                check(filter.section(QStringLiteral(" ("), 0, 0), where + QStringLiteral(" file type"));
+    }
+};
