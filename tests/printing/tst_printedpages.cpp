@@ -183,10 +183,13 @@ private slots:
         QVERIFY(d.open(design));
         if (twoByTwo)
             d.cropToTwoByTwo();
-        d.prepare(widthMm, heightMm, [&](LayoutOptions &lo, DesignPageOptions &) {
+        // The chart's symbols and grid play no part here; without them the rows run faster.
+        d.probe.doc->PrintSettings.symbolSize = 0;
+        d.prepare(widthMm, heightMm, [&](LayoutOptions &lo, DesignPageOptions &po) {
             lo.position = TLegendPosition(position);
             lo.keysWithNames = true;
             lo.simpleLegend = false;
+            po.printGrid = po.printSymbols = false;
         });
         QString problem;
         QVERIFY2(d.run(&problem), qPrintable(problem));
