@@ -85,10 +85,15 @@ QSize FitExportSizeToLayout(const LayoutOptions &o, int thickLines)
         TPreview layout;
         if (!layout.calc(probe).isEmpty())
             return ExportNoLayout;
+        // Only pages with design cells count: legend pages beside or below
+        // and the extra pages are as many at any size, and would keep the
+        // search going to the limit.
         QPoint n(0, 0);
         for (auto it = layout.mypages.cbegin(); it != layout.mypages.cend(); ++it) {
-            n.rx() += it.key().y() == 0 ? 1 : 0;
-            n.ry() += it.key().x() == 0 ? 1 : 0;
+            if (it->cellsX < 1 || it->cellsY < 1)
+                continue;
+            n.rx() += it->cellYFirst == 0 && it->PrintStitches != psBackStitchOnly ? 1 : 0;
+            n.ry() += it->cellXFirst == 0 ? 1 : 0;
         }
         return n;
     });

@@ -40,7 +40,10 @@ QSize FitExportSize(const ExportFitInput &in, const ExportPageCount &count, int 
 
 struct LayoutOptions;
 // The fit for the page pictures of a layout's options (design size, cell
-// size, border, legend, back stitches): each step is a full layout pass.
+// size, border, legend, back stitches): each step is a full layout pass,
+// counting the pages that show design cells (columns: those with the
+// design's first row; rows: those with its first column, back-stitch copies
+// included).
 QSize FitExportSizeToLayout(const LayoutOptions &o, int thickLines);
 
 // "=12 Mpx", "=6.00 Mpx"; ">535 Mpx!" with tooLarge set above 535.

@@ -72,6 +72,8 @@ private slots:
         // wide like the rows under the design.
         QTest::newRow("overflow below")
             << page(50, 130, 100) << "1:(0,0)k2c0x0..49y0..129keys0 2:(0,1)k2c39x0..0y0..0keys1 3:(0,2)k2c11x0..0y0..0keys1";
+        // Room beside the design: the 10 colours in one legend column there.
+        QTest::newRow("beside") << page(20, 50, 10, pRight) << "1:(0,0)k2c1x0..19y0..49keys1";
         // No room beside the design: 3 legend columns go right, 2 per page.
         QTest::newRow("overflow right")
             << page(80, 50, 100, pRight)

@@ -183,10 +183,13 @@ private slots:
         QVERIFY(d.open(design));
         if (twoByTwo)
             d.cropToTwoByTwo();
-        d.prepare(widthMm, heightMm, [&](LayoutOptions &lo, DesignPageOptions &) {
+        // The chart's symbols and grid play no part here; without them the rows run faster.
+        d.probe.doc->PrintSettings.symbolSize = 0;
+        d.prepare(widthMm, heightMm, [&](LayoutOptions &lo, DesignPageOptions &po) {
             lo.position = TLegendPosition(position);
             lo.keysWithNames = true;
             lo.simpleLegend = false;
+            po.printGrid = po.printSymbols = false;
         });
         QString problem;
         QVERIFY2(d.run(&problem), qPrintable(problem));
@@ -599,9 +602,10 @@ private slots:
         QTest::addColumn<int>("cellsH");
         QTest::addColumn<int>("position");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("40 x 4") << 40 << 4 << int(pBottom) << QSize(0, 0);
-        QTest::newRow("2 x 2") << 2 << 2 << int(pBottom) << QSize(0, 0);
-        QTest::newRow("300 x 300") << 300 << 300 << int(pBottom) << QSize(0, 0);
+        QTest::newRow("40 x 4") << 40 << 4 << int(pBottom) << QSize(1439, 713);
+        QTest::newRow("2 x 2") << 2 << 2 << int(pBottom) << QSize(313, 653);
+        QTest::newRow("300 x 300") << 300 << 300 << int(pBottom) << QSize(9239, 9593);
+        QTest::newRow("90 x 90, legend right") << 90 << 90 << int(pRight) << QSize(0, 0);
         QTest::newRow("1 x 1, legend right") << 1 << 1 << int(pRight) << QSize(0, 0);
         QTest::newRow("4 x 40, legend right") << 4 << 40 << int(pRight) << QSize(0, 0);
         QTest::newRow("3200 x 3200: at the side limit") << 3200 << 3200 << int(pBottom) << QSize(10000, 10000);
@@ -639,10 +643,15 @@ private slots:
             columns += it.key().y() == 0 && it->cellsX > 0 ? 1 : 0;
             rows += it.key().x() == 0 && it->cellsY > 0 ? 1 : 0;
         }
-        if (fitted.width() < 10000)
+        // Below the limit the pictures are no larger than the design needs.
+        if (cellsW * 30 < 9000) {
             QCOMPARE(columns, 1);
-        if (fitted.height() < 10000)
+            QVERIFY(fitted.width() < cellsW * 30 + 1000);
+        }
+        if (cellsH * 30 < 9000) {
             QCOMPARE(rows, 1);
+            QVERIFY(fitted.height() < cellsH * 30 + 1000);
+        }
         // Three pixels narrower no longer holds the width (the closing thick line aside).
         if (fitted.width() < 10000 && fitted.width() - 3 - 1 >= 350) {
             at.exportWidth = fitted.width() - 3 - 1;
