@@ -201,6 +201,11 @@ private slots:
             << "service" << 307 << "Error: The service redirected the request to another address" << false << 0;
         QTest::newRow("service 302 to another host")
             << "service" << 302 << "Error: The service redirected the request to another address" << false << 0;
+        QTest::newRow("service 300 to another host")
+            << "service" << 300 << "Error: The service redirected the request to another address" << false << 0;
+        // An error status with an address is an error, not a redirection.
+        QTest::newRow("service 400 with an address")
+            << "service" << 400 << "Error: Error transferring" << false << 0;
         QTest::newRow("service 307 to plain http by name")
             << "service-name" << 307 << "Error: The service redirected the request to another address" << false << 0;
         QTest::newRow("picture 302 to another loopback host")

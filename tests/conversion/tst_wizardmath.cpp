@@ -221,6 +221,8 @@ private slots:
                                                           << QPointF(20, 0) << free << QRectF(20, 100, 80, 200);
         QTest::newRow("free onto the other edge") << QRectF(100, 100, 300, 200) << int(HandleRight)
                                                   << QPointF(100, 0) << free << QRectF(100, 100, 1, 200);
+        QTest::newRow("free bottom onto the top") << QRectF(100, 100, 300, 200) << int(HandleBottom)
+                                                  << QPointF(0, 100) << free << QRectF(100, 100, 300, 1);
         QTest::newRow("free beyond the picture") << QRectF(100, 100, 300, 200) << int(HandleRight | HandleTop)
                                                  << QPointF(1500, -30) << free << QRectF(100, 0, 900, 300);
     }
