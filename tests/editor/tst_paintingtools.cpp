@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Hooks : ChartViewHooks {
+struct Hooks : DesignViewHooks {
     bool visible = true;
     bool backStitchesVisible() const override { return visible; }
 };
