@@ -576,6 +576,13 @@ private slots:
         QVERIFY(r.error.isEmpty());
         QCOMPARE(calls, 2);
         QVERIFY(QDir(d.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        // Stopped after the last row, before the workbook is put in place.
+        const LegendXlsxResult late = WriteLegendXlsx(file, rows, true, QString(), [&](int done) {
+            return done < int(rows.size());
+        });
+        QVERIFY(late.aborted);
+        QVERIFY(late.error.isEmpty());
+        QVERIFY(QDir(d.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
         const LegendXlsxResult bad = WriteLegendXlsx(d.filePath(QStringLiteral("missing/legend.xlsx")), rows, true, QString());
         QVERIFY(!bad.error.isEmpty());
         QVERIFY(!bad.aborted);
