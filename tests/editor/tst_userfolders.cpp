@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -18,7 +19,9 @@
 #include "document/settings/cmykfile.h"
 #include "document/symbols/characterscatalogue.h"
 #include "document/ui/charactersform.h"
+#include "conversion/ui/wizardform.h"
 #include "editor/mainfixture.h"
+#include "editor/ui/designsettingsform.h"
 #include "editor/ui/libraryform.h"
 #include "editor/ui/mainactions.h"
 #include "editor/ui/rhodeseditorform.h"
@@ -178,6 +181,11 @@ private slots:
         QVERIFY(StitchDoc->ColorPalettes.contains(QStringLiteral("Mine v1.0")));  // wizard, design settings
         const QStringList offered = GetListOfAvailablePalettes(StitchDoc->PalettesFolders());  // general settings
         QCOMPARE(offered, QStringList({QStringLiteral("Mine v1.0"), QStringLiteral("Test Cotton v1.0")}));
+        TFTemplateSettings designSettings(f->w.get());
+        designSettings.FormShow(50, 50, false);
+        QVERIFY(designSettings.ComboPalette->findText(QStringLiteral("Mine v1.0")) >= 0);
+        TFWizzard wizard(QImage(8, 8, QImage::Format_RGB32), false, f->w.get());
+        QVERIFY(wizard.ComboPalettes->findText(QStringLiteral("Mine v1.0")) >= 0);
         const PaletteListing chooser = ReadPaletteListing(StitchDoc->PalettesFolders());
         QCOMPARE(chooser.rows.size(), 2);
         QCOMPARE(chooser.rows.first().fileName, QStringLiteral("Mine.json"));

@@ -180,7 +180,7 @@ private slots:
     }
 
     // New palette ...: an entry added, Save goes through the chooser and tells
-    // that the palette comes at the next start.
+    // that the palette is offered at once.
     void newPaletteFromMainWindow()
     {
         bool done = false;
@@ -211,8 +211,7 @@ private slots:
         });
         f->w->commands().action(QStringLiteral("MenuNewPalette"))->trigger();
         QVERIFY(done);
-        QCOMPARE(answers.messages, (QStringList{QStringLiteral("Palette saved successfully"),
-                                                QStringLiteral("Palette will be available next time you start the program")}));
+        QCOMPARE(answers.messages, QStringList{QStringLiteral("Palette saved successfully")});
         const TPaletteDocument doc = readPalette(userPalettes() + QStringLiteral("/Mine.json"));
         QVERIFY(!QFile::exists(palettes() + QStringLiteral("/Mine.json")));
         QVERIFY(StitchDoc->ColorPalettes.contains(QStringLiteral("Mine v1.0")));  // offered at once

@@ -310,7 +310,6 @@ void TFPaletteEditor::showEvent(QShowEvent *e)
     TTranslationManagerVcl::Instance()->TranslateUI(this);
     messageNotValidInteger = trPal(QStringLiteral("Not a valid number"));
     messagePaletteSaved = trPal(QStringLiteral("Palette saved successfully"));
-    messagePaletteNextTime = trPal(QStringLiteral("Palette will be available next time you start the program"));
     messagePaletteChangedSave = trPal(QStringLiteral("Palette was changed. Save it now?"));
     messageNewPalette = trPal(QStringLiteral("New Palette"));
     messagePaletteEmpty = trPal(QStringLiteral("Palette is empty"));
@@ -564,9 +563,8 @@ bool TFPaletteEditor::saveWithMessages(bool alwaysAsk)
         palettePrompts().error(this, e.message());
         return false;
     }
+    // A saved palette is offered at once in every palette list: no "next start" note.
     palettePrompts().message(this, messagePaletteSaved);
-    if (!wasSaved)
-        palettePrompts().message(this, messagePaletteNextTime);
     model.markSaved();
     UpdateMoveButtonsAndFiltersEnabled();
     return true;

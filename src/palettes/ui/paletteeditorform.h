@@ -116,7 +116,7 @@ public:
     // The capture of a screen area: the screen-area picker (ScreenAreaCapture).
     std::function<QImage()> captureScreen;
 
-    QString messagePaletteSaved, messagePaletteNextTime, messagePaletteChangedSave, messageNewPalette,
+    QString messagePaletteSaved, messagePaletteChangedSave, messageNewPalette,
         messagePaletteEmpty, messageNotValidInteger;
 
     // Draws one list cell (the grid's delegate calls it).
