@@ -269,7 +269,7 @@ private slots:
         TFMain &w = *f.w;
         RhodesCatalogue = {shape("A ORIGINAL", true), shape("B MINE", false)};
         CurrentRhode = RhodesCatalogue[1];
-        const QString file = RhodesCataloguePath(StitchDoc->RhodesPath);
+        const QString file = RhodesCataloguePath(StitchDoc->RhodesFolders().user);
         auto written = [&] { return QFileInfo::exists(file); };
         auto esc = [](QWidget *to) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -200,9 +200,17 @@ private slots:
         QVERIFY(QFile::exists(user("library/rose.vmc")));
         QCOMPARE(motiflib::ListMotifs(StitchDoc->LibraryFolders()), QStringList{QStringLiteral("rose.vmc")});
 
-        // The Rhodes catalogue after an edit.
-        f->w->runRhodesEditor = [](TFRhodesEditor &e) {
+        // The Rhodes catalogue after an edit: a shape of the user's own removed.
+        auto mine = std::make_shared<TRhode>();
+        mine->name = QStringLiteral("MINE");
+        mine->width = mine->height = 2;
+        mine->stitches = {{QPoint(0, 0), QPoint(4, 4), TColor(), 0}};
+        RhodesCatalogue.append(mine);
+        f->w->runRhodesEditor = [mine](TFRhodesEditor &e) {
             e.show();
+            e.selectShape(mine);
+            e.confirmDelete = [](const QString &) { return true; };
+            e.actDeleteExecute();
             e.Button1Click();
         };
         run(QStringLiteral("Rhodeseditor1"));

@@ -213,10 +213,12 @@ private slots:
         else
             QCOMPARE(g.top(), area.top());
         // A place the user gives it is kept when it comes back.
-        tool->move(area.topLeft() + QPoint(5, 7));
+        // (A tool taller than the screen can only sit at its top edge.)
+        const QPoint place = area.topLeft() + QPoint(5, g.height() < area.height() ? 7 : 0);
+        tool->move(place);
         tool->close();
         run(QStringLiteral("speedBtnColorReplace"));
-        QCOMPARE(tool->pos(), area.topLeft() + QPoint(5, 7));
+        QCOMPARE(tool->pos(), place);
     }
 
     void autoReduceDisabledWithElements()

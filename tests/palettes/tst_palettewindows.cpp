@@ -121,6 +121,8 @@ private:
     QString testPalette() const { return palettes() + QStringLiteral("/Test Cotton.json"); }
     // Where saved palettes and exports go: the user's palettes folder.
     QString userPalettes() const { return f->userData() + QStringLiteral("/palettes"); }
+    // Saving the shipped palette writes the user's copy.
+    QString userTestPalette() const { return userPalettes() + QStringLiteral("/Test Cotton.json"); }
 
 private slots:
     void init()
@@ -250,6 +252,7 @@ private slots:
                 QCOMPARE(answers.messages.last(),
                          QStringLiteral("A color with the same Color Order Number and Series already exists."));
                 QCOMPARE(fileBytes(testPalette()), before);
+                QVERIFY(!QFile::exists(userTestPalette()));
 
                 e->ENumber->setText(QStringLiteral("302a"));
                 (byExit ? e->BExit : e->BSave)->click();
@@ -268,7 +271,7 @@ private slots:
         // The duplicate kept its symbol: the question was asked and answered Yes.
         QVERIFY(answers.questions.contains(
             QStringLiteral("The Symbol+Variant combination is already in use, continue anyway?")));
-        const TPaletteDocument doc = readPalette(testPalette());
+        const TPaletteDocument doc = readPalette(userTestPalette());
         QCOMPARE(doc.entries.size(), 7);
         QCOMPARE(doc.entries[2].colorID, QStringLiteral("302"));
         QCOMPARE(doc.entries[3].colorID, QStringLiteral("302a"));
@@ -298,7 +301,7 @@ private slots:
         QVERIFY(done);
         QCOMPARE(answers.questions.first(), QStringLiteral("Palette was changed. Save it now?"));
         QVERIFY(answers.messages.isEmpty());  // the Yes path saves quietly
-        const TPaletteDocument doc = readPalette(testPalette());
+        const TPaletteDocument doc = readPalette(userTestPalette());
         QCOMPARE(doc.entries.size(), 6);
         QCOMPARE(doc.entries[1].colorNameDE, QStringLiteral("Grasgrün"));
     }
