@@ -33,6 +33,16 @@
 #include "editor/ui/mainactions.h"
 #include "editor/ui/mainform.h"
 
+// The free format, 40 cells wide, on to the colour page.
+void toColourPage(TFWizzard &w)
+{
+    w.RbWizFormatFree->setChecked(true);
+    w.BitBtnNextClick();
+    w.BitBtnNextClick();
+    w.EWidth->setValue(40);
+    w.BitBtnNextClick();
+}
+
 class TestConversionWizard : public QObject {
     Q_OBJECT
 private slots:
@@ -144,11 +154,7 @@ private slots:
         f.w->answerQuestion = [](const QString &) { return YesNoCancel::No; };
         QImage fullMapping, onEntry;
         RunConversionWizard = [&](TFWizzard &w) {
-            w.RbWizFormatFree->setChecked(true);
-            w.BitBtnNextClick();
-            w.BitBtnNextClick();
-            w.EWidth->setValue(40);
-            w.BitBtnNextClick();
+            toColourPage(w);
             [&] {
                 QCOMPARE(w.Step(), 4);
                 QVERIFY(!w.colorUpdateRunning());
@@ -200,11 +206,7 @@ private slots:
 
         // Finish at once: the full mapping becomes the design.
         RunConversionWizard = [&](TFWizzard &w) {
-            w.RbWizFormatFree->setChecked(true);
-            w.BitBtnNextClick();
-            w.BitBtnNextClick();
-            w.EWidth->setValue(40);
-            w.BitBtnNextClick();
+            toColourPage(w);
             w.BitBtnNextClick();
             return w.result() == QDialog::Accepted;
         };

@@ -67,6 +67,16 @@ struct Session {
         w.ImageMouseUp(px, py);
     }
     void cell(int x, int y) { click(x * cw() + cw() / 2, y * ch() + ch() / 2); }
+    // The insert tool: three columns before the clicked cell's column, confirmed.
+    void insertThreeColumnsAt(int x, int y)
+    {
+        tool(modDraw);
+        w.askInsert = [] { return true; };
+        w.clickTools().options.insertType = itColumn;
+        w.clickTools().options.insertCount = 3;
+        w.ButtonInsertClick();
+        cell(x, y);
+    }
     void half(int x, int y) { click(x * cw() / 2, y * ch() / 2); }
     quint32 at(int x, int y) const { return w.design().FinalBitmap.at(x, y); }
     static quint32 cellOf(int i) { return KeyToCell(MainFixture::key(i)); }
@@ -336,12 +346,7 @@ const std::vector<ToolCase> &toolCases()
              right->color = left->color = KeyColor(MainFixture::key(1));
              s.w.design().RhodeAdd(right, false);
              s.w.design().RhodeAdd(left, false);
-             s.tool(modDraw);
-             s.w.askInsert = [] { return true; };
-             s.w.clickTools().options.insertType = itColumn;
-             s.w.clickTools().options.insertCount = 3;
-             s.w.ButtonInsertClick();
-             s.cell(1, 5);
+             s.insertThreeColumnsAt(1, 5);
          },
          [](Session &s) {
              const QList<TBackStitch> &moved = s.w.design().DesignRhodes[0]->stitches;
@@ -360,12 +365,7 @@ const std::vector<ToolCase> &toolCases()
              s.w.design().backStitchesAdd({QPoint(2, 0), QPoint(2, 4), KeyColor(MainFixture::key(0)), 0}, false);
              s.w.design().backStitchesAdd({QPoint(0, 6), QPoint(8, 6), KeyColor(MainFixture::key(0)), 1}, false);
              s.w.design().frenchKnotAdd({QPoint(9, 9), KeyColor(MainFixture::key(0)), 0}, false);
-             s.tool(modDraw);
-             s.w.askInsert = [] { return true; };
-             s.w.clickTools().options.insertType = itColumn;
-             s.w.clickTools().options.insertCount = 3;
-             s.w.ButtonInsertClick();
-             s.cell(1, 5);
+             s.insertThreeColumnsAt(1, 5);
          },
          [](Session &s) {
              QCOMPARE(s.w.mode(), modDraw);
