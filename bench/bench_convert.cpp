@@ -4,12 +4,18 @@
 // -colors 40) and pngquant. A missing peer is reported and skipped.
 //
 //   bench_convert [thread-table.csv]
-//   bench_convert --pictures DIR   only writes the test pictures (in300.png, in1000.png)
+//   bench_convert --pictures DIR   only writes the test pictures (in300.png, in1000.png, photo1000.png)
+//
+// The pictures: two made here (a smooth gradient under noise, 300 and 1000
+// pixels square) and a real photograph enlarged to 1000 x 1000 (see
+// bench/pictures/README.md). Their distinct colours spread differently, and
+// the peers' colour caches, unlike the engine's searches, depend much on that.
 //
 // Each task is timed three ways: the engine inside this process, the probe
 // (convert_probe beside this program) as a whole process reading and
 // writing PNG files like the peers do, and each peer. The ratio is the
 // probe's process time over the peer's; below 1 the engine is faster.
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,6 +39,7 @@
 namespace {
 
 const char *const DefaultTable = VELMORA_SOURCE_DIR "/tools/data/dmc-stranded-cotton.csv";
+const char *const Photograph = VELMORA_SOURCE_DIR "/bench/pictures/astronaut.png";
 constexpr int Runs = 3;
 
 // A diagonal gradient under soft coloured blobs and a few hard-edged shapes,
@@ -73,6 +80,34 @@ QImage PhotoLike(int w, int h, quint32 seed)
         }
     }
     return img;
+}
+
+// The photograph enlarged to the benchmark's size: interpolation between
+// the pixels of a real photograph, so its colours lie as a photograph's do.
+QImage EnlargedPhotograph(int side)
+{
+    QImage photo(QString::fromUtf8(Photograph));
+    if (photo.isNull())
+        return photo;
+    QImage enlarged = photo.convertToFormat(QImage::Format_RGB888)
+                          .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                          .convertToFormat(QImage::Format_RGB888);
+    // Its sRGB profile stays behind: the peers read the pixels as sRGB anyway.
+    enlarged.setColorSpace(QColorSpace());
+    return enlarged;
+}
+
+struct Picture {
+    QString name;  // file name in the temporary folder, also shown
+    QImage image;
+};
+
+// Null images where the photograph cannot be read (reported by the caller).
+QList<Picture> Pictures()
+{
+    return {{QStringLiteral("in300.png"), PhotoLike(300, 300, 7400)},
+            {QStringLiteral("in1000.png"), PhotoLike(1000, 1000, 8100)},
+            {QStringLiteral("photo1000.png"), EnlargedPhotograph(1000)}};
 }
 
 int DistinctColors(const QImage &img)
@@ -159,9 +194,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], "--pictures") == 0) {
         // Lets the probe and the peers be run by hand on the very pictures timed here.
-        for (const int side : {300, 1000}) {
-            const QString file = QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("in%1.png").arg(side));
-            if (!PhotoLike(side, side, 7100 + quint32(side)).save(file)) {
+        for (const Picture &picture : Pictures()) {
+            const QString file = QDir(QString::fromLocal8Bit(argv[2])).filePath(picture.name);
+            if (!picture.image.save(file)) {
                 std::fprintf(stderr, "bench_convert: cannot write %s\n", qPrintable(file));
                 return 1;
             }
@@ -212,12 +247,17 @@ int main(int argc, char **argv)
     if (!probe.isEmpty())
         std::printf("probe process start-up alone (refused at once): %.1f ms\n", ProcessMs(probe, {}, 2));
 
-    for (const int side : {300, 1000}) {
-        const QImage picture = PhotoLike(side, side, 7100 + quint32(side));
-        const QString in = dir.filePath(QStringLiteral("in%1.png").arg(side));
+    for (const Picture &each : Pictures()) {
+        const QImage &picture = each.image;
+        if (picture.isNull()) {
+            std::printf("\n%s: cannot read %s, left out\n", qPrintable(each.name), Photograph);
+            continue;
+        }
+        const QString in = dir.filePath(each.name);
         const QString out = dir.filePath(QStringLiteral("out.png"));
         picture.save(in);
-        std::printf("\npicture %d x %d, %d distinct colours\n", side, side, DistinctColors(picture));
+        std::printf("\npicture %s, %d x %d, %d distinct colours\n", qPrintable(each.name), picture.width(),
+                    picture.height(), DistinctColors(picture));
         const auto probeMs = [&](const QStringList &args) {
             return ProcessMs(probe, QStringList{args[0], in, out} + args.mid(1));
         };
@@ -230,9 +270,7 @@ int main(int argc, char **argv)
                 QImage a = picture, b;
                 r.MapPictureToFullPalette(a, b, de);
             });
-            QStringList args{QStringLiteral("reduce"), QStringLiteral("--palette"), pal};
-            // All wished colours: the reduction keeps every mapped colour, so
-            // the probe's time is the full mapping plus the reduction's bookkeeping.
+            QStringList args{QStringLiteral("map"), QStringLiteral("--palette"), pal};
             if (de)
                 args << QStringLiteral("--de2000");
             Report(de ? "full mapping onto 454, CIEDE2000" : "full mapping onto 454, fast distance", de ? 0.25 : 0.5, ms,

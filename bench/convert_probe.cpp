@@ -3,6 +3,7 @@
 // and the whole process timed.
 //
 //   convert_probe quantize IN OUT.png --max N
+//   convert_probe map      IN OUT.png --palette PAL [--de2000]
 //   convert_probe dither   IN OUT.png --palette PAL [--method 1] [--strength 7] [--threshold 10] [--soft 1] [--de2000]
 //   convert_probe reduce   IN OUT.png --palette PAL [--wished N] [--method 0] [--strength 7] [--threshold 10]
 //                          [--soft 1] [--de2000] [--series M]
@@ -29,6 +30,7 @@ int Fail(const QString &message)
 
 const char *const Usage =
     "usage: convert_probe quantize IN OUT.png --max N\n"
+    "       convert_probe map IN OUT.png --palette PAL [--de2000]\n"
     "       convert_probe dither IN OUT.png --palette PAL [--method 1] [--strength 7] [--threshold 10] [--soft 1] "
     "[--de2000]\n"
     "       convert_probe reduce IN OUT.png --palette PAL [--wished N] [--method 0] [--strength 7] [--threshold 10] "
@@ -115,6 +117,8 @@ int main(int argc, char **argv)
     QStringList allowed;
     if (command == QLatin1String("quantize"))
         allowed = {QStringLiteral("--max")};
+    else if (command == QLatin1String("map"))
+        allowed = {QStringLiteral("--palette"), QStringLiteral("--de2000")};
     else if (command == QLatin1String("dither"))
         allowed = {QStringLiteral("--palette"), QStringLiteral("--method"), QStringLiteral("--strength"),
                    QStringLiteral("--threshold"), QStringLiteral("--soft"), QStringLiteral("--de2000")};
@@ -166,7 +170,12 @@ int main(int argc, char **argv)
         s.StrengthPosition = o.ints.value(QStringLiteral("--strength"), 7);
         s.ThresholdPosition = o.ints.value(QStringLiteral("--threshold"), 10);
         s.SoftenBrightDark = o.ints.value(QStringLiteral("--soft"), 1) == 1;
-        if (command == QLatin1String("dither")) {
+        if (command == QLatin1String("map")) {
+            // The full mapping the colour page shows on entry: every pixel
+            // to its nearest palette colour, as ImageMagick's +dither -remap.
+            result = reduction.ApplyFullMapping(picture, s);
+            extra = QStringLiteral(" largest distance %1").arg(reduction.MaxDeltaOfMappedColors, 0, 'f', 3);
+        } else if (command == QLatin1String("dither")) {
             // The dithering's threshold is measured against the largest
             // distance of the full mapping onto the same palette.
             QImage mapped;
@@ -190,7 +199,8 @@ int main(int argc, char **argv)
                         .arg(reduction.ReducedPalette.size())
                         .arg(reduction.MappedColorCounts.size());
         }
-        colours = int(reduction.ResultColorCounts.size());
+        colours = int(command == QLatin1String("map") ? reduction.MappedColorCounts.size()
+                                                       : reduction.ResultColorCounts.size());
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (!convertpng::WriteRgbPng(result, outPath, error))

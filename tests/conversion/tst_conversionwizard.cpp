@@ -267,6 +267,49 @@ private slots:
         QCOMPARE(user.readString(QStringLiteral("DefaultColorTable")), standard);
     }
 
+    // The crop page opens with the whole picture in view, also on the second
+    // conversion of a session after File > New (the save question comes
+    // between the file chooser and the wizard), and a Return on the page
+    // (typed into a box, or left over from the file chooser) keeps the fit.
+    void cropPageFitsOnEveryConversion()
+    {
+        MainFixture f;
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        const QString file = writeBlockPicture(f.path(QStringLiteral("blocks.png")), 640, 480);
+        f.w->askOpenFileName = [&](const QString &, const QString &) { return file; };
+        f.w->answerQuestion = [](const QString &) { return YesNoCancel::No; };
+        QList<double> zooms, fits;
+        QStringList labels;
+        RunConversionWizard = [&](TFWizzard &w) {
+            w.resize(1000, 700);
+            w.show();
+            if (!QTest::qWaitForWindowExposed(&w))
+                return false;
+            const QSize room = w.CropScroll->viewport()->size();
+            fits << std::min((room.width() - 8) / 640.0, (room.height() - 8) / 480.0);
+            QTest::keyClick(w.EditPlannedX, Qt::Key_Return);
+            QTest::keyClick(&w, Qt::Key_Return);
+            zooms << w.ImageSelection->zoom();
+            labels << w.LabelZoom->text() + QStringLiteral(" page %1").arg(w.Step());
+            toColourPage(w);
+            w.BitBtnNextClick();  // Finish
+            return w.result() == QDialog::Accepted;
+        };
+        f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        f.w->commands().action(QStringLiteral("MenuNew"))->trigger();
+        QCOMPARE(f.w->design().width(), 50);
+        f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(zooms.size(), 2);
+        QCOMPARE(zooms[0], fits[0]);
+        QCOMPARE(zooms[1], fits[1]);
+        QCOMPARE(zooms[1], zooms[0]);
+        const QString fitLabel = wizardmath::ZoomLabel(fits[0]);
+        QCOMPARE(labels, (QStringList{fitLabel + QStringLiteral(" page 1"), fitLabel + QStringLiteral(" page 1")}));
+        QCOMPARE(f.w->design().width(), 40);
+    }
+
     // Page 3 starts from the planned format; a fixed format crops to its aspect.
     void sizePageFollowsFormat()
     {

@@ -225,6 +225,57 @@ private slots:
         QCOMPARE(serial, fromMap);
     }
 
+    // The CIEDE2000 search stops each side of its lightness walk at the
+    // pair's own lightness weight: greys and near-greys (where lightness
+    // decides), very dark and very light colours (where the weight is
+    // largest) and colours of mid lightness (where it is smallest) all keep
+    // the plain walk's answer and distance, with or without a hint.
+    void lightnessWindowKeepsNearest_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("any colour") << 0;
+        QTest::newRow("near-greys") << 1;
+        QTest::newRow("very dark") << 2;
+        QTest::newRow("very light") << 3;
+        QTest::newRow("mid lightness") << 4;
+    }
+    void lightnessWindowKeepsNearest()
+    {
+        QFETCH(int, family);
+        QRandomGenerator rng(quint32(40 + family));
+        TColorList palette = threadLikePalette(rng, 454);
+        for (int v = 0; v < 256; v += 17)
+            palette.append(rgb(v, v, std::min(255, v + 3)));  // a grey ladder, as thread ranges have
+        const TNearestColorFinder finder(palette, TColorDistance::DE20);
+        const auto query = [&]() {
+            const int r = int(rng.bounded(256)), g = int(rng.bounded(256)), b = int(rng.bounded(256));
+            const int v = int(rng.bounded(256)), n = int(rng.bounded(9)) - 4;
+            switch (family) {
+            case 1:
+                return rgb(v, std::clamp(v + n, 0, 255), std::clamp(v - n / 2, 0, 255));
+            case 2:
+                return rgb(r / 6, g / 6, b / 6);
+            case 3:
+                return rgb(215 + r / 6, 215 + g / 6, 215 + b / 6);
+            case 4:
+                return rgb(90 + r / 3, 90 + g / 3, 90 + b / 3);
+            default:
+                return rgb(r, g, b);
+            }
+        };
+        int hint = -1;
+        for (int k = 0; k < 2500; ++k) {
+            const TColor c = query();
+            double expected, found, hinted;
+            const int i = bruteNearest(c, palette, TColorDistance::DE20, &expected);
+            QCOMPARE(finder.nearestIndex(c, &found), i);
+            QCOMPARE(found, expected);
+            QCOMPARE(finder.nearestIndex(c, &hinted, hint), i);
+            QCOMPARE(hinted, expected);
+            hint = i;
+        }
+    }
+
     void nearestSortedPadding()
     {
         const TColor c = rgb(100, 100, 100);

@@ -134,6 +134,13 @@ TFWizzard::TFWizzard(const QImage &Source, bool PixelArt, QWidget *parent) : QDi
     }
     fillLists();
     TTranslationManagerVcl::Instance()->TranslateUI(this);
+    // No button of the wizard is pressed by Return: a dialog's first push
+    // button would otherwise be its default, and on the crop page that is
+    // "Zoom in". A Return typed into a box, or one left over from the file
+    // chooser and the save question before the wizard, then zoomed the
+    // picture out of its fit by a step.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     updateFormat();
     setStep(1);
 }

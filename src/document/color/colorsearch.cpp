@@ -412,15 +412,11 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
     if (Hint >= 0)
         consider(Hint);
 
-    // SL grows with the distance of the pair's mean lightness from 50, so on
-    // each side its largest value lies at one end of the means still possible.
-    const double upSL = std::max(WeightSL(q.L), WeightSL((q.L + 100) / 2)) * (1 + 1e-9);
-    const double downSL = std::max(WeightSL(q.L), WeightSL(q.L / 2)) * (1 + 1e-9);
     const BoundTables &tables = BoundTables::Instance();
     // The largest rotation of a pair with this colour, by the other colour's hue sector.
     const double *sectorRotation = tables.SectorRotations(q.sectorFirst, q.sectorLast);
     // An entry that passes the cheap bounds is measured. The bounds take
-    // the lightness difference dl as their lightness term.
+    // dl, a lower bound of the pair's lightness term, as their lightness term.
     const auto visit = [&](const Entry &e, double dl, double bestSq) {
         if (e.index == Hint)
             return;
@@ -441,8 +437,7 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
         for (int s = e.sectorFirst; s <= e.sectorLast; ++s)
             rotation = std::max(rotation, sectorRotation[s % BoundTables::Sectors]);
         const double keep = 1 - tables.RC(0.75 * sum) * rotation / 2;
-        const double l = (e.L - q.L) * tables.InverseSL((q.L + e.L) / 2);
-        const bool rotationFar = keep * ab * BoundSafety > (bestSq - l * l * BoundSafety) * sc2;
+        const bool rotationFar = keep * ab * BoundSafety > (bestSq - dl * dl * BoundSafety) * sc2;
         // One branch for the three: which of them decides is hard to foresee.
         if (chromaFar | hueFar | rotationFar)
             return;
@@ -450,26 +445,33 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
             consider(e.index);
     };
     // Up the lightness, then down, from the colour's own lightness; each
-    // side stops at its first entry whose lightness difference alone
-    // exceeds the best distance: the later ones differ more. (Sweeping one
-    // side at a time keeps the loop predictable; the hint usually brings
-    // the best distance close to its end from the start.)
+    // side stops at its first entry whose lightness term alone exceeds the
+    // best distance: the later ones differ more. The term is the pair's own,
+    // |dL| / SL at the pair's mean lightness (read from the table, on the
+    // safe side), and its exact value only grows along each side: SL rises
+    // by less than 0.008 per unit of lightness, so |dL| / SL with |dL| <= 100
+    // and SL >= 1 still increases. (Taking the largest SL of the whole side
+    // instead, up to 1.37 times the pair's own for a colour of mid lightness,
+    // made the window that much wider. Sweeping one side at a time keeps the
+    // loop predictable; the hint usually brings the best distance close to
+    // its end from the start.)
+    const auto lightnessTerm = [&](const Entry &e) {
+        return std::abs(e.L - q.L) * tables.InverseSL((q.L + e.L) / 2);
+    };
     const qsizetype n = qsizetype(m_sorted.size());
     const qsizetype first = std::lower_bound(m_sorted.begin(), m_sorted.end(), q.L,
                                              [](const Entry &e, double v) { return e.key < v; })
                             - m_sorted.begin();
-    const double upScale = 1 / std::min(colorspace::MaxSL, upSL);
     for (qsizetype i = first; i < n; ++i) {
         const Entry &e = m_sorted[size_t(i)];
-        const double dl = (e.L - q.L) * upScale, bestSq = bestD * bestD;
+        const double dl = lightnessTerm(e), bestSq = bestD * bestD;
         if (dl * dl > bestSq)
             break;
         visit(e, dl, bestSq);
     }
-    const double downScale = 1 / std::min(colorspace::MaxSL, downSL);
     for (qsizetype i = first - 1; i >= 0; --i) {
         const Entry &e = m_sorted[size_t(i)];
-        const double dl = (q.L - e.L) * downScale, bestSq = bestD * bestD;
+        const double dl = lightnessTerm(e), bestSq = bestD * bestD;
         if (dl * dl > bestSq)
             break;
         visit(e, dl, bestSq);
