@@ -415,6 +415,10 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
     const BoundTables &tables = BoundTables::Instance();
     // The largest rotation of a pair with this colour, by the other colour's hue sector.
     const double *sectorRotation = tables.SectorRotations(q.sectorFirst, q.sectorLast);
+    // The rotation bound below with the largest rotation of any sector and
+    // the largest RC: for most colours, whose hue lies far from 275 deg, it
+    // already rules out most entries before their own sectors are read.
+    const double leastKeep = 1 - *std::max_element(sectorRotation, sectorRotation + BoundTables::Sectors);
     // An entry that passes the cheap bounds is measured. The bounds take
     // dl, a lower bound of the pair's lightness term, as their lightness term.
     const auto visit = [&](const Entry &e, double dl, double bestSq) {
@@ -425,6 +429,9 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
         const double da = e.A - q.A, db = e.B - q.B, ab = da * da + db * db;
         const double sum = q.C + e.C;
         const double sc = 1 + ChromaBoundSC * sum, sc2 = sc * sc;
+        const double rest = (bestSq - dl * dl * BoundSafety) * sc2;
+        if (leastKeep * ab * BoundSafety > rest)
+            return;
         const double room = bestSq - dl * dl;
         const bool chromaFar = ChromaBoundFactor * ab > room * sc2;
         const double cross = q.A * e.B - q.B * e.A, cc = q.C * e.C;
@@ -437,7 +444,7 @@ int TNearestColorFinder::nearestDE20(TColor Color, double *Distance, int Hint, b
         for (int s = e.sectorFirst; s <= e.sectorLast; ++s)
             rotation = std::max(rotation, sectorRotation[s % BoundTables::Sectors]);
         const double keep = 1 - tables.RC(0.75 * sum) * rotation / 2;
-        const bool rotationFar = keep * ab * BoundSafety > (bestSq - dl * dl * BoundSafety) * sc2;
+        const bool rotationFar = keep * ab * BoundSafety > rest;
         // One branch for the three: which of them decides is hard to foresee.
         if (chromaFar | hueFar | rotationFar)
             return;
