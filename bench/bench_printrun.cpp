@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "headless.h"
 #include "probedesign.h"
 #include "probeextras.h"
 
@@ -85,6 +86,7 @@ double timedRun(ProbeDesign &probe, const LayoutOptions &lo, const QList<TStitch
 
 int main(int argc, char **argv)
 {
+    DrawOffscreenUnlessChosen();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     QString design = QStringLiteral(VELMORA_SOURCE_DIR "/data/Examples/DMC/Alpine Lake.vmd");

@@ -41,6 +41,9 @@ public:
     virtual void progressStart(int pages) { Q_UNUSED(pages); }
     virtual void progressStep() {}
     virtual void progressEnd() {}
+    // Called now and then while the run waits for page pictures being
+    // encoded on the other cores, so that the windows can repaint.
+    virtual void progressWait() {}
     // Sub-progress of the elements of one design page (label empty: done).
     virtual void subProgress(const QString &label, int done, int total)
     {
