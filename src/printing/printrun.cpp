@@ -547,9 +547,21 @@ PrintRunResult Run::writePictures()
     QString error;
     if (!m_queue->wait(&error))
         throw std::runtime_error(error.toStdString());
-    for (int i = 0; i < names.size(); ++i)
-        if (!WritePictureFile(names[i], m_queue->bytes(i), &error))
-            throw std::runtime_error(error.toStdString());
+    // The files are written side by side (each waits for its disk); the
+    // failure of the lowest page is reported.
+    std::vector<QString> errors(size_t(names.size()));
+    std::vector<int> order(errors.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    const PagePictureQueue &queue = *m_queue;
+    QtConcurrent::blockingMap(order, [&names, &queue, &errors](int i) {
+        QString e;
+        if (!WritePictureFile(names[i], queue.bytes(i), &e))
+            errors[size_t(i)] = e.isEmpty() ? names[i] : e;
+    });
+    for (const QString &e : errors)
+        if (!e.isEmpty())
+            throw std::runtime_error(e.toStdString());
     return PrintRunResult::Done;
 }
 

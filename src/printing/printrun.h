@@ -34,6 +34,8 @@ struct PrintRunChoices {
 class PrintRunHost {
 public:
     virtual ~PrintRunHost() = default;
+    // Also called from the threads that draw page pictures while the run
+    // waits for them: it must only read.
     virtual QString translate(const QString &text) const { return text; }
     virtual void showMessage(const QString &text) = 0;
     // Asked once before page pictures would replace existing files; false keeps them.

@@ -346,7 +346,6 @@ private slots:
         QCOMPARE(a.exportTo(out.path()), PrintRunResult::Failed);
         QCOMPARE(a.host.messages, QStringList({QStringLiteral("Project was not printed")}));
         QVERIFY(QFileInfo(out.filePath(QStringLiteral("page05.png"))).isDir());
-        QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("page06.png"))));
     }
 };
 
