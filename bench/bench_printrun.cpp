@@ -4,10 +4,11 @@
 // file, once as PNG page pictures. Target: under 3 s for both of
 // "Alpine Lake" together.
 //   bench_printrun [DESIGN] [--runs N]
-// Measured on the shared eight-core build machine (load 6 to 13 from other
-// builds), single runs: 10.4 to 15.9 s while the page pictures were encoded
-// by Qt's PNG writer after the last page; 1.3 to 5.0 s (median 3.0 s, best
-// of three 1.1 to 1.5 s) with pages drawn and encoded on all cores.
+// Measured on the shared eight-core build machine while others built
+// (load 6 to 9), one run per process: 9.2 to 11.3 s (median 10.9 s) while
+// the pictures were encoded by Qt's PNG writer after the last page; 1.9 to
+// 2.4 s (median 2.0 s) with pages drawn and encoded on all cores. Best of
+// three: 6.6 to 8.3 s before, 0.8 to 1.3 s after.
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSettings>

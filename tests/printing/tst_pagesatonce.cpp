@@ -9,7 +9,9 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QSemaphore>
 #include <QThreadPool>
+#include <atomic>
 #include <QtTest>
 
 #include "../../bench/probedesign.h"
@@ -232,25 +234,104 @@ private slots:
         QVERIFY(queue.bytes(2).isEmpty());
     }
 
-    void poolHandsBackOnlyPagesNobodyHolds()
+    void poolHandsBackItsOwnPages()
     {
         PagePicturePool pool(40, 30, 254, 1);
         QImage first = pool.take();
         QCOMPARE(first.size(), QSize(40, 30));
+        QCOMPARE(first.format(), QImage::Format_RGB32);
         QCOMPARE(first.dotsPerMeterX(), 10000);
+        QCOMPARE(first.dotsPerMeterY(), 10000);
         const uchar *bits = first.constBits();
         first.fill(Qt::black);
         pool.give(std::move(first));
         QImage again = pool.take();
         QCOMPARE(again.constBits(), bits);
         QCOMPARE(again.pixel(39, 29), qRgb(255, 255, 255));
-        const QImage held = again;
-        pool.give(again);
-        QVERIFY(pool.take().constBits() != bits);
-        QImage other(41, 30, QImage::Format_RGB32);
-        const uchar *otherBits = other.constBits();
-        pool.give(std::move(other));
-        QVERIFY(pool.take().constBits() != otherBits);
+    }
+
+    void poolRefusesPagesNotItsOwn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"held elsewhere", "wider", "taller", "other format", "other resolution across",
+                                 "other resolution down", "beyond what it keeps"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void poolRefusesPagesNotItsOwn()
+    {
+        QFETCH(QString, kind);
+        PagePicturePool pool(40, 30, 254, 1);
+        QImage page = pool.take();
+        QImage holder;
+        if (kind == QLatin1String("held elsewhere"))
+            holder = page;
+        else if (kind == QLatin1String("wider"))
+            page = QImage(41, 30, QImage::Format_RGB32);
+        else if (kind == QLatin1String("taller"))
+            page = QImage(40, 31, QImage::Format_RGB32);
+        else if (kind == QLatin1String("other format"))
+            page = page.convertToFormat(QImage::Format_ARGB32);
+        else if (kind == QLatin1String("other resolution across"))
+            page.setDotsPerMeterX(9999);
+        else if (kind == QLatin1String("other resolution down"))
+            page.setDotsPerMeterY(9999);
+        else
+            pool.give(pool.take());  // fills the one place kept
+        if (page.dotsPerMeterX() != 9999 && page.dotsPerMeterY() != 9999 && page.size() != QSize(40, 30)) {
+            page.setDotsPerMeterX(10000);
+            page.setDotsPerMeterY(10000);
+        }
+        const uchar *bits = page.constBits();
+        pool.give(std::move(page));
+        QImage next = pool.take();
+        QVERIFY(next.constBits() != bits);
+        QCOMPARE(next.size(), QSize(40, 30));
+    }
+
+    void pagesHeldAtOnceStayUnderHalfAGigabyte_data()
+    {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<int>("held");
+        QTest::newRow("A4 at 300 dpi: one per thread") << QSize(2480, 3508) << 4;
+        QTest::newRow("900 x 900 mm at 300 dpi: one") << QSize(10630, 10630) << 1;
+        QTest::newRow("just under a third of it: three") << QSize(8192, 5461) << 3;
+        QTest::newRow("just over a third of it: two") << QSize(8192, 5462) << 2;
+        QTest::newRow("empty") << QSize(0, 0) << 4;
+    }
+    void pagesHeldAtOnceStayUnderHalfAGigabyte()
+    {
+        QFETCH(QSize, page);
+        QFETCH(int, held);
+        Threads threads(4);
+        QCOMPARE(PagesHeldAtOnce(page.width(), page.height()), held);
+    }
+
+    void cancelledQueueSkipsThePagesNotBegun()
+    {
+        Threads threads(1);
+        QSemaphore started, go;
+        std::atomic<int> encoded{0};
+        PagePictureQueue queue([&](QImage &page, QByteArray *bytes, QString *error) {
+            if (encoded++ == 0) {
+                started.release();
+                go.acquire();
+            }
+            *bytes = EncodePng(page, error);
+            return true;
+        }, nullptr, nullptr, 8);
+        for (int i = 0; i < 4; ++i) {
+            QImage page(8, 8, QImage::Format_RGB32);
+            page.fill(qRgb(i, i, i));
+            queue.add(page);
+        }
+        started.acquire();
+        queue.cancel();
+        go.release();
+        QVERIFY(queue.wait(nullptr));
+        QCOMPARE(encoded.load(), 1);
+        QCOMPARE(decoded(queue.bytes(0)).pixel(0, 0), qRgb(0, 0, 0));
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(queue.bytes(i).isEmpty());
     }
 
     void stitchStepsPagesDrawnAloneLookAsInTheWholeList()
