@@ -2,12 +2,12 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <vector>
 
 #include "document/base/numeric.h"
+#include "preview/picturewriter.h"
+#include "printing/pagepicturefiles.h"
 
 TColor GrayOf(TColor c)
 {
@@ -83,37 +83,12 @@ bool ClipLineToRectInPlace(QPoint &p0, QPoint &p1, int left, int top, int right,
 
 bool SavePagePicture(const QString &fileName, const QImage &picture, int dpi, int quality, QString *error)
 {
-    const QString ext = QFileInfo(fileName).suffix().toLower();
-    QByteArray format;
-    if (ext == QLatin1String("bmp"))
-        format = "bmp";
-    else if (ext == QLatin1String("png"))
-        format = "png";
-    else if (ext == QLatin1String("tif") || ext == QLatin1String("tiff"))
-        format = "tiff";
-    else if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
-        format = "jpeg";
-    else
+    const QString suffix = QFileInfo(fileName).suffix();
+    const QByteArray format = GetEncoderForExtension(suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+    if (format.isEmpty())
         return false;
-    QImage copy = picture;
-    const int dpm = num::RoundInt(dpi / 0.0254);
-    copy.setDotsPerMeterX(dpm);
-    copy.setDotsPerMeterY(dpm);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    QImageWriter writer(&file, format);
-    if (format == "jpeg" && quality >= 1 && quality <= 100)
-        writer.setQuality(quality);
-    if (!writer.write(copy) || !file.commit()) {
-        if (error)
-            *error = writer.errorString();
-        return false;
-    }
-    return true;
+    const QByteArray bytes = EncodePagePicture(picture, format, dpi, quality, error);
+    return !bytes.isEmpty() && WritePictureFile(fileName, bytes, error);
 }
 
 QImage ScaleBitmapNearest(const QImage &picture, int factor)

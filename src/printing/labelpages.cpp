@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <limits>
 
 #include "document/base/numeric.h"
 #include "document/object/stitch.h"
@@ -112,13 +113,32 @@ struct StitchListCursor {
 
 }  // namespace
 
-void PrintStitchList(PrintContext &ctx)
+void PrintStitchList(PrintContext &ctx) { PrintStitchListPages(ctx, 0, std::numeric_limits<int>::max()); }
+
+int StitchListPageCount(const PrintContext &ctx)
 {
-    if (!ctx.options.stitchList || (!ctx.canvas && !ctx.newPage) || !ctx.layout || !ctx.doc)
-        return;
+    PrintContext counting = ctx;
+    counting.step = nullptr;
+    return PrintStitchListPages(counting, 0, 0);
+}
+
+int PrintStitchListPages(PrintContext &ctx, int firstPage, int pageCount)
+{
+    if (!ctx.options.stitchList || !ctx.layout || !ctx.doc)
+        return 0;
+    // Where each entry goes is counted alike for every page; only the pages
+    // asked for are drawn, so that pages can be drawn apart.
+    const int lastPage =
+        pageCount <= 0 ? -1 : firstPage + std::min(pageCount - 1, std::numeric_limits<int>::max() - firstPage);
+    int listPage = 0;
+    auto drawn = [&] { return listPage >= firstPage && listPage <= lastPage; };
+    if (drawn() && !ctx.canvas && !ctx.newPage)
+        return 0;
     const TPreview &l = *ctx.layout;
-    ctx.ensureBlankPage();
-    ctx.pageReady = false;
+    if (drawn()) {
+        ctx.ensureBlankPage();
+        ctx.pageReady = false;
+    }
     StitchListCursor k;
     k.page = 0;
     bool first = true;
@@ -127,12 +147,14 @@ void PrintStitchList(PrintContext &ctx)
             k.page = p.pageNum;
             first = false;
         }
-    otherPagesFurniture(ctx, k.page);
-    QPainter *c = ctx.canvas;
-    c->setFont(DirectPointFont(ctx, QStringLiteral("Arial"), 14));
-    c->setPen(Qt::black);
+    QPainter *c = drawn() ? ctx.canvas : nullptr;
     k.y0 = l.borderTop + l.LogoHeightPrevPx;
-    TextAt(*c, l.borderLeft, k.y0, QStringLiteral("Stitch Steps List"));
+    if (c) {
+        otherPagesFurniture(ctx, k.page);
+        c->setFont(DirectPointFont(ctx, QStringLiteral("Arial"), 14));
+        c->setPen(Qt::black);
+        TextAt(*c, l.borderLeft, k.y0, QStringLiteral("Stitch Steps List"));
+    }
     const int firstLine = RoundInt(k.y0 + 10 * l.pixelsPerMmY);
     k.x = l.borderLeft;
     k.y = firstLine;
@@ -149,11 +171,20 @@ void PrintStitchList(PrintContext &ctx)
         if (k.column > columns - 1) {
             k.x = l.borderLeft;
             k.column = 0;
-            if (ctx.newPage) {
+            ++listPage;
+            ++k.page;
+            if (!drawn()) {
+                c = nullptr;
+                return;
+            }
+            if (listPage == firstPage) {
+                ctx.ensureBlankPage();
+                ctx.pageReady = false;
+                c = ctx.canvas;
+            } else if (ctx.newPage) {
                 c = &ctx.newPage();
                 ctx.canvas = c;
             }
-            ++k.page;
             otherPagesFurniture(ctx, k.page);
         }
     };
@@ -161,17 +192,26 @@ void PrintStitchList(PrintContext &ctx)
     const int symbolHeight = std::max(1, l.keyHeightPx - RoundInt(2 * l.pixelsPerMmX));
     QString symbolFamily = QStringLiteral("BrandelArtSymbols200");
     for (const TStitchListItem &item : ctx.stitchSteps) {
-        if (ctx.step)
+        if (ctx.step && c)
             ctx.step();
         if (item.Row != lastRow) {
-            c->setFont(DirectPointFont(ctx, QStringLiteral("Arial"), 10, true));
-            c->setPen(QColor(0, 0, 255));
-            TextAt(*c, l.borderLeft + k.column * l.keyWidthPx, k.y,
-                   ctx.tr(QStringLiteral("Row %1")).arg(item.Row));
+            if (c) {
+                c->setFont(DirectPointFont(ctx, QStringLiteral("Arial"), 10, true));
+                c->setPen(QColor(0, 0, 255));
+                TextAt(*c, l.borderLeft + k.column * l.keyWidthPx, k.y,
+                       ctx.tr(QStringLiteral("Row %1")).arg(item.Row));
+            }
             k.y += l.keyHeightPx;
             ++k.lines;
             lastRow = item.Row;
             columnCheck();
+        }
+        if (!c) {
+            // Only the place is counted on the pages not drawn.
+            k.y += l.keyHeightPx;
+            ++k.lines;
+            columnCheck();
+            continue;
         }
         c->setFont(body);
         c->setPen(Qt::black);
@@ -219,4 +259,5 @@ void PrintStitchList(PrintContext &ctx)
         ++k.lines;
         columnCheck();
     }
+    return listPage + 1;
 }

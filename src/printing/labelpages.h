@@ -5,6 +5,13 @@
 #include "printing/printcontext.h"
 
 void PrintStitchList(PrintContext &ctx);
+// Pages firstPage to firstPage + pageCount - 1 of the stitch steps list
+// (0-based), the first of them on the current page when that is blank;
+// returns how many pages the whole list takes. Each page drawn looks as it
+// does in the whole list.
+int PrintStitchListPages(PrintContext &ctx, int firstPage, int pageCount);
+// How many pages the stitch steps list takes; draws nothing.
+int StitchListPageCount(const PrintContext &ctx);
 void PrintLabels(PrintContext &ctx);
 void PrintColorSeriesMap(PrintContext &ctx);
 

@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 
 #include "document/base/numeric.h"
+#include "printing/pagepicturefiles.h"
 
 void PageTarget::clearPage(QPainter &p, int width, int height)
 {
@@ -33,10 +34,9 @@ bool PicturePageTarget::flush(QString *error)
 
 QImage PicturePageTarget::blankPage() const
 {
-    QImage image(m_width, m_height, QImage::Format_RGB32);
-    const int dpm = num::RoundInt(m_dpi / 0.0254);
-    image.setDotsPerMeterX(dpm);
-    image.setDotsPerMeterY(dpm);
+    if (m_pool)
+        return m_pool->take();
+    QImage image = NewPagePicture(m_width, m_height, num::RoundInt(m_dpi / 0.0254));
     image.fill(Qt::white);
     return image;
 }
@@ -52,13 +52,15 @@ QPainter &PicturePageTarget::newPage()
     return *m_painter;
 }
 
-bool PicturePageTarget::insertPages(const std::vector<QImage> &pages, QString *error)
+bool PicturePageTarget::insertPages(std::vector<QImage> pages, QString *error)
 {
     // The current page keeps the last index: the inserted ones go before it.
     const int first = std::max(0, m_pages - (m_painter ? 1 : 0));
     bool ok = true;
-    for (size_t i = 0; i < pages.size() && ok; ++i)
+    for (size_t i = 0; i < pages.size() && ok; ++i) {
         ok = !m_sink || m_sink(pages[i], first + int(i), error);
+        pages[i] = QImage();  // the sink may keep the only copy
+    }
     m_pages += int(pages.size());
     return ok;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPdfWriter;
+class PagePicturePool;
 
 class PageTarget {
 public:
@@ -42,9 +43,12 @@ public:
     bool finish(QString *error) override;
     // Hands pictures drawn elsewhere to the sink as the next pages, in their
     // order; the current page, which must still be blank, follows them.
-    bool insertPages(const std::vector<QImage> &pages, QString *error);
+    bool insertPages(std::vector<QImage> pages, QString *error);
     // A blank white page of this target's size and resolution.
     QImage blankPage() const;
+    QSize blankPageSize() const { return QSize(m_width, m_height); }
+    // New pages come from pool (of this target's size and resolution) when set.
+    void setPool(PagePicturePool *pool) { m_pool = pool; }
 
 private:
     bool flush(QString *error);
@@ -53,6 +57,7 @@ private:
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
     QString m_error;
+    PagePicturePool *m_pool = nullptr;
 };
 
 // A PDF whose pages are width x height pixels at dpi.

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 #include <QPainter>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <exception>
 #include <stdexcept>
@@ -16,6 +16,7 @@
 #include "printing/labelpages.h"
 #include "printing/legendcells.h"
 #include "printing/legendblocks.h"
+#include "printing/pagepicturefiles.h"
 #include "printing/pagepictures.h"
 #include "printing/pagetarget.h"
 #include "printing/titlepages.h"
@@ -69,10 +70,22 @@ bool DesignFrameFits(QPoint extent, bool backStitchesSeparate, bool hasBackLayer
     return extent.y() <= allowedRows && extent.x() < 2;
 }
 
+namespace {
+
+// Extension and picture format of each image type (0 JPEG, 1 BMP, 2 PNG, 3 TIFF).
+struct PictureType {
+    const char *extension;
+    const char *format;
+};
+constexpr PictureType kPictureTypes[] = {{".jpeg", "jpeg"}, {".bmp", "bmp"}, {".png", "png"}, {".tiff", "tiff"}};
+
+bool knownPictureType(int imageType) { return imageType >= 0 && imageType < int(std::size(kPictureTypes)); }
+
+}  // namespace
+
 QStringList ExportFileNames(const QString &folder, const QString &pattern, int n, bool designOnly, int imageType)
 {
-    static const char *const extensions[] = {".jpeg", ".bmp", ".png", ".tiff"};
-    if (imageType < 0 || imageType > 3)
+    if (!knownPictureType(imageType))
         return {};
     QString stem = pattern;
     int at = stem.indexOf(QLatin1Char('#'));
@@ -94,7 +107,7 @@ QStringList ExportFileNames(const QString &folder, const QString &pattern, int n
         const int dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot >= 0)
             name.truncate(dot);
-        name += QLatin1String(extensions[imageType]);
+        name += QLatin1String(kPictureTypes[imageType].extension);
         names << QDir(folder).filePath(name);
     }
     return names;
@@ -171,7 +184,13 @@ private:
     void pages();
     void designEntry(const TMyPage &page, int count);
     PageTable::const_iterator designPagesAtOnce(PageTable::const_iterator it, int count);
+    // Draws count pages on all cores, draw(ctx, index) each on a blank page
+    // of its own with a copy of the run's context, and hands them to the
+    // target in index order before its current page, which must be blank.
+    void pagesAtOnce(int count, const std::function<void(PrintContext &, int)> &draw);
+    void stitchListAtOnce();
     void contentsPage();
+    void startPictures();
     PrintRunResult writePictures();
     DesignPageOptions pageOptions() const;
 
@@ -180,8 +199,12 @@ private:
     PrintRunHost &m_host;
     PageTarget *m_printer;
     PageTarget *m_target = nullptr;
+    // Page pictures: pages drawn here are encoded on the other cores while
+    // the next ones are drawn; the files are written once all are drawn.
+    std::unique_ptr<PagePicturePool> m_pool;
     std::unique_ptr<PicturePageTarget> m_pictureTarget;
-    std::vector<QImage> m_pictures;
+    std::unique_ptr<PagePictureQueue> m_queue;
+    int m_pictureCount = 0;
 };
 
 DesignPageOptions Run::pageOptions() const
@@ -221,13 +244,7 @@ PrintRunResult Run::exec()
     try {
         SortColors(m_ctx, m_ctx.doc->LegendSortScheme);
         if (m_c.exportPictures) {
-            m_pictureTarget = std::make_unique<PicturePageTarget>(
-                layout.pagewidthReal, layout.pageheightReal, m_ctx.options.dpi,
-                [this](const QImage &page, int, QString *) {
-                    m_pictures.push_back(page);
-                    return true;
-                });
-            m_target = m_pictureTarget.get();
+            startPictures();
         } else {
             m_target = m_printer;
             m_printer->setTitle(m_c.jobTitle);
@@ -252,8 +269,10 @@ PrintRunResult Run::exec()
     }
     m_ctx.canvas = nullptr;
     m_ctx.newPage = nullptr;
-    m_pictures.clear();
+    // Encodings still under way end before the pages they read go.
+    m_queue.reset();
     m_pictureTarget.reset();
+    m_pool.reset();
     m_host.progressStep();
     m_host.progressEnd();
     return result;
@@ -281,7 +300,9 @@ void Run::pages()
     const int count = int(layout.mypages.size());
     // The table's order is row by row, lower column first: the order of the pages.
     auto it = layout.mypages.cbegin();
-    if (m_pictureTarget)
+    // With one core the pages are drawn one after the other as for a printer.
+    const bool atOnce = m_pictureTarget && QThreadPool::globalInstance()->maxThreadCount() > 1;
+    if (atOnce)
         it = designPagesAtOnce(it, count);
     for (; it != layout.mypages.cend(); ++it) {
         ++m_ctx.pageCounter;
@@ -294,7 +315,9 @@ void Run::pages()
 
     if (m_c.colorSeriesMap)
         PrintColorSeriesMap(m_ctx);
-    if (m_c.stitchList)
+    if (m_c.stitchList && atOnce)
+        stitchListAtOnce();
+    else if (m_c.stitchList)
         PrintStitchList(m_ctx);
     if (m_c.labels && !m_ctx.printUsedColors.isEmpty())
         PrintLabels(m_ctx);
@@ -364,26 +387,15 @@ PageTable::const_iterator Run::designPagesAtOnce(PageTable::const_iterator it, i
 
     DesignPageOptions options = pageOptions();
     options.elementProgress = nullptr;  // the progress window lives on this thread
-    const PrintContext &shared = m_ctx;
-    PicturePageTarget &target = *m_pictureTarget;
-    const std::function<QImage(const Job &)> draw = [&shared, &target, &options](const Job &job) {
-        QImage picture = target.blankPage();
-        QPainter painter(&picture);
-        PageTarget::clearPage(painter, picture.width(), picture.height());
-        PrintContext ctx = shared;
-        ctx.canvas = &painter;
-        ctx.newPage = nullptr;
-        ctx.step = nullptr;
+    pagesAtOnce(int(jobs.size()), [&jobs, &options](PrintContext &ctx, int index) {
+        const Job &job = jobs[size_t(index)];
         ctx.current = job.page;
         ctx.pageCounter = job.counter;
         ctx.legendIndex = job.legendIndex;
         ctx.sumLength = job.sumLength;
         ctx.sumPixel = job.sumPixel;
         drawEntry(ctx, job.page, options);
-        painter.end();
-        return picture;
-    };
-    const std::vector<QImage> pictures = QtConcurrent::blockingMapped<std::vector<QImage>>(jobs, draw);
+    });
 
     // The loop goes on from the entry after the last drawn page, with the
     // legend and the sums as far as that page took them.
@@ -398,12 +410,54 @@ PageTable::const_iterator Run::designPagesAtOnce(PageTable::const_iterator it, i
         m_host.progressStep();
         ++it;
     }
-    QString error;
-    if (!target.insertPages(pictures, &error))
-        throw std::runtime_error(error.toStdString());
-    // The current page, still blank, is the one after the last drawn page.
-    m_ctx.pageReady = true;
     return it;
+}
+
+void Run::pagesAtOnce(int count, const std::function<void(PrintContext &, int)> &draw)
+{
+    PicturePageTarget &target = *m_pictureTarget;
+    const PrintContext &shared = m_ctx;
+    const std::function<QImage(int)> one = [&shared, &target, &draw](int index) {
+        QImage picture = target.blankPage();
+        QPainter painter(&picture);
+        PageTarget::clearPage(painter, picture.width(), picture.height());
+        PrintContext ctx = shared;
+        ctx.canvas = &painter;
+        ctx.newPage = nullptr;
+        ctx.step = nullptr;
+        ctx.pageReady = true;
+        draw(ctx, index);
+        painter.end();
+        return picture;
+    };
+    // A batch per core at a time: the pictures of one batch are encoded while
+    // the next is drawn, and few of them are held at once.
+    const int batch = PagesHeldAtOnce(target.blankPageSize().width(), target.blankPageSize().height());
+    std::vector<int> indexes;
+    for (int from = 0; from < count; from += batch) {
+        indexes.clear();
+        for (int i = from; i < std::min(count, from + batch); ++i)
+            indexes.push_back(i);
+        QString error;
+        if (!target.insertPages(QtConcurrent::blockingMapped<std::vector<QImage>>(indexes, one), &error))
+            throw std::runtime_error(error.toStdString());
+        m_host.progressWait();
+    }
+    // The current page, still blank, is the one after the pages drawn here.
+    m_ctx.pageReady = true;
+}
+
+// Page pictures: the pages of the stitch steps list are drawn on all cores;
+// the last stays for the current page, which other pages may follow or not.
+void Run::stitchListAtOnce()
+{
+    const int count = StitchListPageCount(m_ctx);
+    if (count > 1) {
+        if (!m_ctx.pageReady)
+            newPrintPage();
+        pagesAtOnce(count - 1, [](PrintContext &ctx, int index) { PrintStitchListPages(ctx, index, 1); });
+    }
+    PrintStitchListPages(m_ctx, std::max(0, count - 1), 1);
 }
 
 void Run::contentsPage()
@@ -422,6 +476,51 @@ void Run::contentsPage()
     DrawLogoRight(m_ctx, 0);
 }
 
+void Run::startPictures()
+{
+    const TPreview &layout = *m_ctx.layout;
+    const TPrintSettings &ps = m_ctx.doc->PrintSettings;
+    const int type = ps.GetImageType();
+    const QByteArray format = knownPictureType(type) ? QByteArray(kPictureTypes[type].format) : QByteArray();
+    const bool designOnly = ps.ToBitmapDesignOnly;
+    const int dpi = ps.BitmapDpi > 0 ? ps.BitmapDpi : m_ctx.options.dpi;
+    const int quality = type == 0 ? ps.GetJPEGQuality() : 100;
+    const QSize target = DesignOnlyPictureSize(m_ctx.finalBitmap.width(), m_ctx.finalBitmap.height(),
+                                               m_ctx.doc->designGrid, dpi);
+    // Pages drawn at once and pages being encoded each take up to this many.
+    const int held = PagesHeldAtOnce(layout.pagewidthReal, layout.pageheightReal);
+    m_pool = std::make_unique<PagePicturePool>(layout.pagewidthReal, layout.pageheightReal, m_ctx.options.dpi,
+                                               held + 2);
+    auto encode = [format, designOnly, dpi, quality, target](QImage &page, QByteArray *bytes, QString *error) {
+        QImage picture = page;
+        if (designOnly) {
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            if (picture.size() != target) {
+                QImage scaled(target, QImage::Format_ARGB32);
+                scaled.fill(Qt::white);
+                ResampleIntoGaussian(picture, scaled, picture.rect(), scaled.rect(), false);
+                picture = scaled;
+            }
+        }
+        *bytes = EncodePagePicture(picture, format, dpi, quality, error);
+        return !bytes->isEmpty();
+    };
+    m_queue = std::make_unique<PagePictureQueue>(encode, [host = &m_host] { host->progressWait(); }, m_pool.get(),
+                                                 held + 1);
+    m_pictureCount = 0;
+    m_pictureTarget = std::make_unique<PicturePageTarget>(
+        layout.pagewidthReal, layout.pageheightReal, m_ctx.options.dpi,
+        [this, known = !format.isEmpty()](const QImage &page, int, QString *) {
+            // An unknown picture type writes nothing: its pages are not encoded.
+            if (known)
+                m_queue->add(page);
+            ++m_pictureCount;
+            return true;
+        });
+    m_pictureTarget->setPool(m_pool.get());
+    m_target = m_pictureTarget.get();
+}
+
 PrintRunResult Run::writePictures()
 {
     if (!IsValidFileNameText(m_c.fileNamePattern)) {
@@ -433,48 +532,36 @@ PrintRunResult Run::writePictures()
         return PrintRunResult::Failed;
     }
     const TPrintSettings &ps = m_ctx.doc->PrintSettings;
-    const bool designOnly = ps.ToBitmapDesignOnly;
-    const int dpi = ps.BitmapDpi > 0 ? ps.BitmapDpi : m_ctx.options.dpi;
     const QStringList names =
-        ExportFileNames(m_c.folder, m_c.fileNamePattern, int(m_pictures.size()), designOnly, ps.GetImageType());
+        ExportFileNames(m_c.folder, m_c.fileNamePattern, m_pictureCount, ps.ToBitmapDesignOnly, ps.GetImageType());
     if (names.isEmpty())
         return PrintRunResult::Done;  // an unknown picture type writes nothing
     QStringList existing;
     for (const QString &name : names)
         if (QFileInfo::exists(name))
             existing << name;
-    if (!existing.isEmpty() && !m_host.confirmReplace(existing))
+    if (!existing.isEmpty() && !m_host.confirmReplace(existing)) {
+        m_queue->cancel();
         return PrintRunResult::Cancelled;
-    const int quality = ps.GetImageType() == 0 ? ps.GetJPEGQuality() : 100;
-    const QSize target = DesignOnlyPictureSize(m_ctx.finalBitmap.width(), m_ctx.finalBitmap.height(),
-                                               m_ctx.doc->designGrid, dpi);
-    // Each picture is encoded on its own core; the first failure is reported.
-    QMutex failed;
-    QString firstError;
-    std::vector<int> order(m_pictures.size());
+    }
+    QString error;
+    if (!m_queue->wait(&error))
+        throw std::runtime_error(error.toStdString());
+    // The files are written side by side (each waits for its disk); the
+    // failure of the lowest page is reported.
+    std::vector<QString> errors(size_t(names.size()));
+    std::vector<int> order(errors.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
-    const std::function<void(int)> save = [&](int i) {
-        QImage picture = std::move(m_pictures[size_t(i)]);  // written: its memory may go
-        if (designOnly) {
-            picture = picture.convertToFormat(QImage::Format_ARGB32);
-            if (picture.size() != target) {
-                QImage scaled(target, QImage::Format_ARGB32);
-                scaled.fill(Qt::white);
-                ResampleIntoGaussian(picture, scaled, picture.rect(), scaled.rect(), false);
-                picture = scaled;
-            }
-        }
-        QString error;
-        if (!SavePagePicture(names[i], picture, dpi, quality, &error)) {
-            const QMutexLocker lock(&failed);
-            if (firstError.isEmpty())
-                firstError = error.isEmpty() ? names[i] : error;
-        }
-    };
-    QtConcurrent::blockingMap(order, save);
-    if (!firstError.isEmpty())
-        throw std::runtime_error(firstError.toStdString());
+    const PagePictureQueue &queue = *m_queue;
+    QtConcurrent::blockingMap(order, [&names, &queue, &errors](int i) {
+        QString e;
+        if (!WritePictureFile(names[i], queue.bytes(i), &e))
+            errors[size_t(i)] = e.isEmpty() ? names[i] : e;
+    });
+    for (const QString &e : errors)
+        if (!e.isEmpty())
+            throw std::runtime_error(e.toStdString());
     return PrintRunResult::Done;
 }
 

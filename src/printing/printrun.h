@@ -34,6 +34,8 @@ struct PrintRunChoices {
 class PrintRunHost {
 public:
     virtual ~PrintRunHost() = default;
+    // Also called from the threads that draw page pictures while the run
+    // waits for them: it must only read.
     virtual QString translate(const QString &text) const { return text; }
     virtual void showMessage(const QString &text) = 0;
     // Asked once before page pictures would replace existing files; false keeps them.
@@ -41,6 +43,9 @@ public:
     virtual void progressStart(int pages) { Q_UNUSED(pages); }
     virtual void progressStep() {}
     virtual void progressEnd() {}
+    // Called now and then while the run waits for page pictures being
+    // encoded on the other cores, so that the windows can repaint.
+    virtual void progressWait() {}
     // Sub-progress of the elements of one design page (label empty: done).
     virtual void subProgress(const QString &label, int done, int total)
     {

@@ -79,6 +79,11 @@ public:
         if (FPrintInProgress)
             FPrintInProgress->finish();
     }
+    void progressWait() override
+    {
+        if (FPrintInProgress)
+            QApplication::processEvents();
+    }
     void subProgress(const QString &label, int done, int total) override
     {
         if (!FPrintInProgress)
