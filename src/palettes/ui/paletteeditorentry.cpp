@@ -58,7 +58,11 @@ private:
 // The current item of a combo drawn by the same routine as the list items.
 class DrawnCombo : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit DrawnCombo(QWidget *parent) : QComboBox(parent)
+    {
+        // Its items show as pictures: their texts need no room.
+        setProperty("drawnItems", true);
+    }
     ItemDelegate::Draw draw;
 
 protected:
@@ -169,10 +173,10 @@ QWidget *TFPaletteEditor::buildEntry()
     ComboBoxSymboVariant = variantCombo;
     ComboBoxSymboVariant->setObjectName(QStringLiteral("ComboBoxSymboVariant"));
     ComboBoxSymboVariant->setItemDelegate(new ItemDelegate(variantCombo->draw, ComboBoxSymboVariant));
-    // Its first item is a text of ours, the others are numbers; the list is as
-    // wide as that text in the language of the moment.
+    // Its first item is a text of ours, read by screen readers; the others are
+    // numbers. The list shows the drawn variant, not the text.
     ComboBoxSymboVariant->setProperty(TranslateItemsProperty, true);
-    ComboBoxSymboVariant->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboBoxSymboVariant->setMinimumWidth(70);
     btnChangeSymbol = new QToolButton(GroupSymbol);
     btnChangeSymbol->setObjectName(QStringLiteral("btnChangeSymbol"));
     btnChangeSymbol->setText(QStringLiteral("..."));
