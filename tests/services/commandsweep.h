@@ -31,6 +31,8 @@
 #include "palettes/ui/palettepopupform.h"
 #include "document/palettes/palettecatalogue.h"
 #include "printing/ui/printoptionsform.h"
+#include "editor/ui/designsettingsform.h"
+#include "conversion/ui/wizardform.h"
 
 namespace commandsweep {
 
@@ -211,6 +213,29 @@ inline void innerWindows()
         check.inspect(d, QStringLiteral("inner"));
         savePicture(d, style, language, d->objectName());
         d->reject();
+    }
+    // The lists of palettes show the shipped palette's long name whole, on
+    // every page of the picture wizard too.
+    QVERIFY(LoadPaletteJson(*StitchDoc, QStringLiteral(VELMORA_SOURCE_DIR "/data/palettes/DMC Stranded Cotton.json")));
+    const QString longest = QStringLiteral("DMC Stranded Cotton v1.0");
+    {
+        TFTemplateSettings settings(f.w.get());
+        settings.FormShow(50, 50, false);
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        check.inspect(&settings, QStringLiteral("design settings"));
+        QVERIFY(settings.ComboPalette->findText(longest) >= 0);
+        QVERIFY(GermanCheck::comboTextRoom(settings.ComboPalette) >= settings.ComboPalette->fontMetrics().horizontalAdvance(longest));
+        savePicture(&settings, style, language, QStringLiteral("designsettings"));
+    }
+    {
+        TFWizzard wizard(QImage(8, 8, QImage::Format_RGB32), false, f.w.get());
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        check.inspect(&wizard, QStringLiteral("wizard"));
+        QVERIFY(wizard.ComboPalettes->findText(longest) >= 0);
+        QVERIFY(GermanCheck::comboTextRoom(wizard.ComboPalettes) >= wizard.ComboPalettes->fontMetrics().horizontalAdvance(longest));
+        wizard.reject();
     }
     if (language == QLatin1String("de"))
         QCOMPARE(windows.first()->windowTitle(), QStringLiteral("Anwendungsmodus"));

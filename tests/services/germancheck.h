@@ -33,6 +33,30 @@ public:
     QStringList problems;
     QStringList cut;  // texts shown narrower than they are
 
+    // The width a style gives a closed list's text: its edit field, less what
+    // the drop-down arrow covers (style sheets may set it over the field),
+    // less the pixel the label is set in on each side.
+    static int comboTextRoom(QStyle *style, QComboBox *c)
+    {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = false;
+        opt.currentText = c->currentText();
+        opt.subControls = QStyle::SC_All;
+        const QRect field = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        const QRect arrow = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, c);
+        int right = std::min(field.right(), c->width() - 1);
+        if (arrow.isValid() && arrow.left() > field.left() && arrow.left() <= right)
+            right = arrow.left() - 1;
+        return right - field.left() + 1 - 2;
+    }
+    // Under a style sheet the desktop's style may set the text in its own field.
+    static int comboTextRoom(QComboBox *c)
+    {
+        const int room = comboTextRoom(c->style(), c);
+        return qApp->styleSheet().isEmpty() ? room : std::min(room, comboTextRoom(visualstyle::BaseStyle(), c));
+    }
+
     GermanCheck()
     {
         // Message pieces around the placeholders of translated texts: such a
@@ -186,30 +210,6 @@ private:
                     noteCut(where + QStringLiteral(" header"), title, h->sectionSize(i), need);
             }
         }
-    }
-
-    // The width a style gives a closed list's text: its edit field, less what
-    // the drop-down arrow covers (style sheets may set it over the field),
-    // less the pixel the label is set in on each side.
-    static int comboTextRoom(QStyle *style, QComboBox *c)
-    {
-        QStyleOptionComboBox opt;
-        opt.initFrom(c);
-        opt.editable = false;
-        opt.currentText = c->currentText();
-        opt.subControls = QStyle::SC_All;
-        const QRect field = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
-        const QRect arrow = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, c);
-        int right = std::min(field.right(), c->width() - 1);
-        if (arrow.isValid() && arrow.left() > field.left() && arrow.left() <= right)
-            right = arrow.left() - 1;
-        return right - field.left() + 1 - 2;
-    }
-    // Under a style sheet the desktop's style may set the text in its own field.
-    static int comboTextRoom(QComboBox *c)
-    {
-        const int room = comboTextRoom(c->style(), c);
-        return qApp->styleSheet().isEmpty() ? room : std::min(room, comboTextRoom(visualstyle::BaseStyle(), c));
     }
 
     void note(const QString &where, const QString &text)

@@ -173,10 +173,10 @@ QWidget *TFPaletteEditor::buildEntry()
     ComboBoxSymboVariant = variantCombo;
     ComboBoxSymboVariant->setObjectName(QStringLiteral("ComboBoxSymboVariant"));
     ComboBoxSymboVariant->setItemDelegate(new ItemDelegate(variantCombo->draw, ComboBoxSymboVariant));
-    // Its first item is a text of ours, read by screen readers; the others are
-    // numbers. The list shows the drawn variant, not the text.
+    // Its first item is a text of ours, the others are numbers; the list is as
+    // wide as that text in the language of the moment.
     ComboBoxSymboVariant->setProperty(TranslateItemsProperty, true);
-    ComboBoxSymboVariant->setMinimumWidth(70);
+    ComboBoxSymboVariant->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     btnChangeSymbol = new QToolButton(GroupSymbol);
     btnChangeSymbol->setObjectName(QStringLiteral("btnChangeSymbol"));
     btnChangeSymbol->setText(QStringLiteral("..."));
