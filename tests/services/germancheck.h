@@ -122,20 +122,23 @@ public:
 
     void inspect(QWidget *window, const QString &context)
     {
-        // The about box shows its fixed texts as they are in every language.
-        if (window->objectName() == QLatin1String("AboutBox"))
-            return;
+        // The about box shows its fixed texts as they are in every language:
+        // they are only measured.
+        const bool fixedTexts = window->objectName() == QLatin1String("AboutBox");
         const QString name = context + QStringLiteral(" / ") + window->metaObject()->className();
-        check(window->windowTitle(), name + QStringLiteral(" title"));
+        if (!fixedTexts)
+            check(window->windowTitle(), name + QStringLiteral(" title"));
         QList<QWidget *> widgets = window->findChildren<QWidget *>();
         widgets.prepend(window);
         for (QWidget *w : std::as_const(widgets)) {
             if (!wouldShow(w, window))
                 continue;
             const QString where = name + QStringLiteral(" ") + w->objectName();
-            readWidget(w, where);
             if (w->isVisible())
                 measure(w, where);
+            if (fixedTexts)
+                continue;
+            readWidget(w, where);
             if (QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(w))
                 check(ai->text(QAccessible::Name), where + QStringLiteral(" (accessible name)"));
             for (QAction *a : w->actions())
