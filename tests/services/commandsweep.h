@@ -120,6 +120,14 @@ private:
     }
 };
 
+// A test row's style and language on the fixture's main window.
+inline void startSession(MainFixture &f, const QString &style, const QString &language)
+{
+    QVERIFY(visualstyle::SetActiveStyle(style));
+    TTranslationManagerVcl::Instance()->SetLanguagesDir(VELMORA_SOURCE_DIR "/data/languages");
+    switchLanguage(f.w.get(), language);
+}
+
 // With VELMORA_SCREENSHOT_DIR set, the windows' pictures are saved there for a look.
 inline void savePicture(QWidget *w, const QString &style, const QString &language, const QString &name)
 {
@@ -201,9 +209,9 @@ inline void innerWindows()
     QFETCH(QString, style);
     QFETCH(QString, language);
     MainFixture f;
-    QVERIFY(visualstyle::SetActiveStyle(style));
-    TTranslationManagerVcl::Instance()->SetLanguagesDir(VELMORA_SOURCE_DIR "/data/languages");
-    switchLanguage(f.w.get(), language);
+    startSession(f, style, language);
+    if (QTest::currentTestFailed())
+        return;
     GermanCheck check;
     const QList<QDialog *> windows = {new TFAppMode(f.w.get()), new TFSymbolVariantChanger(f.w.get()),
                                       new TFRealPreSymbolsChange(f.w.get())};
@@ -254,9 +262,9 @@ inline void colourTools()
     QFETCH(QString, style);
     QFETCH(QString, language);
     MainFixture f;
-    QVERIFY(visualstyle::SetActiveStyle(style));
-    TTranslationManagerVcl::Instance()->SetLanguagesDir(VELMORA_SOURCE_DIR "/data/languages");
-    switchLanguage(f.w.get(), language);
+    startSession(f, style, language);
+    if (QTest::currentTestFailed())
+        return;
     f.w->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
     for (int c = 0; c < 3; ++c)
@@ -300,9 +308,9 @@ inline void printerDialog()
     QFETCH(QString, style);
     QFETCH(QString, language);
     MainFixture f;
-    QVERIFY(visualstyle::SetActiveStyle(style));
-    TTranslationManagerVcl::Instance()->SetLanguagesDir(VELMORA_SOURCE_DIR "/data/languages");
-    switchLanguage(f.w.get(), language);
+    startSession(f, style, language);
+    if (QTest::currentTestFailed())
+        return;
     resetPrintPrompts();
     GermanCheck check;
     QString title;
@@ -334,11 +342,11 @@ inline void commandWindows()
     QFETCH(QString, style);
     QFETCH(QString, language);
     MainFixture f;
-    QVERIFY(visualstyle::SetActiveStyle(style));
     // The shipped palette beside the test's: its name is the longest in the lists.
     QVERIFY(LoadPaletteJson(*StitchDoc, QStringLiteral(VELMORA_SOURCE_DIR "/data/palettes/DMC Stranded Cotton.json")));
-    TTranslationManagerVcl::Instance()->SetLanguagesDir(VELMORA_SOURCE_DIR "/data/languages");
-    switchLanguage(f.w.get(), language);
+    startSession(f, style, language);
+    if (QTest::currentTestFailed())
+        return;
     if (language == QLatin1String("de"))
         QVERIFY(TTranslationManagerVcl::Instance()->HasEntry(QStringLiteral("Pictures")));
     RunNewImageDialog = nullptr;  // the real dialog, to be read
