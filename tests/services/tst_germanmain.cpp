@@ -120,8 +120,6 @@ private slots:
         writeBytes(f.path("data/rhodes/rhodes.xml"), "<rhodes><rhode name=\"a\" width=\"x\"/></rhodes>");
         f.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
-        auto *bar = f.w->statusBar();
-        const int oneRow = bar->height();
         startGerman(f);
         QCOMPARE(f.w->statusPanel(7), QStringLiteral("Rhodes-Katalog nicht gelesen"));
         const QString whole = f.w->findChild<QLabel *>("StatusPanel7")->toolTip();
@@ -130,7 +128,22 @@ private slots:
                  qPrintable(whole));
         QVERIFY(FAsyncInfoBox && FAsyncInfoBox->isVisible());
         QCOMPARE(FAsyncInfoBox->lbInfoText->text(), whole);
-        QTRY_COMPARE(bar->height(), oneRow);
+        // The note sits in the first row of panels, shortened there when the
+        // row has room for half of it only.
+        auto *first = f.w->findChild<QLabel *>("StatusPanel1");
+        auto *note = f.w->findChild<QLabel *>("StatusPanel7");
+        int others = 0;
+        for (int i = 0; i < 7; ++i)
+            others += f.w->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(i))->minimumSizeHint().width() + 3;
+        const int noteText = note->fontMetrics().horizontalAdvance(note->text());
+        const int margins = f.w->width() - first->parentWidget()->width();
+        f.w->resize(others + noteText / 2 + margins, 800);
+        QTRY_COMPARE(first->parentWidget()->width(), others + noteText / 2);
+        QTRY_COMPARE(note->y(), first->y());
+        QVERIFY(note->width() < noteText);
+        QVERIFY(note->isVisible() && note->width() > 0);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(f.w->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(i))->y(), first->y());
         // A catalogue read well again takes the note away.
         writeBytes(f.path("data/rhodes/rhodes.xml"), "<rhodes/>");
         FAsyncInfoBox->close();
