@@ -1,5 +1,6 @@
 // The status bar of the real main window: every panel shows its whole text,
-// down to the window's minimum width and with a larger desktop font.
+// down to the window's minimum width and with a larger desktop font; the
+// note panel, last, is shortened in its row instead where the row is full.
 #include <QtTest>
 #include <QApplication>
 #include <QLabel>
@@ -61,6 +62,15 @@ private slots:
                 QVERIFY2(window.contains(r), qPrintable(texts[i]));
                 QVERIFY2(!r.intersects(chart), qPrintable(texts[i]));
                 const int needed = label->fontMetrics().horizontalAdvance(texts[i]);
+                // The last panel holds notes: where the row is too narrow for it,
+                // it is shortened in the row rather than opening another row.
+                if (i == 7 && label->contentsRect().width() < needed) {
+                    QVERIFY(width < 1600);
+                    QCOMPARE(r.top(), placed.last().top());
+                    QCOMPARE(r.right(), placed.first().left() + w.statusBar()->findChild<QLabel *>("StatusPanel1")->parentWidget()->width() - 1);
+                    placed << r;
+                    continue;
+                }
                 QVERIFY2(label->contentsRect().width() >= needed,
                          qPrintable(QStringLiteral("%1: %2 < %3").arg(texts[i]).arg(label->contentsRect().width()).arg(needed)));
                 for (const QRect &other : placed)

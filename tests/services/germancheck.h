@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -25,11 +26,36 @@
 
 #include "services/translationtext.h"
 #include "services/ui/translationmanagervcl.h"
+#include "services/ui/visualstyle.h"
 
 class GermanCheck {
 public:
     QStringList problems;
     QStringList cut;  // texts shown narrower than they are
+
+    // The width a style gives a closed list's text: its edit field, less what
+    // the drop-down arrow covers (style sheets may set it over the field),
+    // less the pixel the label is set in on each side.
+    static int comboTextRoom(QStyle *style, QComboBox *c)
+    {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = false;
+        opt.currentText = c->currentText();
+        opt.subControls = QStyle::SC_All;
+        const QRect field = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        const QRect arrow = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, c);
+        int right = std::min(field.right(), c->width() - 1);
+        if (arrow.isValid() && arrow.left() > field.left() && arrow.left() <= right)
+            right = arrow.left() - 1;
+        return right - field.left() + 1 - 2;
+    }
+    // Under a style sheet the desktop's style may set the text in its own field.
+    static int comboTextRoom(QComboBox *c)
+    {
+        const int room = comboTextRoom(c->style(), c);
+        return qApp->styleSheet().isEmpty() ? room : std::min(room, comboTextRoom(visualstyle::BaseStyle(), c));
+    }
 
     GermanCheck()
     {
@@ -96,20 +122,23 @@ public:
 
     void inspect(QWidget *window, const QString &context)
     {
-        // The about box shows its fixed texts as they are in every language.
-        if (window->objectName() == QLatin1String("AboutBox"))
-            return;
+        // The about box shows its fixed texts as they are in every language:
+        // they are only measured.
+        const bool fixedTexts = window->objectName() == QLatin1String("AboutBox");
         const QString name = context + QStringLiteral(" / ") + window->metaObject()->className();
-        check(window->windowTitle(), name + QStringLiteral(" title"));
+        if (!fixedTexts)
+            check(window->windowTitle(), name + QStringLiteral(" title"));
         QList<QWidget *> widgets = window->findChildren<QWidget *>();
         widgets.prepend(window);
         for (QWidget *w : std::as_const(widgets)) {
             if (!wouldShow(w, window))
                 continue;
             const QString where = name + QStringLiteral(" ") + w->objectName();
-            readWidget(w, where);
             if (w->isVisible())
                 measure(w, where);
+            if (fixedTexts)
+                continue;
+            readWidget(w, where);
             if (QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(w))
                 check(ai->text(QAccessible::Name), where + QStringLiteral(" (accessible name)"));
             for (QAction *a : w->actions())
@@ -126,7 +155,7 @@ private:
     }
 
     // Whole texts: a caption at least as wide as its text, a list as wide as its
-    // chosen entry, a column as wide as its title.
+    // longest entry, a tab and a column as wide as its title.
     void measure(QWidget *w, const QString &where)
     {
         if (auto *l = qobject_cast<QLabel *>(w)) {
@@ -147,17 +176,33 @@ private:
             const int need = g->fontMetrics().horizontalAdvance(g->title());
             if (!g->title().isEmpty() && (label.right() >= g->width() || label.width() < need))
                 noteCut(where, g->title(), std::min(label.width(), g->width() - label.left()), need);
-        } else if (auto *c = qobject_cast<QComboBox *>(w); c && !c->isEditable() && !c->currentText().isEmpty()) {
-            QStyleOptionComboBox opt;
-            opt.initFrom(c);
-            opt.editable = false;
-            opt.currentText = c->currentText();
-            const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
-            const int need = c->fontMetrics().horizontalAdvance(c->currentText());
-            // Style sheets may lay the arrow over the field: it keeps its room.
-            const int shown = std::min(field.width(), c->width() - 30);
-            if (shown < need)
-                noteCut(where, c->currentText(), shown, need);
+        } else if (auto *c = qobject_cast<QComboBox *>(w); c && !c->isEditable() && !c->currentText().isEmpty() &&
+                                                             !c->property("drawnItems").toBool()) {
+            // Qt's file dialog shows folder paths, which may be of any length,
+            // and file types whose name must show whole, their patterns not.
+            const QString name = c->objectName();
+            if (name == QLatin1String("lookInCombo"))
+                return;
+            // Any entry may be chosen: the list is as wide as the longest.
+            const int shown = comboTextRoom(c);
+            for (int i = 0; i < std::min(c->count(), 500); ++i) {
+                QString text = c->itemText(i);
+                if (name == QLatin1String("fileTypeCombo"))
+                    text = text.section(QStringLiteral(" ("), 0, 0);
+                const int need = c->fontMetrics().horizontalAdvance(text);
+                if (shown < need) {
+                    noteCut(where, text, shown, need);
+                    break;
+                }
+            }
+        } else if (auto *t = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < t->count(); ++i) {
+                const QRect r = t->tabRect(i);
+                const int need = t->fontMetrics().horizontalAdvance(t->tabText(i));
+                const int shown = std::min(r.right(), t->width() - 1) - std::max(r.left(), 0) + 1;
+                if (!t->tabText(i).isEmpty() && (shown < r.width() || r.width() < need))
+                    noteCut(where + QStringLiteral(" tab"), t->tabText(i), shown, std::max(need, r.width()));
+            }
         } else if (auto *h = qobject_cast<QHeaderView *>(w); h && h->orientation() == Qt::Horizontal) {
             for (int i = 0; i < h->count(); ++i) {
                 const QString title = h->model() ? h->model()->headerData(i, Qt::Horizontal).toString() : QString();

@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QMenuBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include "document/files/designfile.h"
@@ -15,6 +16,7 @@
 #include "editor/ui/chartview.h"
 #include "editor/ui/mainactions.h"
 #include "germancheck.h"
+#include "services/ui/asyncinfoboxform.h"
 
 namespace {
 
@@ -109,16 +111,45 @@ private slots:
         switchLanguage(f.w.get(), "en");
     }
 
-    // A Rhodes catalogue that cannot be read is named in German in the status bar.
+    // A Rhodes catalogue that cannot be read: a short German note in the status
+    // bar, which stays one row high, and the reader's whole German message in
+    // the notice box and the note's tool tip.
     void rhodesCatalogueMessage()
     {
         MainFixture f;
         writeBytes(f.path("data/rhodes/rhodes.xml"), "<rhodes><rhode name=\"a\" width=\"x\"/></rhodes>");
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
         startGerman(f);
-        const QString shown = f.w->statusPanel(7);
-        QVERIFY2(shown.startsWith("Der Rhodes-Katalog "), qPrintable(shown));
-        QVERIFY2(shown.contains("konnte nicht gelesen werden: das Attribut \"width\" fehlt oder ist keine ganze Zahl (Zeile 1)"),
-                 qPrintable(shown));
+        QCOMPARE(f.w->statusPanel(7), QStringLiteral("Rhodes-Katalog nicht gelesen"));
+        const QString whole = f.w->findChild<QLabel *>("StatusPanel7")->toolTip();
+        QVERIFY2(whole.startsWith("Der Rhodes-Katalog "), qPrintable(whole));
+        QVERIFY2(whole.contains("konnte nicht gelesen werden: das Attribut \"width\" fehlt oder ist keine ganze Zahl (Zeile 1)"),
+                 qPrintable(whole));
+        QVERIFY(FAsyncInfoBox && FAsyncInfoBox->isVisible());
+        QCOMPARE(FAsyncInfoBox->lbInfoText->text(), whole);
+        // The note sits in the first row of panels, shortened there when the
+        // row has room for half of it only.
+        auto *first = f.w->findChild<QLabel *>("StatusPanel1");
+        auto *note = f.w->findChild<QLabel *>("StatusPanel7");
+        int others = 0;
+        for (int i = 0; i < 7; ++i)
+            others += f.w->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(i))->minimumSizeHint().width() + 3;
+        const int noteText = note->fontMetrics().horizontalAdvance(note->text());
+        const int margins = f.w->width() - first->parentWidget()->width();
+        f.w->resize(others + noteText / 2 + margins, 800);
+        QTRY_COMPARE(first->parentWidget()->width(), others + noteText / 2);
+        QTRY_COMPARE(note->y(), first->y());
+        QVERIFY(note->width() < noteText);
+        QVERIFY(note->isVisible() && note->width() > 0);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(f.w->findChild<QLabel *>(QStringLiteral("StatusPanel%1").arg(i))->y(), first->y());
+        // A catalogue read well again takes the note away.
+        writeBytes(f.path("data/rhodes/rhodes.xml"), "<rhodes/>");
+        FAsyncInfoBox->close();
+        startGerman(f);
+        QCOMPARE(f.w->statusPanel(7), QString());
+        QCOMPARE(f.w->findChild<QLabel *>("StatusPanel7")->toolTip(), QString());
         switchLanguage(f.w.get(), "en");
     }
 

@@ -151,6 +151,8 @@ void TFNewImage::FormShow()
         ComboCharacters->setCurrentIndex(ComboCharacters->findText(doc.defaultCharacters));
     }
     m_filling = false;
+    // The palette and symbol set names are known now: the lists show them whole.
+    TTranslationManagerVcl::FitWindowToTexts(this);
 }
 
 void TFNewImage::cbUnitMmCtChange()

@@ -279,6 +279,8 @@ void TFTemplateSettings::FormShow(int width, int height, bool hasElements)
     lbPaletteName->hide();
     m_filling = false;
     CalculateDesignSizeInMm();
+    // The palette and symbol set names are known now: the lists show them whole.
+    TTranslationManagerVcl::FitWindowToTexts(this);
 }
 
 void TFTemplateSettings::FillColorSeries(const QString &palette, bool selectStar)

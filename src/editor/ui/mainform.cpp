@@ -197,6 +197,7 @@ void TFMain::buildLayout()
         const QString reserve = i == 0 ? QStringLiteral("X: 0000  Y: 0000") : QString();
         auto *label = new StatusPanel(StatusPanelWidths[size_t(i)], reserve, panels);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        label->setElides(i == 7);  // the panel of notes
         panelLayout->addWidget(label);
         m_status[size_t(i)] = label;
     }

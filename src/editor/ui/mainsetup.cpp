@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -107,8 +108,17 @@ void TFMain::runSetUp(bool fromCreation)
     RhodesCatalogue.clear();
     CurrentRhode.reset();
     QString rhodesError;
-    if (!LoadRhodesCatalogue(StitchDoc->RhodesFolders(), RhodesCatalogue, &rhodesError) && !rhodesError.isEmpty())
-        setStatusPanel(7, rhodesError);
+    if (!LoadRhodesCatalogue(StitchDoc->RhodesFolders(), RhodesCatalogue, &rhodesError) && !rhodesError.isEmpty()) {
+        // The status bar keeps one row: a short note there, the reader's whole
+        // message (which file, what is wrong where) in the notice box and as
+        // the note's tool tip.
+        setStatusPanel(7, tr_(QStringLiteral("Rhodes catalogue not read")));
+        m_status[7]->setToolTip(rhodesError);
+        ShowInfoMessage(rhodesError);
+    } else if (!m_status[7]->toolTip().isEmpty()) {
+        setStatusPanel(7, QString());
+        m_status[7]->setToolTip(QString());
+    }
     if (!RhodesCatalogue.isEmpty())
         CurrentRhode = RhodesCatalogue.first();
     refreshRhodePopup();

@@ -1,6 +1,8 @@
 #include "editor/ui/statuspanels.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -18,24 +20,50 @@ StatusPanel::StatusPanel(int nominal, const QString &reserve, QWidget *parent)
     setWordWrap(false);
 }
 
-QSize StatusPanel::minimumSizeHint() const
+void StatusPanel::setElides(bool on)
 {
-    QSize s = QLabel::sizeHint();
-    const QMargins m = contentsMargins();
-    const int chrome = m.left() + m.right() + 2 * frameWidth() + 2 * margin();
+    m_elides = on;
+    updateGeometry();
+}
+
+// Wide enough for the whole text (or the reserve), at least a few characters.
+static QSize wholeTextSize(const StatusPanel *panel, const QSize &labelHint, const QString &reserve)
+{
+    QSize s = labelHint;
+    const QMargins m = panel->contentsMargins();
+    const int chrome = m.left() + m.right() + 2 * panel->frameWidth() + 2 * panel->margin();
     // A few characters' room even while empty, so that an empty panel still reads as one.
-    int least = fontMetrics().averageCharWidth() * 4;
-    if (!m_reserve.isEmpty())
-        least = std::max(least, fontMetrics().horizontalAdvance(m_reserve));
+    int least = panel->fontMetrics().averageCharWidth() * 4;
+    if (!reserve.isEmpty())
+        least = std::max(least, panel->fontMetrics().horizontalAdvance(reserve));
     s.setWidth(std::max(s.width(), least + chrome));
     return s;
 }
 
+QSize StatusPanel::minimumSizeHint() const
+{
+    // A note panel needs no more than the few characters' room: it shortens its text.
+    return wholeTextSize(this, m_elides ? QSize(0, QLabel::sizeHint().height()) : QLabel::sizeHint(), m_reserve);
+}
+
 QSize StatusPanel::sizeHint() const
 {
-    QSize s = minimumSizeHint();
+    QSize s = wholeTextSize(this, QLabel::sizeHint(), m_reserve);
     s.setWidth(std::max(s.width(), m_nominal));
     return s;
+}
+
+void StatusPanel::paintEvent(QPaintEvent *event)
+{
+    const QRect room = contentsRect();
+    const QString shown = m_elides ? fontMetrics().elidedText(text(), Qt::ElideRight, room.width()) : text();
+    if (shown == text()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QFrame::paintEvent(event);
+    QPainter p(this);
+    style()->drawItemText(&p, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
 }
 
 void StatusPanel::changeEvent(QEvent *event)
@@ -107,7 +135,11 @@ int StatusPanelLayout::arrange(const QRect &rect, bool apply) const
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
-        const int w = std::min(nominal ? item->sizeHint().width() : item->minimumSize().width(), rect.width());
+        int w = std::min(nominal ? item->sizeHint().width() : item->minimumSize().width(), rect.width());
+        // A note panel fills what is left of the row where it is too narrow for its text.
+        const auto *panel = dynamic_cast<const StatusPanel *>(item->widget());
+        if (panel && panel->elides() && !nominal)
+            w = std::max(w, std::min(item->sizeHint().width(), rect.x() + rect.width() - x));
         if (rowStarted && x + w > rect.x() + rect.width()) {
             x = rect.x();
             y += rowH + PanelGap;

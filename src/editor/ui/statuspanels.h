@@ -15,13 +15,19 @@ public:
     StatusPanel(int nominal, const QString &reserve, QWidget *parent);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A note panel takes what is left of its row and shortens its text with
+    // "…" there rather than opening a further row (its tool tip says it whole).
+    void setElides(bool on);
+    bool elides() const { return m_elides; }
 
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     int m_nominal;
     QString m_reserve;
+    bool m_elides = false;
 };
 
 class StatusPanelLayout : public QLayout {

@@ -58,7 +58,11 @@ private:
 // The current item of a combo drawn by the same routine as the list items.
 class DrawnCombo : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit DrawnCombo(QWidget *parent) : QComboBox(parent)
+    {
+        // Its items show as pictures: their texts need no room.
+        setProperty("drawnItems", true);
+    }
     ItemDelegate::Draw draw;
 
 protected:

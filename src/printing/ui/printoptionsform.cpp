@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -40,6 +41,10 @@ PrintPrompts defaultPrompts()
     };
     p.printerSetup = [](QWidget *parent, QPrinter &printer) {
         QPrintDialog dialog(&printer, parent);
+        // Qt's dialog in the program's language and style: its lists show
+        // their longer texts whole (the PDF entry beside the arrow). It fills
+        // its printer list as it shows, so it is fitted once shown.
+        QTimer::singleShot(0, &dialog, [&dialog] { TTranslationManagerVcl::FitWindowToTexts(&dialog); });
         return dialog.exec() == QDialog::Accepted;
     };
     return p;

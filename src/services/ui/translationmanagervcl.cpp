@@ -1,4 +1,5 @@
 #include "services/ui/translationmanagervcl.h"
+#include "services/ui/visualstyle.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QSet>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -273,6 +275,42 @@ void widenToHeaders(QHeaderView *header)
     }
 }
 
+// The room a style gives a closed list's text at a width: its edit field, less
+// what the drop-down arrow covers, less the pixel the label is set in on each side.
+int comboTextRoom(QStyle *style, QComboBox *combo, int width)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = false;
+    opt.subControls = QStyle::SC_All;
+    opt.rect.setWidth(width);
+    const QRect field = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+    const QRect arrow = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
+    int right = std::min(field.right(), opt.rect.right());
+    if (arrow.isValid() && arrow.left() > field.left() && arrow.left() <= right)
+        right = arrow.left() - 1;
+    return right - field.left() + 1 - 2;
+}
+
+// A closed list shows its longest entry whole beside the drop-down arrow.
+// Under a style sheet the sheet places the arrow and the desktop's style may
+// still set the text: the narrower room of the two counts.
+void keepItemRoom(QComboBox *combo)
+{
+    if (combo->isEditable() || combo->count() == 0 || combo->property("drawnItems").toBool())
+        return;
+    int longest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    const int probe = std::max(combo->width(), 200);
+    int room = comboTextRoom(combo->style(), combo, probe);
+    if (!qApp->styleSheet().isEmpty())
+        room = std::min(room, comboTextRoom(visualstyle::BaseStyle(), combo, probe));
+    const int need = longest + probe - room;
+    if (combo->minimumWidth() < need && combo->maximumWidth() >= need)
+        combo->setMinimumWidth(need);
+}
+
 // Menus draw icons at the small icon size; the flags want their own width.
 class FlagMenuStyle : public QProxyStyle {
 public:
@@ -346,15 +384,10 @@ void TTranslationManagerVcl::TranslateWidget(QWidget *w, bool backwards)
                 combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
                 combo->setProperty("_vmPlainList", true);
             }
-            int longest = 0;
-            for (int i = 0; i < combo->count(); ++i) {
+            for (int i = 0; i < combo->count(); ++i)
                 combo->setItemText(i, tr(combo, "item" + QByteArray::number(i), combo->itemText(i)));
-                longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
-            }
-            // Style sheets draw the arrow over the text field: room for both.
-            const int need = std::max(combo->sizeHint().width(), longest + 40);
-            if (plainList && combo->minimumWidth() < need && combo->maximumWidth() >= need)
-                combo->setMinimumWidth(need);
+            if (plainList)
+                keepItemRoom(combo);
         }
     } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         if (!edit->placeholderText().isEmpty())
@@ -408,6 +441,13 @@ void fitTranslatedWindow(QWidget *form)
     for (QGroupBox *group : form->findChildren<QGroupBox *>())
         if (!group->title().isEmpty())
             keepTitleRoom(group);
+    for (QComboBox *combo : form->findChildren<QComboBox *>())
+        keepItemRoom(combo);
+    // Every page's tab shows its whole title: no scrolled or shortened tabs.
+    for (QTabWidget *tabs : form->findChildren<QTabWidget *>()) {
+        tabs->setUsesScrollButtons(false);
+        tabs->setElideMode(Qt::ElideNone);
+    }
     if (QLayout *l = form->layout())
         l->activate();
     if (qobject_cast<QDialog *>(form) && !form->windowTitle().isEmpty()) {
@@ -437,6 +477,12 @@ void fitTranslatedWindow(QWidget *form)
 }
 
 }  // namespace
+
+void TTranslationManagerVcl::FitWindowToTexts(QWidget *form)
+{
+    if (form)
+        fitTranslatedWindow(form);
+}
 
 void TTranslationManagerVcl::TranslateUI(QWidget *form, bool backwards)
 {

@@ -51,6 +51,9 @@ public:
     QString TranslateWithPunctuation(const QString &text, bool backwards = false) const;
     QString TranslateMenuCaption(const QString &caption, bool backwards = false) const;
     void TranslateUI(QWidget *form, bool backwards = false);
+    // Grows a window (its groups, lists, tabs) to show its texts whole and keeps
+    // it on its screen; for windows that fill their lists after translating.
+    static void FitWindowToTexts(QWidget *form);
 
     void SetupLanguageMenu(QMenu *menuRoot, const QStringList &langCodes, const QString &selectedCode,
                            int targetW = 24, int targetH = 16);

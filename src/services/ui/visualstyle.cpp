@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleFactory>
+#include <memory>
 
 static void initStyleResources() { Q_INIT_RESOURCE(styles); }
 
@@ -20,6 +23,32 @@ QStringList StyleNames()
 }
 
 QString ActiveStyleName() { return g_active; }
+
+namespace {
+// The name of the desktop's style the sheets are laid over, read while no
+// sheet is set (a sheet's style has no name of its own).
+QString &baseName()
+{
+    static QString name;
+    if (name.isEmpty() && qApp && qApp->styleSheet().isEmpty())
+        name = QApplication::style()->name();
+    return name;
+}
+}  // namespace
+
+QStyle *BaseStyle()
+{
+    static std::unique_ptr<QStyle> style;
+    static QString made;
+    const QString name = baseName().isEmpty() ? QStringLiteral("Fusion") : baseName();
+    if (!style || made != name) {
+        style.reset(QStyleFactory::create(name));
+        if (!style)
+            style.reset(QStyleFactory::create(QStringLiteral("Fusion")));
+        made = name;
+    }
+    return style.get();
+}
 
 bool SetActiveStyle(const QString &name)
 {
@@ -40,6 +69,7 @@ bool SetActiveStyle(const QString &name)
             QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(), msg);
         return false;
     }
+    baseName();
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         app->setStyleSheet(sheet);
     for (const QString &known : StyleNames())
