@@ -91,7 +91,7 @@ public:
     QRect gridRect(const TMyPage &page) const;
 
 private:
-    void drawTitleLine();
+    void drawTitleLine(const TMyPage &page);
     void drawFullStitches(const TMyPage &page);
     void drawQuarterStitches(const TMyPage &page);
     bool seriesPasses(TColor key) const;

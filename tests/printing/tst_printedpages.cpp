@@ -390,16 +390,21 @@ private slots:
     {
         QTest::addColumn<bool>("variants");
         QTest::addColumn<bool>("patternKeeper");
+        QTest::addColumn<bool>("useColors");
         QTest::addColumn<bool>("drawn");
-        QTest::newRow("variants printed") << true << false << true;
-        QTest::newRow("variants off") << false << false << false;
-        QTest::newRow("Pattern Keeper legend") << true << true << false;
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("variants printed") << true << false << true << true << QColor(0, 0, 255);
+        QTest::newRow("black and white: grey") << true << false << false << true << QColor(176, 176, 176);
+        QTest::newRow("variants off") << false << false << true << false << QColor();
+        QTest::newRow("Pattern Keeper legend") << true << true << true << false << QColor();
     }
     void symbolVariantsOnDesignPages()
     {
         QFETCH(bool, variants);
         QFETCH(bool, patternKeeper);
+        QFETCH(bool, useColors);
         QFETCH(bool, drawn);
+        QFETCH(QColor, colour);
         PrintedDesign d;
         QVERIFY(d.open(QStringLiteral("Heart.vmd")));
         TStitch &doc = *d.probe.doc;
@@ -415,20 +420,24 @@ private slots:
         TSymbolVariantInfo variant;
         QVERIFY(FindSymbolVariant(3, variant));
         e->symbolVariant = 3;
-        e->symbolVariantColor = TColor32(0x0000FFu);
+        e->symbolVariantColor = ColorKey(TColor::fromRgb(0, 0, 255));
         const int cells = int(std::count(m.FinalBitmap.pixels.begin(), m.FinalBitmap.pixels.end(), raw)) +
                           int(std::count(m.QBitmap.pixels.begin(), m.QBitmap.pixels.end(), raw));
         d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
             lo.legend = false;
             po.printSymbolVariants = variants;
             po.patternKeeper = patternKeeper;
+            po.useColors = useColors;
         });
         QString problem;
         QVERIFY2(d.run(&problem), qPrintable(problem));
         int marks = 0;
         for (const auto &page : d.target->pages)
             for (const DrawnText &t : page->drawn.texts)
-                marks += t.text == QString(QChar(char16_t(variant.SymbolCode))) ? 1 : 0;
+                if (t.text == QString(QChar(char16_t(variant.SymbolCode)))) {
+                    ++marks;
+                    QCOMPARE(t.color, colour);
+                }
         QCOMPARE(marks, drawn ? cells : 0);
     }
 
@@ -525,6 +534,75 @@ private slots:
             texts << t.text;
         QVERIFY2(texts.contains(expected), qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY(!expected.contains(doc.colorsname()) || GetFullPaletteNameWithoutVersion(doc.colorsname()) == doc.colorsname());
+    }
+
+    // The title lines of the first design page end left of the logo, which
+    // is drawn over them on white: a line too long for the room is written
+    // smaller, whole; a short one keeps the title's size.
+    void titleLinesEndLeftOfTheLogo_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<bool>("exporting");
+        QTest::addColumn<bool>("border");
+        QTest::addColumn<bool>("legendSize");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("long comment, printer") << "Alpine Lake.vmd" << false << false << false << true;
+        QTest::newRow("long comment, page pictures") << "Alpine Lake.vmd" << true << false << false << true;
+        QTest::newRow("long comment, border, key as wide as the design")
+            << "Alpine Lake.vmd" << false << true << true << true;
+        QTest::newRow("short lines keep their size") << "Heart.vmd" << false << false << false << false;
+    }
+    void titleLinesEndLeftOfTheLogo()
+    {
+        QFETCH(QString, design);
+        QFETCH(bool, exporting);
+        QFETCH(bool, border);
+        QFETCH(bool, legendSize);
+        QFETCH(bool, smaller);
+        PrintedDesign d;
+        QVERIFY(d.open(design));
+        const TStitch &doc = *d.probe.doc;
+        d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
+            lo.designWithTitleCom = po.designWithTitleCom = true;
+            lo.position = pSeparate;
+            lo.legend = false;
+            lo.border = po.border = border;
+            lo.legendSize = po.legendSize = legendSize;
+            if (exporting) {
+                lo.exportMode = po.exporting = true;
+                lo.dpi = Dpi;
+                lo.exportWidth = 2480;
+                lo.exportHeight = 3508;
+                lo.jpegGrid100 = 3000;
+            }
+        });
+        QString problem;
+        QVERIFY2(d.run(&problem), qPrintable(problem));
+        const DrawnPage &page = d.target->page(0);
+        QCOMPARE(page.pictures.size(), 1);
+        const QRectF logo = page.pictures.first();
+        const QString comment = doc.comment.value(0).trimmed();
+        const QString palette = GetFullPaletteNameWithoutVersion(doc.colorsname());
+        const QStringList lines{doc.Title,
+                                comment.isEmpty() ? palette + QLatin1Char(' ') +
+                                                        designsizes::SizeLine(d.probe.model.width(),
+                                                                              d.probe.model.height(), doc.designGrid, true)
+                                                  : comment + QLatin1Char(' ') + palette};
+        QList<DrawnText> drawn;
+        for (const QString &line : lines)
+            for (const DrawnText &t : page.texts)
+                if (t.text == line)
+                    drawn << t;
+        QCOMPARE(drawn.size(), 2);
+        const int pageRight = d.layout.pagewidthReal - (border ? d.layout.borderRight : 0);
+        for (const DrawnText &t : drawn) {
+            const QFontMetrics fm(t.font, d.target->pages.front().get());
+            const QRectF extent(t.baseline.x(), t.baseline.y() - fm.ascent(), fm.horizontalAdvance(t.text), fm.height());
+            QVERIFY2(!extent.intersects(logo) && extent.right() <= pageRight,
+                     qPrintable(QStringLiteral("%1 ends at %2, logo from %3").arg(t.text).arg(extent.right()).arg(logo.left())));
+            QCOMPARE(int(t.baseline.x()), border ? d.layout.borderLeft : 0);
+        }
+        QCOMPARE(drawn[1].font != drawn[0].font, smaller);
     }
 
     // Page pictures are drawn on several cores; each must be the page drawn
