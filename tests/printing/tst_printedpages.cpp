@@ -673,6 +673,40 @@ private slots:
         }
     }
 
+    // Designs from 1 x 1 to 3200 x 3200, wide, tall and square, with the
+    // legend at each place: a picture within the side limit at which the
+    // layout holds the design.
+    void exportSizeOfEveryDesignSize_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::newRow("legend below") << int(pBottom);
+        QTest::newRow("legend right") << int(pRight);
+        QTest::newRow("legend pages") << int(pSeparate);
+    }
+    void exportSizeOfEveryDesignSize()
+    {
+        QFETCH(int, position);
+        PrintedDesign d;
+        QVERIFY(d.open(QStringLiteral("Heart.vmd")));
+        LayoutOptions o = PictureLayoutOptions(*d.probe.doc, d.probe.model);
+        o.jpegGrid100 = 3000;
+        o.dpi = 300;
+        o.position = TLegendPosition(position);
+        for (const int w : {1, 2, 3, 7, 40, 333, 3200})
+            for (const int h : {1, 2, 3, 7, 40, 333, 3200}) {
+                o.imageWidth = w;
+                o.imageHeight = h;
+                const QSize s = FitExportSizeToLayout(o, 3);
+                const QString size = QStringLiteral("%1 x %2 cells: %3 x %4 px").arg(w).arg(h).arg(s.width()).arg(s.height());
+                QVERIFY2(s.width() > 0 && s.height() > 0 && s.width() <= 10000 && s.height() <= 10000, qPrintable(size));
+                LayoutOptions at = o;
+                at.exportWidth = s.width();
+                at.exportHeight = s.height();
+                TPreview layout;
+                QVERIFY2(layout.calc(at).isEmpty() && !layout.mypages.isEmpty(), qPrintable(size));
+            }
+    }
+
     // Fit-to-size on the layout of a design of the size given, legend under it.
     void exportSize_data()
     {
