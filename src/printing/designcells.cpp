@@ -134,17 +134,48 @@ void shrinkToWidth(QFont &font, const QString &text, int width, QPaintDevice *de
 
 }  // namespace
 
-void DesignPagePainter::drawTitleLine(const TMyPage &page)
+QFont DesignPagePainter::titleFont() const
 {
-    if (!m_opt.designWithTitleCom)
-        return;
-    const int x0 = m_opt.border ? m_layout.borderLeft : 0, y0 = m_opt.border ? m_layout.borderTop : 0;
     QFont font(QStringLiteral("Arial"));
     printunits::SetCanvasFontSize(font, 14, m_opt.exporting, m_layout.pixelsPerMmX, m_layout.pixelsPerInchX);
-    m_canvas.setPen(Qt::black);
+    return font;
+}
+
+QStringList DesignPagePainter::titleLines() const
+{
+    if (!m_opt.designWithTitleCom)
+        return {};
     QString title = m_doc.Title;
     if (title.isEmpty())
         title = QFileInfo(m_doc.filename()).completeBaseName();
+    const QString comment = m_doc.comment.value(0).trimmed();
+    const QString palette = GetFullPaletteNameWithoutVersion(m_doc.colorsname());
+    return {title, comment.isEmpty() ? palette + QLatin1Char(' ') +
+                                           designsizes::SizeLine(m_model.width(), m_model.height(), m_doc.designGrid, true)
+                                     : (comment + QLatin1Char(' ') + palette).trimmed()};
+}
+
+int DesignPagePainter::titleLinesRight() const
+{
+    const int x0 = m_opt.border ? m_layout.borderLeft : 0;
+    const QStringList lines = titleLines();
+    if (lines.isEmpty())
+        return x0;
+    const QFontMetrics fm(titleFont(), m_canvas.device());
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return x0 + widest + RoundInt(m_layout.pixelsPerMmX);
+}
+
+void DesignPagePainter::drawTitleLine(const TMyPage &page)
+{
+    const QStringList lines = titleLines();
+    if (lines.isEmpty())
+        return;
+    const int x0 = m_opt.border ? m_layout.borderLeft : 0, y0 = m_opt.border ? m_layout.borderTop : 0;
+    const QFont font = titleFont();
+    m_canvas.setPen(Qt::black);
     // The logo comes last on this page and on white: a line running under it
     // would lose its end. A line too long for the room left of the logo (or of
     // the page's edge) is written smaller instead, 1 mm clear of the logo.
@@ -160,13 +191,8 @@ void DesignPagePainter::drawTitleLine(const TMyPage &page)
         m_canvas.setFont(f);
         drawTextTopLeft(x0, y, text);
     };
-    line(y0, title);
-    const QString comment = m_doc.comment.value(0).trimmed();
-    const QString palette = GetFullPaletteNameWithoutVersion(m_doc.colorsname());
-    line(y0 + m_layout.titleHeightPx,
-         comment.isEmpty()
-             ? palette + QLatin1Char(' ') + designsizes::SizeLine(m_model.width(), m_model.height(), m_doc.designGrid, true)
-             : (comment + QLatin1Char(' ') + palette).trimmed());
+    line(y0, lines.at(0));
+    line(y0 + m_layout.titleHeightPx, lines.at(1));
     m_canvas.setFont(font);
 }
 

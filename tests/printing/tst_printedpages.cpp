@@ -335,19 +335,29 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<bool>("legendSize");
         QTest::addColumn<bool>("title");
-        QTest::newRow("bottom") << int(pBottom) << false << false;
-        QTest::newRow("right") << int(pRight) << false << false;
-        QTest::newRow("separate, title line") << int(pSeparate) << false << true;
-        QTest::newRow("bottom, key size as design") << int(pBottom) << true << false;
-        QTest::newRow("right, key size as design, title line") << int(pRight) << true << true;
+        QTest::addColumn<bool>("twoByTwo");
+        QTest::addColumn<bool>("atDesign");  // the logo ends at the design's right edge, else at the page's
+        QTest::newRow("bottom") << int(pBottom) << false << false << false << false;
+        QTest::newRow("right") << int(pRight) << false << false << false << false;
+        QTest::newRow("separate, title line") << int(pSeparate) << false << true << false << false;
+        QTest::newRow("bottom, key size as design") << int(pBottom) << true << false << false << true;
+        QTest::newRow("right, key size as design") << int(pRight) << true << false << false << true;
+        // The title lines are wider than the design: the logo would cover them.
+        QTest::newRow("right, key size as design, title line") << int(pRight) << true << true << false << false;
+        // Ending at a 2 x 2 design the logo would start left of the page.
+        QTest::newRow("2 x 2, key size as design") << int(pBottom) << true << false << true << false;
     }
     void logoKeepsClearOfTheGrid()
     {
         QFETCH(int, position);
         QFETCH(bool, legendSize);
         QFETCH(bool, title);
+        QFETCH(bool, twoByTwo);
+        QFETCH(bool, atDesign);
         PrintedDesign d;
         QVERIFY(d.open(QStringLiteral("Alpine Lake.vmd")));
+        if (twoByTwo)
+            d.cropToTwoByTwo();
         d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
             lo.position = TLegendPosition(position);
             lo.legendSize = po.legendSize = legendSize;
@@ -372,10 +382,11 @@ private slots:
                                                          .arg(logo.height()).arg(grid.top())));
         for (const DrawnText &t : page.texts)
             QVERIFY2(!logo.contains(t.baseline), qPrintable(t.text));
-        // With the legend as wide as the design, the logo ends at the design's right edge.
-        const double right = legendSize ? first.xOffcetPx + d.layout.RulerBorderPx + first.cellsX * d.layout.gridWidthPx
-                                        : d.layout.pagewidthReal;
-        QVERIFY(std::abs(logo.right() - right) <= 1.5);
+        const double right = atDesign ? first.xOffcetPx + d.layout.RulerBorderPx + first.cellsX * d.layout.gridWidthPx
+                                      : d.layout.pagewidthReal;
+        QVERIFY2(std::abs(logo.right() - right) <= 1.5,
+                 qPrintable(QStringLiteral("logo ends at %1, expected %2").arg(logo.right()).arg(right)));
+        QVERIFY(logo.left() >= 0);
         // The other design pages carry no logo (legend pages have theirs at the page's right).
         int i = 0;
         for (auto it = d.layout.mypages.cbegin(); it != d.layout.mypages.cend(); ++it, ++i)
@@ -551,6 +562,7 @@ private slots:
         QTest::newRow("long comment, border, key as wide as the design")
             << "Alpine Lake.vmd" << false << true << true << true;
         QTest::newRow("short lines keep their size") << "Heart.vmd" << false << false << false << false;
+        QTest::newRow("2 x 2, key as wide as the design") << "Alpine Lake.vmd 2x2" << true << false << true << true;
     }
     void titleLinesEndLeftOfTheLogo()
     {
@@ -560,7 +572,10 @@ private slots:
         QFETCH(bool, legendSize);
         QFETCH(bool, smaller);
         PrintedDesign d;
-        QVERIFY(d.open(design));
+        const bool twoByTwo = design.endsWith(QLatin1String(" 2x2"));
+        QVERIFY(d.open(twoByTwo ? design.chopped(4) : design));
+        if (twoByTwo)
+            d.cropToTwoByTwo();
         const TStitch &doc = *d.probe.doc;
         d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
             lo.designWithTitleCom = po.designWithTitleCom = true;
@@ -595,6 +610,7 @@ private slots:
                     drawn << t;
         QCOMPARE(drawn.size(), 2);
         const int pageRight = d.layout.pagewidthReal - (border ? d.layout.borderRight : 0);
+        QVERIFY(logo.left() >= (border ? d.layout.borderLeft : 0));
         for (const DrawnText &t : drawn) {
             const QFontMetrics fm(t.font, d.target->pages.front().get());
             const QRectF extent(t.baseline.x(), t.baseline.y() - fm.ascent(), fm.horizontalAdvance(t.text), fm.height());
