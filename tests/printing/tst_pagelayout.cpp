@@ -134,6 +134,10 @@ private slots:
         // rows below the ruler band) and the rest (39 rows) go to the right.
         QTest::newRow("beside, overflow from two rows of pages")
             << page(80, 200, 100, pRight) << "(0,0)LT k39x0@1750- (1,0)T k37x2@0 (0,1)L k38x0@1750- (1,1) k39x1@0 of 4";
+        LayoutOptions beside = page(150, 50, 10, pRight);
+        beside.rulerOnEveryPage = true;
+        // The legend beside the last column's page starts after its ruler band too.
+        QTest::newRow("beside, ruler on every page") << beside << "(0,0)LT k10x1@0- (1,0)T k10x0@1250- (2,0)T k10x1@0 of 3";
         // Pages below the first are left pages, and not top pages.
         QTest::newRow("tall") << page(50, 200, 0) << "(0,0)LT k0x1@0- (0,1)L k0x0@1370- of 2";
     }

@@ -732,6 +732,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("40 x 4") << 40 << 4 << int(pBottom) << QSize(1439, 713);
         QTest::newRow("2 x 2") << 2 << 2 << int(pBottom) << QSize(313, 653);
+        QTest::newRow("40 x 1: one row of pages") << 40 << 1 << int(pBottom) << QSize(1439, 0);
         QTest::newRow("300 x 300") << 300 << 300 << int(pBottom) << QSize(9239, 9593);
         QTest::newRow("90 x 90, legend right") << 90 << 90 << int(pRight) << QSize(0, 0);
         QTest::newRow("1 x 1, legend right") << 1 << 1 << int(pRight) << QSize(0, 0);
