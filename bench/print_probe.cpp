@@ -6,7 +6,7 @@
 //   print_probe DESIGN [OUTDIR] --export-size [options above]
 // --all switches on every page kind the print window offers; --paper gives
 // the page in millimetres (default: the profile's page picture), --landscape
-// turns it. --export-size prints the picture size fit-to-size chooses for the
+// turns it; --ruler-every-page prints the ruler, on every page. --export-size prints the picture size fit-to-size chooses for the
 // design ("WIDTHxHEIGHT px") and writes nothing. Prints one line per page;
 // exits 2 when the design cannot be read.
 #include <QDir>
@@ -152,7 +152,9 @@ int main(int argc, char **argv)
         std::swap(lo.exportWidth, lo.exportHeight);
     if (legendPosition >= 0)
         lo.position = TLegendPosition(legendPosition);
+    // A ruler on every page is a ruler first.
     lo.rulerOnEveryPage = lo.rulerOnEveryPage || everyPage;
+    lo.printRuler = lo.printRuler || everyPage;
     if (exportSize) {
         const QSize size = FitExportSizeToLayout(lo, doc->PrintSettings.BitmapGridLines.ThickLines);
         std::printf("%dx%d px\n", size.width(), size.height());
@@ -170,7 +172,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "print_probe: %s\n", qPrintable(problem));
         return 3;
     }
-    const DesignPageOptions po = PictureDesignPageOptions(*doc);
+    DesignPageOptions po = PictureDesignPageOptions(*doc);
+    po.printRuler = lo.printRuler;
     legend.layout = &layout;
     legend.options = lo;
     legend.designPage = po;

@@ -7,6 +7,7 @@
 
 #include "document/design/designmodel.h"
 #include "document/object/stitch.h"
+#include "editor/designsizes.h"
 #include "printing/extrapagefoot.h"
 #include "printing/labelpages.h"
 #include "printing/pagepictures.h"
@@ -39,6 +40,9 @@ struct ProbeExtras {
         ctx.stitchSteps = steps;
         ctx.printUsedColors.Fill(doc, model);
         ctx.labelsWithNames = doc.PrintSettings.SettingsForBitmap.LabelWithNames;
+        // The title page's size lines, as the main window gives them.
+        const auto lines = designsizes::SizesInfo(model.width(), model.height(), doc.designGrid);
+        ctx.designSizeLines = {lines[0], lines[1], lines[2], lines[3]};
         return ctx;
     }
 

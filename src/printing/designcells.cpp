@@ -48,7 +48,7 @@ void DesignPagePainter::PrintOpeningSteps(const TMyPage &page)
         PrintMysteryBackground(page);
     DrawHeaderFooterPicture(m_canvas, m_layout, {&m_doc.PrintSettings, m_opt.border, m_opt.exporting}, true);
     if (page.isLeft && page.isTop)
-        drawTitleLine();
+        drawTitleLine(page);
 }
 
 void DesignPagePainter::PrintDesignContent(const TMyPage &page)
@@ -109,26 +109,91 @@ void DesignPagePainter::PrintPageEnd(const TMyPage &page)
         DrawPictureOnWhite(m_canvas, logo, r);
 }
 
-void DesignPagePainter::drawTitleLine()
+namespace {
+
+// Makes the font smaller until the text is no wider than `width` on the
+// device, never below one pixel (or one point on a printer).
+void shrinkToWidth(QFont &font, const QString &text, int width, QPaintDevice *device)
 {
-    if (!m_opt.designWithTitleCom)
-        return;
-    const int x0 = m_opt.border ? m_layout.borderLeft : 0, y0 = m_opt.border ? m_layout.borderTop : 0;
+    for (int step = 0; step < 100; ++step) {
+        const int w = QFontMetrics(font, device).horizontalAdvance(text);
+        if (w <= width)
+            return;
+        const double f = std::clamp(double(width) / w, 0.5, 0.98);
+        if (font.pixelSize() > 0) {
+            if (font.pixelSize() <= 1)
+                return;
+            font.setPixelSize(std::max(1, std::min(font.pixelSize() - 1, int(font.pixelSize() * f))));
+        } else {
+            if (font.pointSizeF() <= 1)
+                return;
+            font.setPointSizeF(std::max(1.0, font.pointSizeF() * f));
+        }
+    }
+}
+
+}  // namespace
+
+QFont DesignPagePainter::titleFont() const
+{
     QFont font(QStringLiteral("Arial"));
     printunits::SetCanvasFontSize(font, 14, m_opt.exporting, m_layout.pixelsPerMmX, m_layout.pixelsPerInchX);
-    m_canvas.setFont(font);
-    m_canvas.setPen(Qt::black);
+    return font;
+}
+
+QStringList DesignPagePainter::titleLines() const
+{
+    if (!m_opt.designWithTitleCom)
+        return {};
     QString title = m_doc.Title;
     if (title.isEmpty())
         title = QFileInfo(m_doc.filename()).completeBaseName();
-    drawTextTopLeft(x0, y0, title);
     const QString comment = m_doc.comment.value(0).trimmed();
     const QString palette = GetFullPaletteNameWithoutVersion(m_doc.colorsname());
-    const QString second =
-        comment.isEmpty()
-            ? palette + QLatin1Char(' ') + designsizes::SizeLine(m_model.width(), m_model.height(), m_doc.designGrid, true)
-            : (comment + QLatin1Char(' ') + palette).trimmed();
-    drawTextTopLeft(x0, y0 + m_layout.titleHeightPx, second);
+    return {title, comment.isEmpty() ? palette + QLatin1Char(' ') +
+                                           designsizes::SizeLine(m_model.width(), m_model.height(), m_doc.designGrid, true)
+                                     : (comment + QLatin1Char(' ') + palette).trimmed()};
+}
+
+int DesignPagePainter::titleLinesRight() const
+{
+    const int x0 = m_opt.border ? m_layout.borderLeft : 0;
+    const QStringList lines = titleLines();
+    if (lines.isEmpty())
+        return x0;
+    const QFontMetrics fm(titleFont(), m_canvas.device());
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return x0 + widest + RoundInt(m_layout.pixelsPerMmX);
+}
+
+void DesignPagePainter::drawTitleLine(const TMyPage &page)
+{
+    const QStringList lines = titleLines();
+    if (lines.isEmpty())
+        return;
+    const int x0 = m_opt.border ? m_layout.borderLeft : 0, y0 = m_opt.border ? m_layout.borderTop : 0;
+    const QFont font = titleFont();
+    m_canvas.setPen(Qt::black);
+    // The logo comes last on this page and on white: a line running under it
+    // would lose its end. A line too long for the room left of the logo (or of
+    // the page's edge) is written smaller instead, 1 mm clear of the logo.
+    const QRect logo = page.keysOnly ? QRect() : logoRect(page);
+    const int pageRight = m_layout.pagewidthReal - (m_opt.border ? m_layout.borderRight : 0);
+    auto line = [&](int y, const QString &text) {
+        QFont f = font;
+        const int height = QFontMetrics(f, m_canvas.device()).height();
+        int right = pageRight;
+        if (!logo.isEmpty() && y <= logo.bottom() && y + height > logo.top())
+            right = std::min(right, logo.left() - RoundInt(m_layout.pixelsPerMmX));
+        shrinkToWidth(f, text, right - x0, m_canvas.device());
+        m_canvas.setFont(f);
+        drawTextTopLeft(x0, y, text);
+    };
+    line(y0, lines.at(0));
+    line(y0 + m_layout.titleHeightPx, lines.at(1));
+    m_canvas.setFont(font);
 }
 
 void DesignPagePainter::drawFullStitches(const TMyPage &page)

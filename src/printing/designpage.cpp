@@ -305,12 +305,19 @@ QRect DesignPagePainter::logoRect(const TMyPage &page, QImage *logo) const
         return {};
     QImage picture;
     ps.AssignBannerImage(&picture, itLogo, false);
-    // Beside a legend as wide as the design the logo ends where the design does.
-    const int right = m_opt.legendSize
-                          ? RoundInt(gridOrigin(page).x() + page.cellsX * m_layout.gridWidthPx)
-                          : m_layout.pagewidthReal - (m_opt.border ? m_layout.borderRight : 0);
-    const QRect r = LogoRect(m_layout, picture.size(), LogoHeightPx(m_layout, ps),
-                             m_opt.border ? m_layout.borderTop : 0, right, 0);
+    auto endingAt = [&](int right) {
+        return LogoRect(m_layout, picture.size(), LogoHeightPx(m_layout, ps), m_opt.border ? m_layout.borderTop : 0,
+                        right, 0);
+    };
+    QRect r = endingAt(m_layout.pagewidthReal - (m_opt.border ? m_layout.borderRight : 0));
+    // Beside a legend as wide as the design the logo ends where the design
+    // does, unless it would then cover the title lines or start left of the
+    // page (a design narrower than logo and title): it keeps the page's right.
+    if (m_opt.legendSize) {
+        const QRect atDesign = endingAt(RoundInt(gridOrigin(page).x() + page.cellsX * m_layout.gridWidthPx));
+        if (atDesign.left() >= titleLinesRight())
+            r = atDesign;
+    }
     if (logo)
         *logo = picture;
     return r;

@@ -4,7 +4,9 @@
 // Rhodes stitches, French knots and the page number.
 #include <QPoint>
 #include <QRect>
+#include <QFont>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "document/base/types.h"
@@ -91,7 +93,13 @@ public:
     QRect gridRect(const TMyPage &page) const;
 
 private:
-    void drawTitleLine();
+    void drawTitleLine(const TMyPage &page);
+    // The two title lines of the first page (none unless "Title on design
+    // page"), their font, and where the wider one ends, 1 mm added (the page's
+    // left edge without title lines).
+    QStringList titleLines() const;
+    QFont titleFont() const;
+    int titleLinesRight() const;
     void drawFullStitches(const TMyPage &page);
     void drawQuarterStitches(const TMyPage &page);
     bool seriesPasses(TColor key) const;

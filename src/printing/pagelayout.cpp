@@ -267,10 +267,12 @@ QString TPreview::calc(const LayoutOptions &o)
     allocateLegend(o, kind, needed, keyCounter, H, V);
 
     if (o.backStitchesSeparate && o.hasBackLayer) {
+        // Only pages that show cells are copied: a copy of a page of
+        // overflowing legend rows would print blank.
         for (int i = 0; i < V; ++i)
             for (int j = 0; j < H; ++j) {
                 auto it = mypages.constFind(QPoint(j, i));
-                if (it == mypages.cend() || it->keysOnly)
+                if (it == mypages.cend() || it->keysOnly || it->cellsX < 1 || it->cellsY < 1)
                     continue;
                 TMyPage copy = *it;
                 copy.PrintStitches = psBackStitchOnly;

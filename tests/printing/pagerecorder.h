@@ -19,6 +19,7 @@ struct DrawnText {
     QString text;
     QPointF baseline;
     QFont font;
+    QColor color;  // the pen's
 };
 
 struct DrawnPage {
@@ -38,10 +39,12 @@ public:
     {
         if (state.state() & DirtyTransform)
             m_transform = state.transform();
+        if (state.state() & DirtyPen)
+            m_pen = state.pen().color();
     }
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
-        m_page.texts.append({item.text(), m_transform.map(p), item.font()});
+        m_page.texts.append({item.text(), m_transform.map(p), item.font(), m_pen});
         ++m_page.items;
     }
     void drawImage(const QRectF &r, const QImage &, const QRectF &, Qt::ImageConversionFlags) override
@@ -80,6 +83,7 @@ public:
 private:
     DrawnPage &m_page;
     QTransform m_transform;
+    QColor m_pen;
 };
 
 class RecordingPage : public QPaintDevice {

@@ -18,6 +18,9 @@ private slots:
         QTest::newRow("12 whole") << 4000 << 3000 << "=12 Mpx" << false;
         QTest::newRow("6 with decimals") << 3000 << 2000 << "=6.00 Mpx" << false;
         QTest::newRow("above 535") << 24000 << 23000 << ">535 Mpx!" << true;
+        QTest::newRow("10 is whole") << 4000 << 2500 << "=10 Mpx" << false;
+        QTest::newRow("just below 10") << 3999 << 2500 << "=10.00 Mpx" << false;
+        QTest::newRow("535 is not too large") << 10000 << 53500 << "=535 Mpx" << false;
     }
     void megapixels()
     {
@@ -67,6 +70,45 @@ private slots:
             return QPoint(pages(1000, p.width() - 200), pages(800, p.height() - 100));
         };
         QCOMPARE(FitExportSize(in, stub), size);
+    }
+
+    // The coarse step is 150 px on the legend's side (right for the width,
+    // below for the height), else 50; no refinement below 350 px. Stub: a
+    // page holds the design from 200 px on, whatever the other side.
+    void coarseSteps_data()
+    {
+        QTest::addColumn<bool>("legendRight");
+        QTest::addColumn<bool>("legendBottom");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("no legend beside") << false << false << QSize(203, 203);
+        QTest::newRow("legend right") << true << false << QSize(253, 203);
+        QTest::newRow("legend below") << false << true << QSize(203, 253);
+    }
+    void coarseSteps()
+    {
+        QFETCH(bool, legendRight);
+        QFETCH(bool, legendBottom);
+        QFETCH(QSize, size);
+        ExportFitInput in;
+        in.jpegGrid100 = 1000;
+        in.cellsWide = in.cellsHigh = 10;  // starts at 100 x 100
+        in.legendRight = legendRight;
+        in.legendBottom = legendBottom;
+        in.thickLines = 3;
+        QCOMPARE(FitExportSize(in, [](QSize p) { return QPoint(p.width() >= 200 ? 1 : 2, p.height() >= 200 ? 1 : 2); }),
+                 size);
+    }
+
+    // A design larger than the side limit gets pictures at the limit, even
+    // where smaller pictures would also hold it on one page.
+    void fitBeyondTheSideLimitStaysAtIt()
+    {
+        ExportFitInput in;
+        in.jpegGrid100 = 3000;
+        in.cellsWide = in.cellsHigh = 50;  // starts at 1500 x 1500
+        in.maxSide = 1000;
+        in.thickLines = 3;
+        QCOMPARE(FitExportSize(in, [](QSize) { return QPoint(1, 1); }), QSize(1000, 1000));
     }
 
     void fitNeverRefinesBelow350()

@@ -249,6 +249,71 @@ private slots:
         QCOMPARE(rec.calls.first(), QStringLiteral("H0@400,53"));  // 20 ruler + 30 picture + 3 gap
     }
 
+    // The design's source picture above the side legend: kept in proportion
+    // and centred in its 30 x 30 box, silver unless the design says a source
+    // picture is there and the picture has pixels.
+    void besideDesignWithSourcePicture_data()
+    {
+        QTest::addColumn<int>("available");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("drawn");  // empty: silver box
+        QTest::newRow("wide picture, centred vertically") << 1 << QSize(60, 30) << QRect(400, 27, 30, 15);
+        QTest::newRow("one pixel wide") << 1 << QSize(1, 30) << QRect(414, 20, 1, 30);
+        QTest::newRow("one pixel high") << 2 << QSize(30, 1) << QRect(400, 34, 30, 1);
+        QTest::newRow("no source picture in the design") << 0 << QSize(60, 30) << QRect();
+        QTest::newRow("empty picture") << 1 << QSize(0, 0) << QRect();
+    }
+    void besideDesignWithSourcePicture()
+    {
+        QFETCH(int, available);
+        QFETCH(QSize, picture);
+        QFETCH(QRect, drawn);
+        Fixture f(1);
+        f.ctx.options.position = pRight;
+        f.ctx.options.showLegendPicture = true;
+        f.layout.keyPictureSizeXPx = f.layout.keyPictureSizeYPx = 30;
+        f.layout.RulerBorderPx = 20;
+        f.doc.origPictureAvailable = available;
+        f.ctx.originalPicture = QImage(picture, QImage::Format_RGB32);
+        f.ctx.originalPicture.fill(QColor(200, 0, 0));
+        TMyPage page;
+        page.hasKeys = page.isTop = true;
+        page.keycols = page.keycount = 1;
+        page.keyOffset = 400;
+        Recorder rec;
+        PrintLegendBlocks(f.ctx, page, rec);
+        f.painter.end();
+        const QRect box(400, 20, 30, 30);
+        for (int y = box.top() - 1; y <= box.bottom() + 1; ++y)
+            for (int x = box.left() - 1; x <= box.right() + 1; ++x) {
+                const QColor expected = !box.contains(x, y)      ? QColor(Qt::white)
+                                        : drawn.isEmpty()        ? QColor(192, 192, 192)
+                                        : drawn.contains(x, y)   ? QColor(200, 0, 0)
+                                                                 : QColor(Qt::white);
+                QVERIFY2(f.image.pixelColor(x, y) == expected, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+    }
+
+    void fitPictureRect_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<QRect>("fitted");
+        QTest::newRow("wide: full width") << QSize(60, 30) << QRect(10, 20, 30, 30) << QRect(10, 27, 30, 15);
+        QTest::newRow("tall: full height") << QSize(20, 80) << QRect(0, 0, 40, 40) << QRect(15, 0, 10, 40);
+        QTest::newRow("small picture grows") << QSize(3, 2) << QRect(0, 0, 30, 30) << QRect(0, 5, 30, 20);
+        QTest::newRow("one pixel high") << QSize(30, 1) << QRect(0, 0, 30, 30) << QRect(0, 14, 30, 1);
+        QTest::newRow("never below one pixel") << QSize(1000, 1) << QRect(0, 0, 30, 30) << QRect(0, 14, 30, 1);
+        QTest::newRow("no picture: the box") << QSize(0, 5) << QRect(3, 4, 30, 30) << QRect(3, 4, 30, 30);
+    }
+    void fitPictureRect()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QRect, box);
+        QFETCH(QRect, fitted);
+        QCOMPARE(FitPictureRect(picture, box), fitted);
+    }
+
     // Under the design the ruler band counts only where it is on every page;
     // a failing row hands its colour to the next cell.
     void underDesign()
@@ -313,18 +378,27 @@ private slots:
         QCOMPARE(LegendSumText(87.5, 1234.5, simple), text);  // halves away from zero
     }
 
+    // 10 mm indent is 100 px; rows begin below title and comment (180 px).
+    void patternKeeperPages_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("first page") << 0 << 2 << QStringList{"PH@102,180", "P1@102,190", "P2@102,200"};
+        QTest::newRow("later page: no header") << 2 << 2 << QStringList{"P3@102,190", "P4@102,200"};
+        QTest::newRow("rows past the last colour stay empty") << 2 << 5 << QStringList{"P3@102,190", "P4@102,200"};
+    }
     void patternKeeperPages()
     {
+        QFETCH(int, first);
+        QFETCH(int, rows);
+        QFETCH(QStringList, expected);
         Fixture f(4);
         f.ctx.options.position = pSeparate;
         f.ctx.options.patternKeeper = true;
         Recorder rec;
-        // 10 mm indent is 100 px; rows begin below title and comment (180 px).
-        PrintLegendBlocks(f.ctx, legendPage(0, 2, 1, 2, true, false), rec);
-        QCOMPARE(rec.calls, QStringList({"PH@102,180", "P1@102,190", "P2@102,200"}));
-        rec.calls.clear();
-        PrintLegendBlocks(f.ctx, legendPage(2, 2, 1, 2, false, true), rec);
-        QCOMPARE(rec.calls, QStringList({"P3@102,190", "P4@102,200"}));  // no header on later pages
+        PrintLegendBlocks(f.ctx, legendPage(first, rows, 1, rows, first == 0, first > 0), rec);
+        QCOMPARE(rec.calls, expected);
     }
 
     void headerTexts_data()

@@ -39,6 +39,26 @@ QString describe(const TPreview &p)
     return out.join(QLatin1Char(' '));
 }
 
+// Where each page sits, its left and top flags and its share of the legend:
+// "(x,y)LT k<keycount>x<keycols>@<keyOffset>", "-" for a page without legend,
+// then the page grid's count of pages.
+QString describeLegend(const TPreview &p)
+{
+    QStringList out;
+    for (auto it = p.mypages.cbegin(); it != p.mypages.cend(); ++it)
+        out << QStringLiteral("(%1,%2)%3%4 k%5x%6@%7%8")
+                   .arg(it.key().x())
+                   .arg(it.key().y())
+                   .arg(it->isLeft ? "L" : "")
+                   .arg(it->isTop ? "T" : "")
+                   .arg(it->keycount)
+                   .arg(it->keycols)
+                   .arg(it->keyOffset)
+                   .arg(it->hasKeys ? "" : "-");
+    out << QStringLiteral("of %1").arg(p.totalpages);
+    return out.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 class TestPageLayout : public QObject {
@@ -89,6 +109,47 @@ private slots:
         QCOMPARE(p.pageNumber, int(p.mypages.size()));
     }
 
+    // The legend's share of each page where the room, not the colours, sets it.
+    void legendShares_data()
+    {
+        QTest::addColumn<LayoutOptions>("options");
+        QTest::addColumn<QString>("pages");
+        // 110 rows end at 2200 + ruler 100 + distance 50: 440 px below, room
+        // for 6 legend row heights, the first for the header row.
+        QTest::newRow("under: the header row takes a row")
+            << page(50, 110, 100) << "(0,0)LT k2x5@2350 (0,1) k2x39@0 (0,2) k2x6@0 of 3";
+        LayoutOptions every = page(50, 110, 100);
+        every.rulerOnEveryPage = true;
+        every.exportWidth = 1900;
+        // The overflow pages start right of the ruler band: one 910 px legend cell across.
+        QTest::newRow("under, ruler on every page")
+            << every << "(0,0)LT k2x5@2350 (0,1) k1x39@0 (0,2) k1x39@0 (0,3) k1x12@0 of 4";
+        LayoutOptions tall = page(20, 148, 100, pRight);
+        tall.legendSize = true;
+        // The lower page shows 14 rows (280 px): three legend rows below the
+        // header (the first row of pages has placed every colour by then).
+        QTest::newRow("beside, key as tall as the design")
+            << tall << "(0,0)LT k37x1@550 (1,0)T k37x2@0 (0,1)L k3x1@550 of 4";
+        // No room beside the design: the top row's share (two columns, 37
+        // rows below the ruler band) and the rest (39 rows) go to the right.
+        QTest::newRow("beside, overflow from two rows of pages")
+            << page(80, 200, 100, pRight) << "(0,0)LT k39x0@1750- (1,0)T k37x2@0 (0,1)L k38x0@1750- (1,1) k39x1@0 of 4";
+        LayoutOptions beside = page(150, 50, 10, pRight);
+        beside.rulerOnEveryPage = true;
+        // The legend beside the last column's page starts after its ruler band too.
+        QTest::newRow("beside, ruler on every page") << beside << "(0,0)LT k10x1@0- (1,0)T k10x0@1250- (2,0)T k10x1@0 of 3";
+        // Pages below the first are left pages, and not top pages.
+        QTest::newRow("tall") << page(50, 200, 0) << "(0,0)LT k0x1@0- (0,1)L k0x0@1370- of 2";
+    }
+    void legendShares()
+    {
+        QFETCH(LayoutOptions, options);
+        QFETCH(QString, pages);
+        TPreview p;
+        QVERIFY(p.calc(options).isEmpty());
+        QCOMPARE(describeLegend(p), pages);
+    }
+
     void wideCopiesRowsOfTheFirstColumn()
     {
         LayoutOptions o = page(150, 50, 0);
@@ -125,27 +186,35 @@ private slots:
 
     void backStitchCopies_data()
     {
+        QTest::addColumn<LayoutOptions>("options");
         QTest::addColumn<bool>("hasBackLayer");
         QTest::addColumn<bool>("design");
         QTest::addColumn<QString>("kinds");
-        QTest::newRow("no back stitches") << false << true << "0 0";
-        QTest::newRow("copies in a second band") << true << true << "0 0 1 1";
-        QTest::newRow("design off keeps the copies") << true << false << "1 1";
+        QTest::newRow("no back stitches") << page(150, 50, 0) << false << true << "0 0";
+        QTest::newRow("copies in a second band") << page(150, 50, 0) << true << true << "0 0 1 1";
+        QTest::newRow("design off keeps the copies") << page(150, 50, 0) << true << false << "1 1";
+        // Pages that carry only overflowing legend rows get no copy: it would be blank.
+        QTest::newRow("overflow below: copies of the design only") << page(50, 130, 100) << true << true << "0 0 0 1";
+        QTest::newRow("overflow right: copies of the design only") << page(80, 50, 100, pRight) << true << true
+                                                                   << "0 0 0 1";
     }
     void backStitchCopies()
     {
+        QFETCH(LayoutOptions, options);
         QFETCH(bool, hasBackLayer);
         QFETCH(bool, design);
         QFETCH(QString, kinds);
-        LayoutOptions o = page(150, 50, 0);
-        o.backStitchesSeparate = true;
-        o.hasBackLayer = hasBackLayer;
-        o.design = design;
+        options.backStitchesSeparate = true;
+        options.hasBackLayer = hasBackLayer;
+        options.design = design;
         TPreview p;
-        QVERIFY(p.calc(o).isEmpty());
+        QVERIFY(p.calc(options).isEmpty());
         QStringList got;
-        for (const TMyPage &pg : p.mypages)
-            got << QString::number(int(pg.PrintStitches));
+        for (auto it = p.mypages.cbegin(); it != p.mypages.cend(); ++it) {
+            got << QString::number(int(it->PrintStitches));
+            if (it->PrintStitches == psBackStitchOnly)
+                QVERIFY(it->cellsX > 0 && it->cellsY > 0);
+        }
         QCOMPARE(got.join(QLatin1Char(' ')), kinds);
     }
 

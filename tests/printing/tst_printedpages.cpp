@@ -335,19 +335,29 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<bool>("legendSize");
         QTest::addColumn<bool>("title");
-        QTest::newRow("bottom") << int(pBottom) << false << false;
-        QTest::newRow("right") << int(pRight) << false << false;
-        QTest::newRow("separate, title line") << int(pSeparate) << false << true;
-        QTest::newRow("bottom, key size as design") << int(pBottom) << true << false;
-        QTest::newRow("right, key size as design, title line") << int(pRight) << true << true;
+        QTest::addColumn<bool>("twoByTwo");
+        QTest::addColumn<bool>("atDesign");  // the logo ends at the design's right edge, else at the page's
+        QTest::newRow("bottom") << int(pBottom) << false << false << false << false;
+        QTest::newRow("right") << int(pRight) << false << false << false << false;
+        QTest::newRow("separate, title line") << int(pSeparate) << false << true << false << false;
+        QTest::newRow("bottom, key size as design") << int(pBottom) << true << false << false << true;
+        QTest::newRow("right, key size as design") << int(pRight) << true << false << false << true;
+        // The title lines are wider than the design: the logo would cover them.
+        QTest::newRow("right, key size as design, title line") << int(pRight) << true << true << false << false;
+        // Ending at a 2 x 2 design the logo would start left of the page.
+        QTest::newRow("2 x 2, key size as design") << int(pBottom) << true << false << true << false;
     }
     void logoKeepsClearOfTheGrid()
     {
         QFETCH(int, position);
         QFETCH(bool, legendSize);
         QFETCH(bool, title);
+        QFETCH(bool, twoByTwo);
+        QFETCH(bool, atDesign);
         PrintedDesign d;
         QVERIFY(d.open(QStringLiteral("Alpine Lake.vmd")));
+        if (twoByTwo)
+            d.cropToTwoByTwo();
         d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
             lo.position = TLegendPosition(position);
             lo.legendSize = po.legendSize = legendSize;
@@ -372,10 +382,11 @@ private slots:
                                                          .arg(logo.height()).arg(grid.top())));
         for (const DrawnText &t : page.texts)
             QVERIFY2(!logo.contains(t.baseline), qPrintable(t.text));
-        // With the legend as wide as the design, the logo ends at the design's right edge.
-        const double right = legendSize ? first.xOffcetPx + d.layout.RulerBorderPx + first.cellsX * d.layout.gridWidthPx
-                                        : d.layout.pagewidthReal;
-        QVERIFY(std::abs(logo.right() - right) <= 1.5);
+        const double right = atDesign ? first.xOffcetPx + d.layout.RulerBorderPx + first.cellsX * d.layout.gridWidthPx
+                                      : d.layout.pagewidthReal;
+        QVERIFY2(std::abs(logo.right() - right) <= 1.5,
+                 qPrintable(QStringLiteral("logo ends at %1, expected %2").arg(logo.right()).arg(right)));
+        QVERIFY(logo.left() >= 0);
         // The other design pages carry no logo (legend pages have theirs at the page's right).
         int i = 0;
         for (auto it = d.layout.mypages.cbegin(); it != d.layout.mypages.cend(); ++it, ++i)
@@ -390,16 +401,21 @@ private slots:
     {
         QTest::addColumn<bool>("variants");
         QTest::addColumn<bool>("patternKeeper");
+        QTest::addColumn<bool>("useColors");
         QTest::addColumn<bool>("drawn");
-        QTest::newRow("variants printed") << true << false << true;
-        QTest::newRow("variants off") << false << false << false;
-        QTest::newRow("Pattern Keeper legend") << true << true << false;
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("variants printed") << true << false << true << true << QColor(0, 0, 255);
+        QTest::newRow("black and white: grey") << true << false << false << true << QColor(176, 176, 176);
+        QTest::newRow("variants off") << false << false << true << false << QColor();
+        QTest::newRow("Pattern Keeper legend") << true << true << true << false << QColor();
     }
     void symbolVariantsOnDesignPages()
     {
         QFETCH(bool, variants);
         QFETCH(bool, patternKeeper);
+        QFETCH(bool, useColors);
         QFETCH(bool, drawn);
+        QFETCH(QColor, colour);
         PrintedDesign d;
         QVERIFY(d.open(QStringLiteral("Heart.vmd")));
         TStitch &doc = *d.probe.doc;
@@ -415,20 +431,24 @@ private slots:
         TSymbolVariantInfo variant;
         QVERIFY(FindSymbolVariant(3, variant));
         e->symbolVariant = 3;
-        e->symbolVariantColor = TColor32(0x0000FFu);
+        e->symbolVariantColor = ColorKey(TColor::fromRgb(0, 0, 255));
         const int cells = int(std::count(m.FinalBitmap.pixels.begin(), m.FinalBitmap.pixels.end(), raw)) +
                           int(std::count(m.QBitmap.pixels.begin(), m.QBitmap.pixels.end(), raw));
         d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
             lo.legend = false;
             po.printSymbolVariants = variants;
             po.patternKeeper = patternKeeper;
+            po.useColors = useColors;
         });
         QString problem;
         QVERIFY2(d.run(&problem), qPrintable(problem));
         int marks = 0;
         for (const auto &page : d.target->pages)
             for (const DrawnText &t : page->drawn.texts)
-                marks += t.text == QString(QChar(char16_t(variant.SymbolCode))) ? 1 : 0;
+                if (t.text == QString(QChar(char16_t(variant.SymbolCode)))) {
+                    ++marks;
+                    QCOMPARE(t.color, colour);
+                }
         QCOMPARE(marks, drawn ? cells : 0);
     }
 
@@ -527,6 +547,80 @@ private slots:
         QVERIFY(!expected.contains(doc.colorsname()) || GetFullPaletteNameWithoutVersion(doc.colorsname()) == doc.colorsname());
     }
 
+    // The title lines of the first design page end left of the logo, which
+    // is drawn over them on white: a line too long for the room is written
+    // smaller, whole; a short one keeps the title's size.
+    void titleLinesEndLeftOfTheLogo_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<bool>("exporting");
+        QTest::addColumn<bool>("border");
+        QTest::addColumn<bool>("legendSize");
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("long comment, printer") << "Alpine Lake.vmd" << false << false << false << true;
+        QTest::newRow("long comment, page pictures") << "Alpine Lake.vmd" << true << false << false << true;
+        QTest::newRow("long comment, border, key as wide as the design")
+            << "Alpine Lake.vmd" << false << true << true << true;
+        QTest::newRow("short lines keep their size") << "Heart.vmd" << false << false << false << false;
+        QTest::newRow("2 x 2, key as wide as the design") << "Alpine Lake.vmd 2x2" << true << false << true << true;
+    }
+    void titleLinesEndLeftOfTheLogo()
+    {
+        QFETCH(QString, design);
+        QFETCH(bool, exporting);
+        QFETCH(bool, border);
+        QFETCH(bool, legendSize);
+        QFETCH(bool, smaller);
+        PrintedDesign d;
+        const bool twoByTwo = design.endsWith(QLatin1String(" 2x2"));
+        QVERIFY(d.open(twoByTwo ? design.chopped(4) : design));
+        if (twoByTwo)
+            d.cropToTwoByTwo();
+        const TStitch &doc = *d.probe.doc;
+        d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
+            lo.designWithTitleCom = po.designWithTitleCom = true;
+            lo.position = pSeparate;
+            lo.legend = false;
+            lo.border = po.border = border;
+            lo.legendSize = po.legendSize = legendSize;
+            if (exporting) {
+                lo.exportMode = po.exporting = true;
+                lo.dpi = Dpi;
+                lo.exportWidth = 2480;
+                lo.exportHeight = 3508;
+                lo.jpegGrid100 = 3000;
+            }
+        });
+        QString problem;
+        QVERIFY2(d.run(&problem), qPrintable(problem));
+        const DrawnPage &page = d.target->page(0);
+        QCOMPARE(page.pictures.size(), 1);
+        const QRectF logo = page.pictures.first();
+        const QString comment = doc.comment.value(0).trimmed();
+        const QString palette = GetFullPaletteNameWithoutVersion(doc.colorsname());
+        const QStringList lines{doc.Title,
+                                comment.isEmpty() ? palette + QLatin1Char(' ') +
+                                                        designsizes::SizeLine(d.probe.model.width(),
+                                                                              d.probe.model.height(), doc.designGrid, true)
+                                                  : comment + QLatin1Char(' ') + palette};
+        QList<DrawnText> drawn;
+        for (const QString &line : lines)
+            for (const DrawnText &t : page.texts)
+                if (t.text == line)
+                    drawn << t;
+        QCOMPARE(drawn.size(), 2);
+        const int pageRight = d.layout.pagewidthReal - (border ? d.layout.borderRight : 0);
+        QVERIFY(logo.left() >= (border ? d.layout.borderLeft : 0));
+        for (const DrawnText &t : drawn) {
+            const QFontMetrics fm(t.font, d.target->pages.front().get());
+            const QRectF extent(t.baseline.x(), t.baseline.y() - fm.ascent(), fm.horizontalAdvance(t.text), fm.height());
+            QVERIFY2(!extent.intersects(logo) && extent.right() <= pageRight,
+                     qPrintable(QStringLiteral("%1 ends at %2, logo from %3").arg(t.text).arg(extent.right()).arg(logo.left())));
+            QCOMPARE(int(t.baseline.x()), border ? d.layout.borderLeft : 0);
+        }
+        QCOMPARE(drawn[1].font != drawn[0].font, smaller);
+    }
+
     // Page pictures are drawn on several cores; each must be the page drawn
     // alone in page order, legend rows and sums included.
     void exportedPagesMatchPagesDrawnInOrder_data()
@@ -595,6 +689,40 @@ private slots:
         }
     }
 
+    // Designs from 1 x 1 to 3200 x 3200, wide, tall and square, with the
+    // legend at each place: a picture within the side limit at which the
+    // layout holds the design.
+    void exportSizeOfEveryDesignSize_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::newRow("legend below") << int(pBottom);
+        QTest::newRow("legend right") << int(pRight);
+        QTest::newRow("legend pages") << int(pSeparate);
+    }
+    void exportSizeOfEveryDesignSize()
+    {
+        QFETCH(int, position);
+        PrintedDesign d;
+        QVERIFY(d.open(QStringLiteral("Heart.vmd")));
+        LayoutOptions o = PictureLayoutOptions(*d.probe.doc, d.probe.model);
+        o.jpegGrid100 = 3000;
+        o.dpi = 300;
+        o.position = TLegendPosition(position);
+        for (const int w : {1, 2, 3, 7, 40, 333, 3200})
+            for (const int h : {1, 2, 3, 7, 40, 333, 3200}) {
+                o.imageWidth = w;
+                o.imageHeight = h;
+                const QSize s = FitExportSizeToLayout(o, 3);
+                const QString size = QStringLiteral("%1 x %2 cells: %3 x %4 px").arg(w).arg(h).arg(s.width()).arg(s.height());
+                QVERIFY2(s.width() > 0 && s.height() > 0 && s.width() <= 10000 && s.height() <= 10000, qPrintable(size));
+                LayoutOptions at = o;
+                at.exportWidth = s.width();
+                at.exportHeight = s.height();
+                TPreview layout;
+                QVERIFY2(layout.calc(at).isEmpty() && !layout.mypages.isEmpty(), qPrintable(size));
+            }
+    }
+
     // Fit-to-size on the layout of a design of the size given, legend under it.
     void exportSize_data()
     {
@@ -604,6 +732,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("40 x 4") << 40 << 4 << int(pBottom) << QSize(1439, 713);
         QTest::newRow("2 x 2") << 2 << 2 << int(pBottom) << QSize(313, 653);
+        QTest::newRow("40 x 1: one row of pages") << 40 << 1 << int(pBottom) << QSize(1439, 0);
         QTest::newRow("300 x 300") << 300 << 300 << int(pBottom) << QSize(9239, 9593);
         QTest::newRow("90 x 90, legend right") << 90 << 90 << int(pRight) << QSize(0, 0);
         QTest::newRow("1 x 1, legend right") << 1 << 1 << int(pRight) << QSize(0, 0);
