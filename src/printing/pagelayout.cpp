@@ -126,6 +126,13 @@ int TPreview::legendPageKeys(const LayoutOptions &o) const
     return std::min<int>(Floor(double(pageheight - head - keyHeightPx) / keyHeightPx), n);
 }
 
+// The legend under the design starts right of the ruler band wherever every
+// page has one, so that band is not room for legend cells.
+int TPreview::legendRowWidth(const LayoutOptions &o) const
+{
+    return pagewidth - ((o.rulerOnEveryPage || o.designFrame) ? RulerBorderPx : 0);
+}
+
 int TPreview::firstPageKeys(const LayoutOptions &o, const TMyPage &p) const
 {
     const int n = o.usedColors;
@@ -134,7 +141,7 @@ int TPreview::firstPageKeys(const LayoutOptions &o, const TMyPage &p) const
     case pTop:
         if (o.legendSize)
             return std::max(1, std::min<int>(Floor((p.cellXLast - p.cellXFirst + 1) * gridWidthPx / keyWidthPx), n));
-        return std::min<int>(Floor(double(pagewidth) / keyWidthPx), n);
+        return std::min<int>(Floor(double(legendRowWidth(o)) / keyWidthPx), n);
     case pRight:
     case pLeft: {
         const int pic = o.showLegendPicture && p.isTop ? keyPictureSizeYPx : 0;
@@ -171,7 +178,7 @@ int TPreview::furtherColumnKeys(const LayoutOptions &o, const TMyPage &p, int le
     if (o.position == pBottom) {
         if (o.legendSize)
             return std::min<int>(Floor((p.cellXLast - p.cellXFirst + 1) * gridWidthPx / keyWidthPx), n);
-        return std::min<int>(Floor(double(pagewidth) / keyWidthPx), n);
+        return std::min<int>(Floor(double(legendRowWidth(o)) / keyWidthPx), n);
     }
     return left;  // beside the design, above it or on its own pages: as the page to the left
 }

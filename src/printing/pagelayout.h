@@ -165,6 +165,7 @@ private:
     int firstPageKeys(const LayoutOptions &o, const TMyPage &p) const;
     int columnZeroKeys(const LayoutOptions &o, const TMyPage &p) const;
     int furtherColumnKeys(const LayoutOptions &o, const TMyPage &p, int left) const;
+    int legendRowWidth(const LayoutOptions &o) const;
     int legendPageKeys(const LayoutOptions &o) const;
     void allocateLegend(const LayoutOptions &o, TPrintStitches kind, int needed, int keyCounter, int &H, int &V);
     void addExtraPages(const LayoutOptions &o, int H, int V);

@@ -121,9 +121,11 @@ private slots:
         LayoutOptions every = page(50, 110, 100);
         every.rulerOnEveryPage = true;
         every.exportWidth = 1900;
-        // The overflow pages start right of the ruler band: one 910 px legend cell across.
+        // Under the design and on the overflow pages the legend starts right
+        // of the 100 px ruler band: one 910 px legend cell across, as two
+        // would end 20 px past the page's edge.
         QTest::newRow("under, ruler on every page")
-            << every << "(0,0)LT k2x5@2350 (0,1) k1x39@0 (0,2) k1x39@0 (0,3) k1x12@0 of 4";
+            << every << "(0,0)LT k1x5@2350 (0,1) k1x39@0 (0,2) k1x39@0 (0,3) k1x17@0 of 4";
         LayoutOptions tall = page(20, 148, 100, pRight);
         tall.legendSize = true;
         // The lower page shows 14 rows (280 px): three legend rows below the
