@@ -70,6 +70,15 @@ QStringList TitleDesignLines(const QString &paletteName, const QStringList &size
     return lines;
 }
 
+TitleFooter TitleFooterPlace(int pageHeight, int textBottom, int footerLineHeight)
+{
+    TitleFooter f;
+    const int sub = RoundInt(0.88 * pageHeight), url = RoundInt(0.9 * pageHeight);
+    f.subTitleTop = std::max(sub, textBottom);
+    f.urlTop = f.subTitleTop + std::max(url - sub, footerLineHeight);
+    return f;
+}
+
 namespace {
 
 QColor cellColor(quint32 raw) { return QColor(qRed(raw), qGreen(raw), qBlue(raw)); }
@@ -144,13 +153,19 @@ void PrintTitlePage(PrintContext &ctx)
         CentredText(c, W, C + i * L1, ctx.doc->comment.at(i));
     const QStringList data = TitleDesignLines(GetFullPaletteNameWithoutVersion(ctx.doc->colorsname()),
                                               ctx.designSizeLines);
-    for (int i = 0; i < data.size(); ++i)
+    int lines = n;
+    for (int i = 0; i < data.size(); ++i) {
         CentredText(c, W, C + n * L1 + i * L1, data.at(i));
+        if (!data.at(i).isEmpty())
+            lines = n + i + 1;
+    }
 
-    c.setFont(PageFont(ctx, QStringLiteral("Calibri"), 11, true));
+    const QFont foot = PageFont(ctx, QStringLiteral("Calibri"), 11, true);
+    c.setFont(foot);
     c.setPen(kFooterBlue);
-    CentredText(c, W, RoundInt(0.88 * H), ctx.tr(ctx.doc->SubTitle));
-    CentredText(c, W, RoundInt(0.9 * H), ctx.tr(ctx.doc->PrintSettings.Url));
+    const TitleFooter f = TitleFooterPlace(H, C + lines * L1, TextHeight(foot, c.device()));
+    CentredText(c, W, f.subTitleTop, ctx.tr(ctx.doc->SubTitle));
+    CentredText(c, W, f.urlTop, ctx.tr(ctx.doc->PrintSettings.Url));
     c.setPen(Qt::black);
     ctx.pageReady = !otherPageKindChecked(ctx.options);
 }

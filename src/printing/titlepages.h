@@ -22,3 +22,12 @@ int TitleRenderPixelSize(int scale, int cellsX, int cellsY, double cellFactorX, 
 QRect FitContentsPicture(int w, int h, const QRect &area);
 // The four design-data lines of the title page from the main window's design-size lines.
 QStringList TitleDesignLines(const QString &paletteName, const QStringList &sizeLines);
+
+// Tops of the title page's sub-title and web address lines: near the page's
+// foot, or right below the comment and size lines where those reach down
+// there (a landscape page is low), so no line is printed over another.
+struct TitleFooter {
+    int subTitleTop = 0;
+    int urlTop = 0;
+};
+TitleFooter TitleFooterPlace(int pageHeight, int textBottom, int footerLineHeight);

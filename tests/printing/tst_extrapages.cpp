@@ -208,6 +208,30 @@ private slots:
         QCOMPARE(TitleRenderPixelSize(scale, cells, cells, 1.0, 1.0), expected);
     }
 
+    void titleFooterPlace_data()
+    {
+        QTest::addColumn<int>("pageHeight");
+        QTest::addColumn<int>("textBottom");
+        QTest::addColumn<int>("lineHeight");
+        QTest::addColumn<int>("subTitleTop");
+        QTest::addColumn<int>("urlTop");
+        // A4 at 300 dpi: the lines keep their places at 0.88 and 0.9 of the height.
+        QTest::newRow("portrait, text ends above") << 3508 << 2700 << 60 << 3087 << 3157;
+        QTest::newRow("portrait, tall footer line") << 3508 << 2700 << 80 << 3087 << 3167;
+        // Landscape: seven comment and size lines reach below 0.88 of the height.
+        QTest::newRow("landscape, text ends at the place") << 2480 << 2182 << 60 << 2182 << 2242;
+        QTest::newRow("landscape, text reaches below") << 2480 << 2250 << 60 << 2250 << 2310;
+    }
+    void titleFooterPlace()
+    {
+        QFETCH(int, pageHeight);
+        QFETCH(int, textBottom);
+        QFETCH(int, lineHeight);
+        const TitleFooter f = TitleFooterPlace(pageHeight, textBottom, lineHeight);
+        QTEST(f.subTitleTop, "subTitleTop");
+        QTEST(f.urlTop, "urlTop");
+    }
+
     void titleDesignLines()
     {
         const QStringList four = TitleDesignLines(QStringLiteral("DMC"), {QStringLiteral("14"), QStringLiteral("16"),
