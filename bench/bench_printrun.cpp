@@ -44,16 +44,7 @@ double timedRun(ProbeDesign &probe, const LayoutOptions &lo, const QList<TStitch
     TPreview layout;
     if (!layout.calc(lo).isEmpty())
         return -1;
-    PrintContext ctx;
-    ctx.layout = &layout;
-    ctx.doc = &doc;
-    ctx.model = &probe.model;
-    ctx.options = lo;
-    ctx.designPage = PictureDesignPageOptions(doc);
-    ctx.designPage.exporting = pdf.isEmpty();
-    ctx.finalBitmap = DesignRasterImage(probe.model);
-    ctx.printUsedColors.Fill(doc, probe.model);
-    ctx.stitchSteps = steps;
+    PrintContext ctx = ProbeRunContext(doc, probe.model, layout, lo, steps, pdf.isEmpty());
     ctx.labelsWithNames = doc.PrintSettings.SettingsForBitmap.LabelWithNames;
     const auto lines = designsizes::SizesInfo(probe.model.width(), probe.model.height(), doc.designGrid);
     ctx.designSizeLines = {lines[0], lines[1], lines[2], lines[3]};
@@ -61,17 +52,8 @@ double timedRun(ProbeDesign &probe, const LayoutOptions &lo, const QList<TStitch
     v.size = QSize(1200, 800);
     ctx.layoutPreview = DrawLayoutPreview(layout, lo, v);
 
-    PrintRunChoices c;
-    c.exportPictures = pdf.isEmpty();
-    c.design = lo.design;
-    c.legend = lo.legend;
-    c.colorSeriesMap = lo.colorSeriesMap;
-    c.stitchList = lo.stitchList;
-    c.labels = lo.labels;
-    c.contents = lo.contents;
+    PrintRunChoices c = ProbeRunChoices(lo, pdf.isEmpty());
     c.folder = folder;
-    c.fileNamePattern = QStringLiteral("page.png");
-    c.messageFileNameNotValid = c.messageFolderNotValid = QStringLiteral("bad");
     QuietHost host;
     std::unique_ptr<PdfPageTarget> target;
     QElapsedTimer clock;

@@ -12,6 +12,8 @@
 #include "printing/labelpages.h"
 #include "printing/pagepictures.h"
 #include "printing/pagetarget.h"
+#include "printing/printrun.h"
+#include "printing/printsetup.h"
 #include "printing/titlepages.h"
 
 struct ProbeExtras {
@@ -95,3 +97,36 @@ struct ProbeExtras {
         timed("info", [&] { PrintInfoPage(ctx); });
     }
 };
+
+// What the print window hands the print run for a probe's design: the context
+// for the page kinds the options switch on, as page pictures or for a target.
+inline PrintContext ProbeRunContext(const TStitch &doc, const DesignModel &model, TPreview &layout,
+                                    const LayoutOptions &lo, const QList<TStitchListItem> &steps, bool exporting)
+{
+    PrintContext ctx;
+    ctx.layout = &layout;
+    ctx.doc = &doc;
+    ctx.model = &model;
+    ctx.options = lo;
+    ctx.designPage = PictureDesignPageOptions(doc);
+    ctx.designPage.exporting = exporting;
+    ctx.finalBitmap = DesignRasterImage(model);
+    ctx.printUsedColors.Fill(doc, model);
+    ctx.stitchSteps = steps;
+    return ctx;
+}
+
+inline PrintRunChoices ProbeRunChoices(const LayoutOptions &lo, bool exportPictures)
+{
+    PrintRunChoices c;
+    c.exportPictures = exportPictures;
+    c.design = lo.design;
+    c.legend = lo.legend;
+    c.colorSeriesMap = lo.colorSeriesMap;
+    c.stitchList = lo.stitchList;
+    c.labels = lo.labels;
+    c.contents = lo.contents;
+    c.fileNamePattern = QStringLiteral("page.png");
+    c.messageFileNameNotValid = c.messageFolderNotValid = QStringLiteral("bad");
+    return c;
+}

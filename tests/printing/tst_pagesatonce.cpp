@@ -100,24 +100,8 @@ struct AlpineLake {
         lo.stitchStepsEntries = int(steps.size());
         if (!layout.calc(lo).isEmpty())
             return false;
-        ctx.layout = &layout;
-        ctx.doc = &doc;
-        ctx.model = &probe.model;
-        ctx.options = lo;
-        ctx.designPage = PictureDesignPageOptions(doc);
-        ctx.designPage.exporting = true;
-        ctx.finalBitmap = DesignRasterImage(probe.model);
-        ctx.printUsedColors.Fill(doc, probe.model);
-        ctx.stitchSteps = steps;
-        choices.exportPictures = true;
-        choices.design = lo.design;
-        choices.legend = lo.legend;
-        choices.colorSeriesMap = lo.colorSeriesMap;
-        choices.stitchList = lo.stitchList;
-        choices.labels = lo.labels;
-        choices.contents = lo.contents;
-        choices.fileNamePattern = QStringLiteral("page.png");
-        choices.messageFileNameNotValid = choices.messageFolderNotValid = QStringLiteral("bad");
+        ctx = ProbeRunContext(doc, probe.model, layout, lo, steps, true);
+        choices = ProbeRunChoices(lo, true);
         return true;
     }
 
