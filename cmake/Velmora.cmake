@@ -63,8 +63,14 @@ function(velmora_library target srcs)
     add_library(${target} STATIC ${srcs})
   endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_compile_definitions(${target} PUBLIC
-      VELMORA_VERSION="${PROJECT_VERSION}"
+  # The program's own code names no folder of the build or the source tree,
+  # so the same source compiles the same in every checkout (and ccache shares it).
+  target_compile_definitions(${target} PUBLIC VELMORA_VERSION="${PROJECT_VERSION}")
+endfunction()
+
+# Tests and benchmarks find their fixtures and the built data through these.
+function(velmora_tree_paths target)
+  target_compile_definitions(${target} PRIVATE
       VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       VELMORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
@@ -146,7 +152,12 @@ function(velmora_test_libraries source out)
 endfunction()
 
 # Every tst_*.cpp under a tests/<subsystem>/ folder is one QtTest program run by CTest.
+# PER_STYLE names programs that read every window in every visual style: each
+# is run as one CTest test per style (VELMORA_SWEEP_STYLE holds the style's
+# index), so the styles run side by side and none nears the time limit.
+set(VELMORA_STYLE_COUNT 4)
 function(velmora_tests subsystem)
+  cmake_parse_arguments(ARG "" "" "PER_STYLE" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   foreach(t ${tests})
@@ -160,8 +171,17 @@ function(velmora_tests subsystem)
     target_link_libraries(${target} PRIVATE ${libs} Qt6::Test)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${target} PRIVATE VELMORA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-    add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES TIMEOUT 600
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;VELMORA_MACHINE_SETTINGS=${CMAKE_BINARY_DIR}/velmora-machine.ini")
+    velmora_tree_paths(${target})
+    set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;VELMORA_MACHINE_SETTINGS=${CMAKE_BINARY_DIR}/velmora-machine.ini")
+    if(n IN_LIST ARG_PER_STYLE)
+      math(EXPR last "${VELMORA_STYLE_COUNT} - 1")
+      foreach(style RANGE ${last})
+        add_test(NAME ${target}_style${style} COMMAND ${target})
+        set_tests_properties(${target}_style${style} PROPERTIES TIMEOUT 600 ENVIRONMENT "${env};VELMORA_SWEEP_STYLE=${style};VELMORA_SWEEP_STYLES=${VELMORA_STYLE_COUNT}")
+      endforeach()
+    else()
+      add_test(NAME ${target} COMMAND ${target})
+      set_tests_properties(${target} PROPERTIES TIMEOUT 600 ENVIRONMENT "${env}")
+    endif()
   endforeach()
 endfunction()

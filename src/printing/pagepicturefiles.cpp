@@ -237,6 +237,12 @@ void PagePicturePool::give(QImage page)
         m_free.push_back(std::move(page));
 }
 
+int PagePicturePool::kept() const
+{
+    const QMutexLocker lock(&m_lock);
+    return int(m_free.size());
+}
+
 PagePictureQueue::PagePictureQueue(Encode encode, std::function<void()> idle, PagePicturePool *pool, int maxWaiting)
     : m_encode(std::move(encode)), m_idle(std::move(idle)), m_pool(pool),
       m_maxWaiting(maxWaiting > 0 ? maxWaiting : std::max(2, QThreadPool::globalInstance()->maxThreadCount() + 2))

@@ -47,9 +47,11 @@ public:
     QImage take();
     // Takes back a page nobody else holds, of this pool's size (thread-safe).
     void give(QImage page);
+    // How many pages wait for reuse (thread-safe).
+    int kept() const;
 
 private:
-    QMutex m_lock;
+    mutable QMutex m_lock;
     std::vector<QImage> m_free;
     int m_width, m_height, m_dpm, m_keep;
 };

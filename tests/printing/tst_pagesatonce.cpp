@@ -229,7 +229,9 @@ private slots:
         const uchar *bits = first.constBits();
         first.fill(Qt::black);
         pool.give(std::move(first));
+        QCOMPARE(pool.kept(), 1);
         QImage again = pool.take();
+        QCOMPARE(pool.kept(), 0);
         QCOMPARE(again.constBits(), bits);
         QCOMPARE(again.pixel(39, 29), qRgb(255, 255, 255));
     }
@@ -265,11 +267,12 @@ private slots:
             page.setDotsPerMeterX(10000);
             page.setDotsPerMeterY(10000);
         }
-        const uchar *bits = page.constBits();
+        // Where the allocator puts the next page is its own business: ask the
+        // pool what it kept instead.
+        const int keptBefore = pool.kept();
         pool.give(std::move(page));
-        QImage next = pool.take();
-        QVERIFY(next.constBits() != bits);
-        QCOMPARE(next.size(), QSize(40, 30));
+        QCOMPARE(pool.kept(), keptBefore);
+        QCOMPARE(pool.take().size(), QSize(40, 30));
     }
 
     void pagesHeldAtOnceStayUnderHalfAGigabyte_data()

@@ -135,12 +135,28 @@ inline void savePicture(QWidget *w, const QString &style, const QString &languag
         w->grab().save(QDir(dir).filePath(QStringLiteral("%1-%2-%3.png").arg(style, language, name)));
 }
 
-// Sessions of every style in the given languages.
+// The styles this run reads: every style, or the one whose index
+// VELMORA_SWEEP_STYLE holds (CTest runs one program per style side by side).
+inline QStringList sweptStyles()
+{
+    const QStringList all = visualstyle::StyleNames();
+    bool ok = false;
+    const int only = qEnvironmentVariableIntValue("VELMORA_SWEEP_STYLE", &ok);
+    if (!ok)
+        return all;
+    // A style added to the program but not to the build's count would go unread.
+    if (qEnvironmentVariableIntValue("VELMORA_SWEEP_STYLES") != all.size() || only < 0 || only >= all.size())
+        qFatal("The build runs the sweep in %d styles, the program has %lld (VELMORA_SWEEP_STYLE %d)",
+               qEnvironmentVariableIntValue("VELMORA_SWEEP_STYLES"), qlonglong(all.size()), only);
+    return {all.at(only)};
+}
+
+// Sessions of the swept styles in the given languages.
 inline void sessions(const QStringList &languages)
 {
     QTest::addColumn<QString>("style");
     QTest::addColumn<QString>("language");
-    for (const QString &style : visualstyle::StyleNames())
+    for (const QString &style : sweptStyles())
         for (const QString &language : languages)
             QTest::newRow(qPrintable(style + u' ' + language)) << style << language;
 }
@@ -389,7 +405,7 @@ inline void commandWindows_data(const QStringList &languages)
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QString>("style");
     QTest::addColumn<QString>("language");
-    for (const QString &style : visualstyle::StyleNames())
+    for (const QString &style : sweptStyles())
         for (const QString &language : languages) {
             const QString session = style + u' ' + language + u' ';
             for (const MainMenuDef &m : MainMenuTable())
