@@ -153,7 +153,9 @@ private slots:
         switchLanguage(f.w.get(), "en");
     }
 
-    // Screen readers read the tool-bar buttons in the language of the moment.
+    // Screen readers read the tool-bar buttons, and the mouse shows their hover
+    // texts, in the language of the moment: a hover text equal to the menu
+    // caption as much as one of its own.
     void toolBarAccessibleNames_data()
     {
         QTest::addColumn<QString>("button");
@@ -161,8 +163,12 @@ private slots:
         QTest::addColumn<QString>("german");
         QTest::newRow("new") << "ButtonNew" << "New" << "Neu";
         QTest::newRow("open") << "ButtonOpen" << "Open" << "Öffnen";
+        QTest::newRow("save") << "ButtonSave" << "Save" << "Speichern";
         QTest::newRow("save as") << "ButtonSaveAs" << "Save as" << "Speichern unter";
         QTest::newRow("print") << "ButtonPrint" << "Print" << "Drucken";
+        QTest::newRow("undo") << "BUndo" << "Undo" << "Rückgängig";
+        QTest::newRow("selection tool") << "ButtonSelection" << "Selection tool" << "Auswahlwerkzeug";
+        QTest::newRow("zoom in") << "ButtonZoomInc" << "Zoom in" << "Vergrößern";
     }
     void toolBarAccessibleNames()
     {
@@ -173,13 +179,19 @@ private slots:
         TTranslationManagerVcl::Instance()->SetLanguagesDir(Sources);
         QToolButton *b = f.w->commands().button(button);
         QVERIFY(b);
-        auto name = [b] { return QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name); };
-        QCOMPARE(name(), english);
+        QAction *action = b->defaultAction();
+        QVERIFY(action);
+        auto reads = [b, action] {
+            QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(b);
+            return QStringList{ai->text(QAccessible::Name), b->toolTip(), action->toolTip(),
+                               ai->text(QAccessible::Description)};
+        };
+        QCOMPARE(reads(), QStringList(4, english));
         switchLanguage(f.w.get(), "de");
-        QCOMPARE(name(), german);
+        QCOMPARE(reads(), QStringList(4, german));
         QCOMPARE(b->text(), german);
         switchLanguage(f.w.get(), "en");
-        QCOMPARE(name(), english);
+        QCOMPARE(reads(), QStringList(4, english));
     }
 
     // The new design's name follows a language switch, both ways.
