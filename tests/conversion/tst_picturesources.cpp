@@ -25,6 +25,7 @@
 #include "palettes/ui/paletteeditorform.h"
 #include "palettes/ui/pickview.h"
 #include "pixelartfixtures.h"
+#include "services/ui/translationmanagervcl.h"
 
 namespace {
 
@@ -174,22 +175,35 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty clipboard") << "MenuClipboard" << "empty" << "No bitmap found in clipboard!";
-        QTest::newRow("type question cancelled") << "MenuClipboard" << "typeCancel" << "";
-        QTest::newRow("grid finder cancelled") << "MenuClipboard" << "finderCancel" << "";
+        QTest::addColumn<QString>("language");
+        QTest::newRow("empty clipboard") << "MenuClipboard" << "empty" << "No bitmap found in clipboard!" << "";
+        QTest::newRow("type question cancelled") << "MenuClipboard" << "typeCancel" << "" << "";
+        QTest::newRow("grid finder cancelled") << "MenuClipboard" << "finderCancel" << "" << "";
         QTest::newRow("finder without grid") << "MenuClipboard" << "noGrid"
-                                             << "No pixel art picture was made: no grid was found.";
+                                             << "No pixel art picture was made: no grid was found." << "";
         QTest::newRow("screen cancelled") << "MenuScreenShot" << "escape"
-                                          << "Screenshot interrupted or nothing selected.";
-        QTest::newRow("pixel-art file dialog cancelled") << "MenuPixelArt" << "noFile" << "";
+                                          << "Screenshot interrupted or nothing selected." << "";
+        QTest::newRow("pixel-art file dialog cancelled") << "MenuPixelArt" << "noFile" << "" << "";
+        // Both messages speak the session's language.
+        QTest::newRow("empty clipboard, German") << "MenuClipboard" << "empty"
+                                                 << "Kein Bild in der Zwischenablage gefunden!" << "de";
+        QTest::newRow("screen cancelled, German") << "MenuScreenShot" << "escape"
+                                                  << "Bildschirmfoto abgebrochen oder nichts ausgewählt." << "de";
     }
     void waysOutKeepTheDesign()
     {
         QFETCH(QString, command);
         QFETCH(QString, situation);
         QFETCH(QString, message);
+        QFETCH(QString, language);
         MainFixture f;
         keepDesignMark(f);
+        auto *tm = TTranslationManagerVcl::Instance();
+        const auto english = qScopeGuard([tm] { tm->SetLanguageCode(QStringLiteral("en")); });
+        if (!language.isEmpty()) {
+            tm->SetLanguagesDir(QStringLiteral(VELMORA_SOURCE_DIR "/data/languages"));
+            tm->SetLanguageCode(language);
+        }
         QStringList messages;
         f.w->messageHook = [&](const QString &m) { messages << m; };
         f.w->askOpenFileName = [](const QString &, const QString &) { return QString(); };

@@ -181,6 +181,26 @@ private slots:
         QCOMPARE(doc.entries[1], readPalette(testPalette()).entries[1]);
     }
 
+    // Return in the chooser as it opens confirms it as OK does: the editor
+    // opens on the chosen palette.
+    void returnConfirmsChooser()
+    {
+        QString opened;
+        onModal<TFChoosePalette>([&](TFChoosePalette *c) {
+            CloseOnExit guard{c, {}};
+            c->activateWindow();
+            QTRY_VERIFY(c->isActiveWindow());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(c->ListView1));
+            onModal<TFPaletteEditor>([&](TFPaletteEditor *e) {
+                opened = e->EPaletteFileName->text();
+                e->BExit->click();
+            });
+            QTest::keyClick(c->ListView1, Qt::Key_Return);
+        });
+        f->w->commands().action(QStringLiteral("MenuEditPalette"))->trigger();
+        QCOMPARE(opened, QStringLiteral("Test Cotton.json"));
+    }
+
     // New palette ...: an entry added, Save goes through the chooser and tells
     // that the palette is offered at once.
     void newPaletteFromMainWindow()

@@ -207,6 +207,12 @@ inline void checkerSeesEnglish()
     tree->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Usage")});
     auto *button = new QToolButton(&d);
     button->setAccessibleName(QStringLiteral("Save as"));
+    button->setToolTip(QStringLiteral("Undo"));
+    auto *described = new QLabel(&d);
+    described->setAccessibleDescription(QStringLiteral("Zoom out"));
+    auto *hovered = new QAction(QStringLiteral("Wiederholen"), &d);
+    hovered->setToolTip(QStringLiteral("Redo"));
+    d.addAction(hovered);
     GermanCheck check;
     check.inspect(&d, QStringLiteral("test"));
     TTranslationManagerVcl::Instance()->SetLanguageCode(QStringLiteral("en"));
@@ -214,7 +220,8 @@ inline void checkerSeesEnglish()
     for (const char *passed : {"Abbrechen", "ID:", "Fett\""})
         QVERIFY2(!all.contains(QLatin1String(passed)), passed);
     for (const char *seen : {"title: \"Print\"", "\"Bold Italic\"", "header: \"Usage\"", "(accessible name): \"Save as\"",
-                             "The file is incomplete"})
+                             "The file is incomplete", "(tool tip): \"Undo\"", "(accessible description): \"Undo\"",
+                             "(accessible description): \"Zoom out\"", "tool tip : \"Redo\""})
         QVERIFY2(all.contains(QLatin1String(seen)), seen);
 }
 

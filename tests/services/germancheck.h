@@ -1,6 +1,6 @@
 #pragma once
 // Reads what a window shows (titles, captions, list items, column headers,
-// accessible names) and notes every text that is still an English source text
+// hover texts, accessible names and descriptions) and notes every text that is still an English source text
 // of the language files, or that carries an English message piece inside a
 // German one. The texts that stay as they are in every language are let pass.
 #include <QAbstractButton>
@@ -139,8 +139,13 @@ public:
             if (fixedTexts)
                 continue;
             readWidget(w, where);
-            if (QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(w))
+            check(w->toolTip(), where + QStringLiteral(" (tool tip)"));
+            // A screen reader reads the description after the name: without one
+            // of its own a widget gives its tool tip.
+            if (QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(w)) {
                 check(ai->text(QAccessible::Name), where + QStringLiteral(" (accessible name)"));
+                check(ai->text(QAccessible::Description), where + QStringLiteral(" (accessible description)"));
+            }
             for (QAction *a : w->actions())
                 readAction(a, where);
         }
@@ -238,6 +243,7 @@ private:
             return;
         check(a->text(), where + QStringLiteral(" action ") + a->objectName());
         check(a->iconText(), where + QStringLiteral(" icon text ") + a->objectName());
+        check(a->toolTip(), where + QStringLiteral(" tool tip ") + a->objectName());
         if (QMenu *m = a->menu())
             for (QAction *sub : m->actions())
                 readAction(sub, where);

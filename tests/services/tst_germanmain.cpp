@@ -14,8 +14,10 @@
 #include "document/settings/settingsstore.h"
 #include "editor/mainfixture.h"
 #include "editor/ui/chartview.h"
+#include "conversion/ui/screenshotpicker.h"
 #include "editor/ui/mainactions.h"
 #include "germancheck.h"
+#include "palettes/ui/palettepopupform.h"
 #include "services/ui/asyncinfoboxform.h"
 
 namespace {
@@ -153,7 +155,9 @@ private slots:
         switchLanguage(f.w.get(), "en");
     }
 
-    // Screen readers read the tool-bar buttons in the language of the moment.
+    // Screen readers read the tool-bar buttons, and the mouse shows their hover
+    // texts, in the language of the moment: a hover text equal to the menu
+    // caption as much as one of its own.
     void toolBarAccessibleNames_data()
     {
         QTest::addColumn<QString>("button");
@@ -161,8 +165,12 @@ private slots:
         QTest::addColumn<QString>("german");
         QTest::newRow("new") << "ButtonNew" << "New" << "Neu";
         QTest::newRow("open") << "ButtonOpen" << "Open" << "Öffnen";
+        QTest::newRow("save") << "ButtonSave" << "Save" << "Speichern";
         QTest::newRow("save as") << "ButtonSaveAs" << "Save as" << "Speichern unter";
         QTest::newRow("print") << "ButtonPrint" << "Print" << "Drucken";
+        QTest::newRow("undo") << "BUndo" << "Undo" << "Rückgängig";
+        QTest::newRow("selection tool") << "ButtonSelection" << "Selection tool" << "Auswahlwerkzeug";
+        QTest::newRow("zoom in") << "ButtonZoomInc" << "Zoom in" << "Vergrößern";
     }
     void toolBarAccessibleNames()
     {
@@ -173,13 +181,94 @@ private slots:
         TTranslationManagerVcl::Instance()->SetLanguagesDir(Sources);
         QToolButton *b = f.w->commands().button(button);
         QVERIFY(b);
-        auto name = [b] { return QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name); };
-        QCOMPARE(name(), english);
+        QAction *action = b->defaultAction();
+        QVERIFY(action);
+        auto reads = [b, action] {
+            QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(b);
+            return QStringList{ai->text(QAccessible::Name), b->toolTip(), action->toolTip(),
+                               ai->text(QAccessible::Description)};
+        };
+        QCOMPARE(reads(), QStringList(4, english));
         switchLanguage(f.w.get(), "de");
-        QCOMPARE(name(), german);
+        QCOMPARE(reads(), QStringList(4, german));
         QCOMPARE(b->text(), german);
         switchLanguage(f.w.get(), "en");
-        QCOMPARE(name(), english);
+        QCOMPARE(reads(), QStringList(4, english));
+    }
+
+    // Windows without a title bar still tell a screen reader what they are,
+    // in the language of the moment, and so does every control in them that
+    // takes the keyboard or shows the colours.
+    void untitledWindowsNamed_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("controls");  // object name=accessible name (a list's: its label's)
+        QTest::newRow("palette pop-up, German") << "palette" << "de" << "Palettenfarben"
+            << QStringList{"ComboPaletteView=Text zeigen:", "GridPalette=Palettenfarben"};
+        QTest::newRow("palette pop-up, English") << "palette" << "en" << "Palette colors"
+            << QStringList{"ComboPaletteView=Show text:", "GridPalette=Palette colors"};
+        QTest::newRow("screen-area picker, German") << "picker" << "de" << "Bildschirmbereich auswählen" << QStringList{};
+        QTest::newRow("screen-area picker, English") << "picker" << "en" << "Select screen area" << QStringList{};
+    }
+    void untitledWindowsNamed()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        QFETCH(QStringList, controls);
+        MainFixture f;
+        TTranslationManagerVcl::Instance()->SetLanguagesDir(Sources);
+        switchLanguage(f.w.get(), language);
+        const auto back = qScopeGuard([&] { switchLanguage(f.w.get(), "en"); });
+        QString info;
+        auto readNames = [&](QWidget *w) {
+            QStringList found;
+            QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(w);
+            found << ai->text(QAccessible::Name);
+            info = ai->text(QAccessible::Description);
+            for (const QString &c : std::as_const(controls)) {
+                const QString object = c.section('=', 0, 0);
+                QWidget *child = w->findChild<QWidget *>(object);
+                if (!child) {
+                    found << c + " missing";
+                    continue;
+                }
+                // A list is named by the label that its relations point at.
+                QAccessibleInterface *ci = QAccessible::queryAccessibleInterface(child);
+                QString named = ci->text(QAccessible::Name);
+                if (qobject_cast<QComboBox *>(child)) {
+                    const auto labels = ci->relations(QAccessible::Label);
+                    named = labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+                }
+                found << object + '=' + named;
+            }
+            return found;
+        };
+        QStringList found;
+        if (window == "palette") {
+            f.w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+            FPalette()->popUp();
+            found = readNames(FPalette());
+            FPalette()->hide();
+        } else {
+            ScreenGrabber().bounds = [] { return QRect(0, 0, 40, 30); };
+            ScreenGrabber().grab = [] { return QImage(40, 30, QImage::Format_RGB32); };
+            RunScreenPicker = [&](TfrmScreenShotPicker &p) {
+                found = readNames(&p);
+                return false;
+            };
+            const QString drag = TTranslationManagerVcl::Instance()->TranslateText(
+                QStringLiteral("Drag the mouse to select an area \u2013 press ESC to cancel"));
+            CaptureScreenRect(20, drag, false);
+            RunScreenPicker = nullptr;
+            ScreenGrabber() = DefaultScreenGrabber();
+            // The instructions are read after the name.
+            QCOMPARE(info, drag);
+        }
+        QCOMPARE(found, QStringList{name} + controls);
     }
 
     // The new design's name follows a language switch, both ways.

@@ -1,5 +1,6 @@
 // Translation manager: text rules, language files, whole windows, the language menu.
 #include <QtTest>
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -336,6 +337,49 @@ private slots:
         tm->TranslateUI(&win);
         QCOMPARE(radio->text(), QString("Yes"));
         QCOMPARE(edit->text(), QString("&Edit"));
+    }
+
+    // An action's hover text and icon text (a tool-bar button's description and
+    // name): set ones are translated, even when equal to the caption; derived
+    // ones keep following the caption.
+    void actionHoverTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tip");  // empty: none set
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("set, equal to the caption") << "Save as" << "Save as" << "Speichern unter" << false;
+        QTest::newRow("set, caption without accelerator") << "&Save as..." << "Save as" << "Speichern unter" << false;
+        QTest::newRow("set, own text") << "Open" << "Tip" << "Hinweis" << false;
+        QTest::newRow("derived") << "&Save as..." << "" << "Speichern unter" << true;
+    }
+    void actionHoverTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, tip);
+        QFETCH(QString, german);
+        QFETCH(bool, follows);
+        useGerman();
+        QWidget win;
+        auto *a = new QAction(text, &win);
+        win.addAction(a);
+        if (!tip.isEmpty()) {
+            a->setToolTip(tip);
+            a->setIconText(tip);
+        }
+        const QString english = a->toolTip();
+        tm->TranslateUI(&win);
+        QCOMPARE(a->toolTip(), german);
+        QCOMPARE(a->iconText(), german);
+        tm->TranslateUI(&win);
+        QCOMPARE(a->toolTip(), german);
+        tm->TranslateUI(&win, true);
+        QCOMPARE(a->toolTip(), english);
+        QCOMPARE(a->iconText(), english);
+        QCOMPARE(a->text(), text);
+        a->setText("Yes");
+        QCOMPARE(a->toolTip(), follows ? QString("Yes") : english);
+        tm->SetLanguageCode("en");
     }
 
     void languageMenu()

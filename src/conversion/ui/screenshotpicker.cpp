@@ -21,6 +21,10 @@ TfrmScreenShotPicker::TfrmScreenShotPicker(const QImage &Desktop, const QRect &B
     : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
 {
     setObjectName(QStringLiteral("frmScreenShotPicker"));
+    // The picker has no title bar: its title and the instructions tell a
+    // screen reader what it is and how to use it.
+    setWindowTitle(TTranslationManagerVcl::Instance()->TranslateText(QStringLiteral("Select screen area")));
+    setAccessibleDescription(AInfoText);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
     setGeometry(Bounds);

@@ -128,6 +128,8 @@ private:
 TFPalette::TFPalette(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FPalette"));
+    // No title bar shows it: the title names the window to screen readers.
+    setWindowTitle(QStringLiteral("Palette colors"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *panel = new QFrame(this);
@@ -144,6 +146,8 @@ TFPalette::TFPalette(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Frameless
     ComboPaletteView->setProperty(TranslateItemsProperty, true);
     ComboPaletteView->addItems({QStringLiteral("None"), QStringLiteral("Color number"), QStringLiteral("Usage"),
                                 QStringLiteral("ColorName"), QStringLiteral("Symbol")});
+    // Screen readers name the list by its label.
+    label->setBuddy(ComboPaletteView);
     top->addWidget(label);
     top->addWidget(ComboPaletteView);
     top->addStretch();
@@ -152,6 +156,7 @@ TFPalette::TFPalette(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Frameless
     GridArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     GridPalette = new PaletteGridWidget(this);
+    GridPalette->setAccessibleName(QStringLiteral("Palette colors"));
     GridArea->setWidget(GridPalette);
     GridArea->installEventFilter(this);
     lay->addWidget(GridArea, 1);

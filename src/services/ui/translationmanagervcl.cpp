@@ -330,17 +330,19 @@ private:
 
 void TTranslationManagerVcl::TranslateAction(QAction *action, bool backwards)
 {
-    const bool explicitTip = action->toolTip() != implicitToolTip(action->text());
-    if (explicitTip && !action->toolTip().isEmpty())
-        action->setToolTip(TranslateProperty(action, "toolTip", action->toolTip(), false, backwards));
     if (!action->statusTip().isEmpty())
         action->setStatusTip(TranslateProperty(action, "statusTip", action->statusTip(), false, backwards));
     if (!action->isSeparator() && !action->text().isEmpty())
         action->setText(TranslateProperty(action, "text", action->text(), true, backwards));
-    // A tool-bar button shows its action's icon text and gives it to screen
-    // readers as the button's name. One derived from the text has followed it
-    // by now; one set on its own still reads as before and needs its own turn.
-    if (!action->iconText().isEmpty() && action->iconText() != implicitToolTip(action->text()))
+    // A tool-bar button shows its action's tool tip on hover and gives it to
+    // screen readers as its description, and its icon text as its name. Texts
+    // derived from the action's text have followed it by now. One that was set,
+    // even to the very caption, stays as it was (Qt keeps a set text) and
+    // needs its own turn.
+    const QString implicitText = implicitToolTip(action->text());
+    if (!action->toolTip().isEmpty() && action->toolTip() != implicitText)
+        action->setToolTip(TranslateProperty(action, "toolTip", action->toolTip(), false, backwards));
+    if (!action->iconText().isEmpty() && action->iconText() != implicitText)
         action->setIconText(TranslateProperty(action, "iconText", action->iconText(), false, backwards));
 }
 
