@@ -211,8 +211,11 @@ private slots:
         const QPoint o(100, 110);  // ruler band; head height 10
         QCOMPARE(image.pixelColor(o + QPoint(30, 30)), QColor(255, 0, 0));   // the red cell
         QCOMPARE(image.pixelColor(o + QPoint(10, 10)), QColor(255, 255, 255));  // an empty cell stays white
-        QCOMPARE(image.pixelColor(o + QPoint(10, 0)), QColor(0, 0, 255));   // line 0 is thick
-        QCOMPARE(image.pixelColor(o + QPoint(10, 20)), QColor(0, 255, 0));  // line 1 is thin
+        // Line 0 is thick: 3 px across its place; line 1 is thin: 1 px.
+        for (int dy = -2; dy <= 2; ++dy)
+            QCOMPARE(image.pixelColor(o + QPoint(10, dy)), qAbs(dy) <= 1 ? QColor(0, 0, 255) : QColor(Qt::white));
+        for (int dy = -1; dy <= 1; ++dy)
+            QCOMPARE(image.pixelColor(o + QPoint(10, 20 + dy)), dy == 0 ? QColor(0, 255, 0) : QColor(Qt::white));
         QCOMPARE(image.pixelColor(o + QPoint(58, 58)), QColor(0, 0, 0));    // the corner knot is printed
     }
 
@@ -449,15 +452,20 @@ private slots:
         QTest::addColumn<QString>("order");       // S: symbol, V: variant
         QTest::addColumn<QColor>("symbolColour");
         QTest::addColumn<QColor>("variantColour");
+        QTest::addColumn<int>("series");  // the colour-series filter; the stitch's colour is in series 2
         QTest::newRow("variant under the symbol") << 5 << true << false << true << "VS" << QColor(0, 128, 0)
-                                                  << QColor(0, 0, 255);
+                                                  << QColor(0, 0, 255) << -1;
         QTest::newRow("variant over the symbol") << 1 << true << false << true << "SV" << QColor(0, 128, 0)
-                                                 << QColor(0, 0, 255);
+                                                 << QColor(0, 0, 255) << -1;
         QTest::newRow("black and white") << 14 << true << false << false << "VS" << QColor(0, 0, 0)
-                                         << QColor(176, 176, 176);
-        QTest::newRow("variants not printed") << 5 << false << false << true << "S" << QColor(0, 128, 0) << QColor();
-        QTest::newRow("Pattern Keeper legend") << 18 << true << true << true << "S" << QColor(0, 128, 0) << QColor();
-        QTest::newRow("no variant") << 0 << true << false << true << "S" << QColor(0, 128, 0) << QColor();
+                                         << QColor(176, 176, 176) << -1;
+        QTest::newRow("the colour's series printed") << 5 << true << false << true << "VS" << QColor(0, 128, 0)
+                                                     << QColor(0, 0, 255) << 2;
+        QTest::newRow("variants not printed") << 5 << false << false << true << "S" << QColor(0, 128, 0) << QColor()
+                                              << -1;
+        QTest::newRow("Pattern Keeper legend") << 18 << true << true << true << "S" << QColor(0, 128, 0) << QColor()
+                                               << -1;
+        QTest::newRow("no variant") << 0 << true << false << true << "S" << QColor(0, 128, 0) << QColor() << -1;
     }
     void backStitchMarkSymbolAndVariant()
     {
@@ -468,7 +476,9 @@ private slots:
         QFETCH(QString, order);
         QFETCH(QColor, symbolColour);
         QFETCH(QColor, variantColour);
+        QFETCH(int, series);
         SmallPage s;
+        s.po.seriesFilter = series;
         s.po.printSymbolVariants = variants;
         s.po.patternKeeper = patternKeeper;
         s.po.useColors = useColors;
@@ -485,6 +495,7 @@ private slots:
         e.symbolColor = ColorKey(TColor::fromRgb(0, 128, 0));
         e.symbolVariant = variant;
         e.symbolVariantColor = ColorKey(TColor::fromRgb(0, 0, 255));
+        e.colorSeriesMarker = 2;
         s.doc.Colors.add(ColorKey(stitch.Color), e);
         RecordingTarget target(1000, 1000, 254);
         QPainter &p = target.newPage();
@@ -573,6 +584,33 @@ private slots:
         QCOMPARE(s.image.pixelColor(o + QPoint(30, 30)), fill);  // the full cell
         QCOMPARE(s.image.pixelColor(o + QPoint(65, 65)), fill);  // the quarter
         QCOMPARE(s.image.pixelColor(o + QPoint(75, 75)), QColor(Qt::white));  // the cell's other quarters
+    }
+
+    // The ambient frame continues the design's colours around the grid, also
+    // for a design one cell high or wide; the grid stays white.
+    void ambientFrameOfNarrowDesigns_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("one row") << QSize(3, 1);
+        QTest::newRow("one column") << QSize(1, 3);
+        QTest::newRow("one cell") << QSize(1, 1);
+    }
+    void ambientFrameOfNarrowDesigns()
+    {
+        QFETCH(QSize, size);
+        SmallPage s;
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(QColor(255, 0, 0));
+        QRect g;
+        {
+            QPainter p(&s.image);
+            DesignPagePainter painter(p, s.layout, s.doc, s.model, s.po);
+            painter.PrintAmbientFrame(s.page(), picture);
+            g = painter.gridRect(s.page());
+        }
+        const TMyPage &page = s.page();
+        QCOMPARE(s.image.pixelColor(page.xOffcetPx + 2, page.yOffcetPx + 2), QColor(255, 0, 0));
+        QCOMPARE(s.image.pixelColor(g.center()), QColor(Qt::white));
     }
 
     // A page without cells gets no grid and no ruler.
