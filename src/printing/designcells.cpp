@@ -228,10 +228,7 @@ void DesignPagePainter::drawFullStitches(const TMyPage &page)
                              QPoint(o.x() + int(Trunc((c + 1) * gw)) - 1, o.y() + int(Trunc((r + 1) * gh)) - 1));
             const QRect circle(QPoint(int(Trunc(c * gw + o.x() + 1)), int(Trunc(r * gh + o.y() + 1))),
                                cell.bottomRight());
-            TColor fill = k;
-            if (m_opt.useSymbolBackgroundColors && e)
-                fill = KeyColor(e->symbolBackgroundColor);
-            fill = corrected(fill == k ? k : fill);
+            const TColor fill = fillColor(k, e);
             TColor symbolColor = m_opt.useColors && e ? KeyColor(e->symbolColor) : TColor(0);
             if (m_opt.coloredSymbolsOnWhite && !m_opt.roundDiamonds)
                 symbolColor = GetStrongerColor(k);
@@ -299,10 +296,7 @@ void DesignPagePainter::drawQuarterStitches(const TMyPage &page)
             if (!seriesPasses(k))
                 continue;
             const TColorInfo *e = entryOf(k);
-            TColor fill = k;
-            if (m_opt.useSymbolBackgroundColors && e)
-                fill = KeyColor(e->symbolBackgroundColor);
-            fill = corrected(fill);
+            const TColor fill = fillColor(k, e);
             const int l = o.x() + 1 + int(Trunc(q * gw)) / 2, t = o.y() + 1 + int(Trunc(p * gh)) / 2;
             const QRect rect(QPoint(l, t), QPoint(o.x() + int(Trunc((q + 1) * gw)) / 2 - 1,
                                                   o.y() + int(Trunc((p + 1) * gh)) / 2 - 1));

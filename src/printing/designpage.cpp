@@ -25,6 +25,10 @@ namespace {
 
 QColor qc(TColor c) { return QColor(c.red(), c.green(), c.blue()); }
 
+// The ellipse filling the box from (l, t) up to, not including, (r, b): Qt's
+// one-pixel outline reaches one pixel past the rectangle it is given.
+QRect ellipseBox(int l, int t, int r, int b) { return QRect(l, t, r - l - 1, b - t - 1); }
+
 // Pens narrower than one pixel still draw a one-pixel line.
 QPen linePen(TColor c, double width)
 {
@@ -98,6 +102,18 @@ TColor DesignPagePainter::corrected(TColor c) const
         if (const TCMYK *k = m_doc.CMYK.find(ColorKey(c)))
             return k->RGBColor;
     return c;
+}
+
+TColor DesignPagePainter::fillColor(TColor k, const TColorInfo *e) const
+{
+    // The correction belongs to the thread: where the thread has one, it is
+    // what the cell prints, over a symbol background colour as well.
+    if (m_opt.cmyk)
+        if (const TCMYK *cmyk = m_doc.CMYK.find(ColorKey(k)))
+            return cmyk->RGBColor;
+    if (m_opt.useSymbolBackgroundColors && e)
+        return KeyColor(e->symbolBackgroundColor);
+    return k;
 }
 
 bool DesignPagePainter::symbolFor(const TColorInfo *e, QString &symbol) const
@@ -191,8 +207,11 @@ void DesignPagePainter::PrintBackStitchLine(const TMyPage &page, const TBackStit
     if (m_opt.useSymbolBackgroundColors && e)
         c = KeyColor(e->symbolBackgroundColor);
     QPoint a = halfCellPoint(stitch.FromPoint), b = halfCellPoint(stitch.ToPoint);
+    const bool point = a == b;
     const QRect area = pageArea(page);
-    if (ClipLineToRectInPlace(a, b, area.left(), area.top(), area.right(), area.bottom())) {
+    // A stitch that only touches this page's edge lies on the page beside it:
+    // no dot and no colour mark here, so it is never shown on both.
+    if (ClipLineToRectInPlace(a, b, area.left(), area.top(), area.right(), area.bottom()) && (point || a != b)) {
         const QPoint shift = gridOrigin(page) - area.topLeft();
         const TColor lineColor = m_opt.useColors ? corrected(c) : GrayOf(k);
         QPen pen(qc(lineColor));
@@ -211,8 +230,7 @@ void DesignPagePainter::PrintBackStitchLine(const TMyPage &page, const TBackStit
             m_canvas.setPen(QPen(Qt::black, 1));
             m_canvas.setBrush(m_opt.useColors ? qc(lineColor) : QColor(Qt::white));
             if (m_opt.backSymbol)
-                m_canvas.drawEllipse(QRect(QPoint(centre.x() - hw, centre.y() - hh),
-                                           QPoint(centre.x() + hw, centre.y() + hh)));
+                m_canvas.drawEllipse(ellipseBox(centre.x() - hw, centre.y() - hh, centre.x() + hw + 1, centre.y() + hh + 1));
             QString symbol;
             if (m_doc.PrintSettings.symbolSize != 0 && m_opt.backSymbol && symbolFor(e, symbol)) {
                 const int height = RoundInt(m_layout.gridHeightPx * 2) / 3;
@@ -222,8 +240,20 @@ void DesignPagePainter::PrintBackStitchLine(const TMyPage &page, const TBackStit
                 const QFontMetrics fm(font, m_canvas.device());
                 const int cx = fm.horizontalAdvance(symbol), cy = fm.height();
                 const int H = RoundInt(m_layout.gridHeightPx);
+                // The mark carries the colour's variant as its cells and legend row do.
+                TSymbolVariantInfo variant;
+                const bool withVariant = variantOf(e, variant);
+                const QPoint markAt(centre.x() - hw + RoundInt(H * 0.15), centre.y() - hh - 10 + RoundInt(H * 0.08));
+                const int markHeight = RoundInt(height * 1.35);
+                const TColor under = m_opt.useColors ? lineColor : TColor::fromRgb(255, 255, 255);
+                if (withVariant && !variant.DrawAbove)
+                    drawVariant(e, variant, markAt, markHeight, under);
+                m_canvas.setFont(font);
+                m_canvas.setBrush(Qt::NoBrush);
                 m_canvas.setPen(m_opt.useColors ? qc(KeyColor(e->symbolColor)) : QColor(Qt::black));
                 drawTextTopLeft(centre.x() - cx / 2, centre.y() - cy / 2 - 10 + RoundInt(H * 0.05), symbol);
+                if (withVariant && variant.DrawAbove)
+                    drawVariant(e, variant, markAt, markHeight, under);
             }
         }
         m_prevEnd = b;
@@ -252,7 +282,7 @@ void DesignPagePainter::PrintFrenchKnot(const TMyPage &page, const TFrenchKnot &
     m_canvas.setPen(QPen(qc(fill), 1));
     m_canvas.setBrush(qc(fill));
     const int rx = RoundInt(m_layout.gridWidthPx) / 3, ry = RoundInt(m_layout.gridHeightPx) / 3;
-    m_canvas.drawEllipse(QRect(QPoint(p.x() - rx, p.y() - ry), QPoint(p.x() + rx, p.y() + ry)));
+    m_canvas.drawEllipse(ellipseBox(p.x() - rx, p.y() - ry, p.x() + rx, p.y() + ry));
     m_canvas.restore();
 }
 

@@ -104,6 +104,8 @@ private:
     void drawQuarterStitches(const TMyPage &page);
     bool seriesPasses(TColor key) const;
     TColor corrected(TColor c) const;
+    // What a full or quarter cell of colour k (entry e, may be null) is filled with.
+    TColor fillColor(TColor k, const TColorInfo *e) const;
     const TColorInfo *entryOf(TColor key) const;
     bool symbolFor(const TColorInfo *e, QString &symbol) const;
     void drawTextTopLeft(int x, int y, const QString &text);

@@ -7,6 +7,7 @@
 #include "document/object/stitch.h"
 #include "printing/legendblocks.h"
 #include "printing/legendcells.h"
+#include "pagerecorder.h"
 
 namespace {
 
@@ -376,6 +377,49 @@ private slots:
         QFETCH(bool, simple);
         QFETCH(QString, text);
         QCOMPARE(LegendSumText(87.5, 1234.5, simple), text);  // halves away from zero
+    }
+
+    // The sum line of the last legend page begins in the page's last legend
+    // column, one row below the last row drawn on the page (the header row
+    // when none is), whichever column that row is in. Rows begin at 180 px.
+    void sumLinePlace_data()
+    {
+        QTest::addColumn<int>("colors");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("last");
+        QTest::addColumn<QPoint>("topLeft");  // (-1, -1): no sum line
+        QTest::newRow("full column") << 3 << 0 << 1 << true << QPoint(0, 220);
+        QTest::newRow("two full columns") << 6 << 0 << 2 << true << QPoint(100, 220);
+        QTest::newRow("last column short") << 7 << 0 << 3 << true << QPoint(200, 200);
+        QTest::newRow("last column without rows") << 7 << 6 << 2 << true << QPoint(100, 200);
+        QTest::newRow("no rows: below the header") << 2 << 6 << 2 << true << QPoint(100, 190);
+        QTest::newRow("not the last legend page") << 6 << 0 << 2 << false << QPoint(-1, -1);
+    }
+    void sumLinePlace()
+    {
+        QFETCH(int, colors);
+        QFETCH(int, first);
+        QFETCH(int, columns);
+        QFETCH(bool, last);
+        QFETCH(QPoint, topLeft);
+        Fixture f(colors);
+        f.painter.end();
+        RecordingPage recording(1000, 1000, 254);
+        f.painter.begin(&recording);
+        f.ctx.options.position = pSeparate;
+        f.ctx.sumLength = 87.5;
+        f.ctx.sumPixel = 1234;
+        Recorder rec;
+        PrintLegendBlocks(f.ctx, legendPage(first, 3, columns, 3, first == 0, last), rec);
+        f.painter.end();
+        QList<QPoint> sums;
+        for (const DrawnText &t : recording.drawn.texts)
+            if (t.text == QStringLiteral("Sum: 1234px, 88cm")) {
+                QVERIFY(t.font.bold());
+                sums << QPoint(int(t.baseline.x()), int(t.baseline.y()) - QFontMetrics(t.font, &recording).ascent());
+            }
+        QCOMPARE(sums, topLeft == QPoint(-1, -1) ? QList<QPoint>() : QList<QPoint>{topLeft});
     }
 
     // 10 mm indent is 100 px; rows begin below title and comment (180 px).

@@ -5,6 +5,7 @@
 #include "document/design/designmodel.h"
 #include "document/files/designloader.h"
 #include "document/object/stitch.h"
+#include "document/symbols/characters.h"
 #include "printing/designpage.h"
 #include "printing/drawroutines.h"
 #include "printing/pagetarget.h"
@@ -42,6 +43,38 @@ struct SmallPage {
     }
     const TMyPage &page() const { return layout.mypages.first(); }
 };
+
+// One of four pages of 5 x 5 cells over SmallPage's 10 x 10 design: page i
+// at page column i % 2 and page row i / 2, each with its grid origin at
+// (30, 30) when the ruler band is 30 px.
+TMyPage quarterPage(int i)
+{
+    TMyPage p;
+    p.isLeft = p.isTop = true;
+    p.cellsX = p.cellsY = 5;
+    p.cellXFirst = (i % 2) * 5;
+    p.cellXLast = p.cellXFirst + 4;
+    p.cellYFirst = (i / 2) * 5;
+    p.cellYLast = p.cellYFirst + 4;
+    return p;
+}
+
+// The smallest rectangle holding every pixel of the colour (empty when none).
+QRect colourBox(const QImage &image, const QColor &colour)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Where a recorded text's glyphs begin: left edge and top of the font.
+QPoint textTopLeft(const DrawnText &t, QPaintDevice *device)
+{
+    return QPoint(qRound(t.baseline.x()), qRound(t.baseline.y()) - QFontMetrics(t.font, device).ascent());
+}
 
 }  // namespace
 
@@ -178,8 +211,11 @@ private slots:
         const QPoint o(100, 110);  // ruler band; head height 10
         QCOMPARE(image.pixelColor(o + QPoint(30, 30)), QColor(255, 0, 0));   // the red cell
         QCOMPARE(image.pixelColor(o + QPoint(10, 10)), QColor(255, 255, 255));  // an empty cell stays white
-        QCOMPARE(image.pixelColor(o + QPoint(10, 0)), QColor(0, 0, 255));   // line 0 is thick
-        QCOMPARE(image.pixelColor(o + QPoint(10, 20)), QColor(0, 255, 0));  // line 1 is thin
+        // Line 0 is thick: 3 px across its place; line 1 is thin: 1 px.
+        for (int dy = -2; dy <= 2; ++dy)
+            QCOMPARE(image.pixelColor(o + QPoint(10, dy)), qAbs(dy) <= 1 ? QColor(0, 0, 255) : QColor(Qt::white));
+        for (int dy = -1; dy <= 1; ++dy)
+            QCOMPARE(image.pixelColor(o + QPoint(10, 20 + dy)), dy == 0 ? QColor(0, 255, 0) : QColor(Qt::white));
         QCOMPARE(image.pixelColor(o + QPoint(58, 58)), QColor(0, 0, 0));    // the corner knot is printed
     }
 
@@ -222,6 +258,14 @@ private slots:
         // Beside the start point, 6 px off the line, is outside the circle.
         QCOMPARE(s.image.pixelColor(start + across), QColor(Qt::white));
         QCOMPARE(s.image.pixelColor(start - across), QColor(Qt::white));
+        // Across a straight stitch the black outline is 21 px from edge to edge.
+        if (offset.x() == 0 || offset.y() == 0) {
+            const QPoint side = offset.x() == 0 ? QPoint(1, 0) : QPoint(0, 1);
+            for (const int k : {-1, 1}) {
+                QCOMPARE(s.image.pixelColor(centre + side * 10 * k), QColor(Qt::black));
+                QCOMPARE(s.image.pixelColor(centre + side * 11 * k), QColor(Qt::white));
+            }
+        }
     }
 
     // A stitch that goes on from the end of the one before in the same colour
@@ -295,6 +339,278 @@ private slots:
             origin = painter.gridOrigin(s.page());
         }
         QCOMPARE(s.image.pixelColor(origin + QPoint(100, 40)), colour);  // on the line, clear of the mark
+    }
+
+    // A knot belongs to exactly one page: one whose centre lies on a page's
+    // right or bottom edge is drawn on the next page, at that page's grid
+    // edge; on the design's own last edge it stays on the last page. The
+    // knot is a disc from a third of a cell (6 px) before its centre up to,
+    // not including, a third of a cell after it.
+    void knotsBelongToOnePage_data()
+    {
+        QTest::addColumn<QPoint>("centre");  // half cells
+        QTest::addColumn<int>("owner");      // quarterPage index
+        QTest::addColumn<QPoint>("at");      // centre on the owner's canvas, px
+        QTest::newRow("inside") << QPoint(3, 3) << 0 << QPoint(60, 60);
+        QTest::newRow("on the left and top edge") << QPoint(0, 0) << 0 << QPoint(30, 30);
+        QTest::newRow("half a cell before the right edge") << QPoint(9, 3) << 0 << QPoint(120, 60);
+        QTest::newRow("on the right edge") << QPoint(10, 3) << 1 << QPoint(30, 60);
+        QTest::newRow("on the bottom edge") << QPoint(3, 10) << 2 << QPoint(60, 30);
+        QTest::newRow("on the bottom-right corner") << QPoint(10, 10) << 3 << QPoint(30, 30);
+        QTest::newRow("on the design's right edge") << QPoint(20, 3) << 1 << QPoint(130, 60);
+        QTest::newRow("on the design's bottom edge") << QPoint(13, 20) << 3 << QPoint(60, 130);
+        QTest::newRow("on the design's last corner") << QPoint(20, 20) << 3 << QPoint(130, 130);
+    }
+    void knotsBelongToOnePage()
+    {
+        QFETCH(QPoint, centre);
+        QFETCH(int, owner);
+        QFETCH(QPoint, at);
+        const QColor blue(0, 0, 255);
+        for (int i = 0; i < 4; ++i) {
+            SmallPage s;
+            s.layout.RulerBorderPx = 30;
+            TFrenchKnot knot;
+            knot.Center = centre;
+            knot.Color = TColor::fromRgb(0, 0, 255);
+            {
+                QPainter p(&s.image);
+                DesignPagePainter(p, s.layout, s.doc, s.model, s.po).PrintFrenchKnot(quarterPage(i), knot);
+            }
+            QCOMPARE(colourBox(s.image, blue), i == owner ? QRect(at - QPoint(6, 6), QSize(12, 12)) : QRect());
+        }
+    }
+
+    // The stitches of a Rhodes stitch next to a page edge, ending on it, are
+    // drawn on the page that holds them only: the page across the edge gets
+    // neither a dot nor the shape's colour mark. A stitch crossing the edge
+    // is cut there on both pages; one running along the edge is on both.
+    void rhodesStitchesAtPageEdges_data()
+    {
+        QTest::addColumn<QList<QLine>>("stitches");  // half cells
+        QTest::addColumn<QList<int>>("pages");       // quarterPage indexes that draw something
+        QTest::addColumn<QList<QLineF>>("lines");    // on the first of them, px
+        QTest::newRow("right of a right edge")
+            << QList<QLine>{{10, 2, 14, 6}, {14, 2, 10, 6}, {12, 2, 12, 6}, {10, 4, 14, 4}} << QList<int>{1}
+            << QList<QLineF>{{30, 50, 70, 90}, {70, 50, 30, 90}, {50, 50, 50, 90}, {30, 70, 70, 70}};
+        QTest::newRow("below a bottom edge") << QList<QLine>{{2, 10, 6, 14}, {6, 10, 2, 14}} << QList<int>{2}
+                                             << QList<QLineF>{{50, 30, 90, 70}, {90, 30, 50, 70}};
+        QTest::newRow("left of a right edge") << QList<QLine>{{6, 2, 10, 6}, {10, 2, 6, 6}} << QList<int>{0}
+                                              << QList<QLineF>{{90, 50, 130, 90}, {130, 50, 90, 90}};
+        QTest::newRow("diagonally beyond a corner") << QList<QLine>{{10, 10, 12, 12}} << QList<int>{3}
+                                                    << QList<QLineF>{{30, 30, 50, 50}};
+        QTest::newRow("across a right edge") << QList<QLine>{{8, 2, 12, 2}} << QList<int>{0, 1}
+                                             << QList<QLineF>{{110, 50, 130, 50}};
+        QTest::newRow("along a right edge") << QList<QLine>{{10, 2, 10, 6}} << QList<int>{0, 1}
+                                            << QList<QLineF>{{130, 50, 130, 90}};
+    }
+    void rhodesStitchesAtPageEdges()
+    {
+        QFETCH(QList<QLine>, stitches);
+        QFETCH(QList<int>, pages);
+        QFETCH(QList<QLineF>, lines);
+        SmallPage s;
+        s.layout.RulerBorderPx = 30;
+        auto shape = std::make_shared<TRhode>();
+        shape->color = TColor::fromRgb(255, 0, 0);
+        for (const QLine &l : stitches) {
+            TBackStitch b;
+            b.FromPoint = l.p1();
+            b.ToPoint = l.p2();
+            b.Color = shape->color;
+            shape->stitches << b;
+        }
+        s.model.DesignRhodes << shape;
+        RecordingTarget target(1000, 1000, 254);
+        for (int i = 0; i < 4; ++i) {
+            QPainter &p = target.newPage();
+            DesignPagePainter(p, s.layout, s.doc, s.model, s.po).PrintDesignContent(quarterPage(i));
+        }
+        QString error;
+        target.finish(&error);
+        QList<int> drawn;
+        for (int i = 0; i < 4; ++i)
+            if (target.page(i).items > 0)
+                drawn << i;
+        QCOMPARE(drawn, pages);
+        const DrawnPage &first = target.page(pages.first());
+        QCOMPARE(first.lines, lines);
+        QCOMPARE(first.items, int(lines.size()) + 1);  // and the shape's one colour mark
+    }
+
+    // The colour mark of a back stitch shows the colour's symbol and, like
+    // its cells and legend row, the symbol variant: in the variant colour
+    // (grey without colours), above or under the symbol as the variant says,
+    // never with the Pattern Keeper legend. Stitch from (40, 40) to the
+    // right on 20 px cells: mark centre 13 px right of the start.
+    void backStitchMarkSymbolAndVariant_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<bool>("variants");
+        QTest::addColumn<bool>("patternKeeper");
+        QTest::addColumn<bool>("useColors");
+        QTest::addColumn<QString>("order");       // S: symbol, V: variant
+        QTest::addColumn<QColor>("symbolColour");
+        QTest::addColumn<QColor>("variantColour");
+        QTest::addColumn<int>("series");  // the colour-series filter; the stitch's colour is in series 2
+        QTest::newRow("variant under the symbol") << 5 << true << false << true << "VS" << QColor(0, 128, 0)
+                                                  << QColor(0, 0, 255) << -1;
+        QTest::newRow("variant over the symbol") << 1 << true << false << true << "SV" << QColor(0, 128, 0)
+                                                 << QColor(0, 0, 255) << -1;
+        QTest::newRow("black and white") << 14 << true << false << false << "VS" << QColor(0, 0, 0)
+                                         << QColor(176, 176, 176) << -1;
+        QTest::newRow("the colour's series printed") << 5 << true << false << true << "VS" << QColor(0, 128, 0)
+                                                     << QColor(0, 0, 255) << 2;
+        QTest::newRow("variants not printed") << 5 << false << false << true << "S" << QColor(0, 128, 0) << QColor()
+                                              << -1;
+        QTest::newRow("Pattern Keeper legend") << 18 << true << true << true << "S" << QColor(0, 128, 0) << QColor()
+                                               << -1;
+        QTest::newRow("no variant") << 0 << true << false << true << "S" << QColor(0, 128, 0) << QColor() << -1;
+    }
+    void backStitchMarkSymbolAndVariant()
+    {
+        QFETCH(int, variant);
+        QFETCH(bool, variants);
+        QFETCH(bool, patternKeeper);
+        QFETCH(bool, useColors);
+        QFETCH(QString, order);
+        QFETCH(QColor, symbolColour);
+        QFETCH(QColor, variantColour);
+        QFETCH(int, series);
+        SmallPage s;
+        s.po.seriesFilter = series;
+        s.po.printSymbolVariants = variants;
+        s.po.patternKeeper = patternKeeper;
+        s.po.useColors = useColors;
+        s.doc.PrintSettings.symbolSize = 80;
+        s.doc.chars = std::make_shared<TCharacters>(QStringLiteral("AB"));
+        s.doc.chars->CharsUsed = {0, 1};
+        s.doc.chars->setFontSettings({QStringLiteral("Arial"), fsNone});
+        TBackStitch stitch;
+        stitch.FromPoint = QPoint(4, 4);
+        stitch.ToPoint = QPoint(12, 4);
+        stitch.Color = TColor::fromRgb(255, 0, 0);
+        TColorInfo e;
+        e.symbolIndex = 1;
+        e.symbolColor = ColorKey(TColor::fromRgb(0, 128, 0));
+        e.symbolVariant = variant;
+        e.symbolVariantColor = ColorKey(TColor::fromRgb(0, 0, 255));
+        e.colorSeriesMarker = 2;
+        s.doc.Colors.add(ColorKey(stitch.Color), e);
+        RecordingTarget target(1000, 1000, 254);
+        QPainter &p = target.newPage();
+        QPoint centre;
+        {
+            DesignPagePainter painter(p, s.layout, s.doc, s.model, s.po);
+            painter.PrintBackStitchLine(s.page(), stitch, false, TColor(), true);
+            centre = painter.gridOrigin(s.page()) + QPoint(40 + 13, 40);
+        }
+        QString error;
+        target.finish(&error);
+        QPaintDevice *device = target.pages.front().get();
+        TSymbolVariantInfo info;
+        FindSymbolVariant(variant, info);
+        QString seen;
+        for (const DrawnText &t : target.page(0).texts) {
+            const QFontMetrics fm(t.font, device);
+            if (t.text == QStringLiteral("B")) {
+                seen += QLatin1Char('S');
+                QCOMPARE(t.color, symbolColour);
+                QCOMPARE(fm.height(), 13);  // two thirds of the cell
+                // Centred on the mark, 9 px higher: 10 px up, 5 % of the cell down.
+                QCOMPARE(textTopLeft(t, device), centre - QPoint(fm.horizontalAdvance(t.text) / 2, 13 / 2 + 9));
+            } else if (t.text == QString(QChar(char16_t(info.SymbolCode)))) {
+                seen += QLatin1Char('V');
+                QCOMPARE(t.color, variantColour);
+                QCOMPARE(fm.height(), 18);  // 1.35 times the symbol's
+                // From the mark's corner: 15 % of the cell right; 10 px up, 8 % down.
+                QCOMPARE(textTopLeft(t, device), centre + QPoint(-10 + 3, -10 - 10 + 2));
+            } else {
+                QFAIL(qPrintable(QStringLiteral("unexpected text ") + t.text));
+            }
+        }
+        QCOMPARE(seen, order);
+    }
+
+    // With print colour correction a cell prints its thread's corrected
+    // colour; that replaces the symbol background colour too, while a symbol
+    // background colour of a thread without correction prints as it is, even
+    // when that colour has a correction of its own. Full and quarter cells alike.
+    void cellFillWithColourCorrection_data()
+    {
+        QTest::addColumn<bool>("symbolBackgrounds");
+        QTest::addColumn<bool>("correction");
+        QTest::addColumn<bool>("threadCorrected");
+        QTest::addColumn<bool>("backgroundCorrected");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("thread colour") << false << false << true << true << QColor(255, 0, 0);
+        QTest::newRow("corrected thread") << false << true << true << true << QColor(10, 20, 30);
+        QTest::newRow("thread without correction") << false << true << false << true << QColor(255, 0, 0);
+        QTest::newRow("symbol background") << true << false << true << true << QColor(0, 128, 0);
+        QTest::newRow("corrected thread over the symbol background")
+            << true << true << true << true << QColor(10, 20, 30);
+        QTest::newRow("corrected thread, background without correction")
+            << true << true << true << false << QColor(10, 20, 30);
+        QTest::newRow("symbol background of a thread without correction")
+            << true << true << false << true << QColor(0, 128, 0);
+    }
+    void cellFillWithColourCorrection()
+    {
+        QFETCH(bool, symbolBackgrounds);
+        QFETCH(bool, correction);
+        QFETCH(bool, threadCorrected);
+        QFETCH(bool, backgroundCorrected);
+        QFETCH(QColor, fill);
+        SmallPage s;
+        s.po.useSymbolBackgroundColors = symbolBackgrounds;
+        s.po.cmyk = correction;
+        const TColor red = TColor::fromRgb(255, 0, 0), green = TColor::fromRgb(0, 128, 0);
+        TColorInfo e;
+        e.symbolBackgroundColor = ColorKey(green);
+        s.doc.Colors.add(ColorKey(red), e);
+        if (threadCorrected)
+            s.doc.CMYK.add(ColorKey(red), TCMYK{1, 2, 3, 4, TColor::fromRgb(10, 20, 30)});
+        if (backgroundCorrected)
+            s.doc.CMYK.add(ColorKey(green), TCMYK{5, 6, 7, 8, TColor::fromRgb(40, 50, 60)});
+        s.model.FinalBitmap.at(1, 1) = KeyToCell(ColorKey(red));
+        s.model.QBitmap.at(6, 6) = KeyToCell(ColorKey(red));  // cell (3, 3), top-left quarter
+        QPoint o;
+        {
+            QPainter p(&s.image);
+            DesignPagePainter painter(p, s.layout, s.doc, s.model, s.po);
+            painter.PrintDesignContent(s.page());
+            o = painter.gridOrigin(s.page());
+        }
+        QCOMPARE(s.image.pixelColor(o + QPoint(30, 30)), fill);  // the full cell
+        QCOMPARE(s.image.pixelColor(o + QPoint(65, 65)), fill);  // the quarter
+        QCOMPARE(s.image.pixelColor(o + QPoint(75, 75)), QColor(Qt::white));  // the cell's other quarters
+    }
+
+    // The ambient frame continues the design's colours around the grid, also
+    // for a design one cell high or wide; the grid stays white.
+    void ambientFrameOfNarrowDesigns_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("one row") << QSize(3, 1);
+        QTest::newRow("one column") << QSize(1, 3);
+        QTest::newRow("one cell") << QSize(1, 1);
+    }
+    void ambientFrameOfNarrowDesigns()
+    {
+        QFETCH(QSize, size);
+        SmallPage s;
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(QColor(255, 0, 0));
+        QRect g;
+        {
+            QPainter p(&s.image);
+            DesignPagePainter painter(p, s.layout, s.doc, s.model, s.po);
+            painter.PrintAmbientFrame(s.page(), picture);
+            g = painter.gridRect(s.page());
+        }
+        const TMyPage &page = s.page();
+        QCOMPARE(s.image.pixelColor(page.xOffcetPx + 2, page.yOffcetPx + 2), QColor(255, 0, 0));
+        QCOMPARE(s.image.pixelColor(g.center()), QColor(Qt::white));
     }
 
     // A page without cells gets no grid and no ruler.
