@@ -189,6 +189,12 @@ private slots:
             << small(2000, 249, pRight) << false << true << "(0,0)LT k0x0@0- of 1";
         QTest::newRow("separate, page narrower than a cell")
             << small(909, 2800, pSeparate) << true << false << "(0,0)LT k0x0@0- of 1";
+        // A legend page's head (title and palette lines) takes 180 px.
+        QTest::newRow("separate, page lower than the legend head and two rows")
+            << small(2000, 319, pSeparate) << false << true << "(0,0)LT k0x0@0- of 1";
+        QTest::newRow("separate, two rows just fit")
+            << small(2000, 320, pSeparate) << false << false
+            << "(0,0)LT k1x1@0- (1,0)T k1x2@0- (1,1) k1x2@0- (1,2) k1x2@0- (1,3) k1x2@0- (1,4) k1x2@0- of 5";
     }
     void legendLeftOutRatherThanCut()
     {
