@@ -377,27 +377,38 @@ private slots:
         QTest::addColumn<double>("grid");
         QTest::addColumn<int>("dpi");
         QTest::addColumn<double>("cellHeight");
+        QTest::addColumn<int>("rows");
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QSize>("cell");
         // Cells of 10 pixels are 2.54 mm at 100 dpi: the page stays as drawn.
         // (The red inside the cell: a grid line of 1 pixel, scaled with the page, takes the rest.)
-        QTest::newRow("design already at its size") << 2.54 << 100 << 1.0 << QSize(200, 300) << QSize(9, 9);
+        QTest::newRow("design already at its size") << 2.54 << 100 << 1.0 << 3 << QSize(200, 300) << QSize(9, 9);
         // 3 cells of 2.032 mm at 100 dpi are 24 pixels: the page shrinks to 0.8.
-        QTest::newRow("design smaller") << 2.032 << 100 << 1.0 << QSize(160, 240) << QSize(7, 7);
-        QTest::newRow("finer resolution") << 2.54 << 200 << 1.0 << QSize(400, 600) << QSize(18, 18);
+        QTest::newRow("design smaller") << 2.032 << 100 << 1.0 << 3 << QSize(160, 240) << QSize(7, 7);
+        // 4 rows of 2.032 mm are 32 pixels: the taller side gives the same 0.8.
+        QTest::newRow("taller design smaller") << 2.032 << 100 << 1.0 << 4 << QSize(160, 240) << QSize(7, 7);
+        QTest::newRow("finer resolution") << 2.54 << 200 << 1.0 << 3 << QSize(400, 600) << QSize(18, 18);
         // Knitting cells 0.7 high: 30 x 21 pixels, as the design's 7.62 x 5.33 mm.
-        QTest::newRow("knitting chart") << 2.54 << 100 << 0.7 << QSize(200, 300) << QSize(9, 6);
+        QTest::newRow("knitting chart") << 2.54 << 100 << 0.7 << 3 << QSize(200, 300) << QSize(9, 6);
     }
     void designOnlyExportKeepsTheCellsProportions()
     {
         QFETCH(double, grid);
         QFETCH(int, dpi);
         QFETCH(double, cellHeight);
+        QFETCH(int, rows);
         QFETCH(QSize, picture);
         QFETCH(QSize, cell);
         QTemporaryDir dir;
         Fixture f;
-        f.relayout([&](LayoutOptions &lo) { lo.cellFactorY = cellHeight; });
+        f.model.FinalBitmap.resize(3, rows, f.doc.BackGroundColor.value);
+        f.model.QBitmap.resize(6, 2 * rows, f.doc.BackGroundColor.value);
+        f.model.FinalBitmap.at(1, 1) = KeyToCell(ColorKey(TColor::fromRgb(255, 0, 0)));
+        f.ctx.finalBitmap = QImage(3, rows, QImage::Format_RGB32);
+        f.relayout([&](LayoutOptions &lo) {
+            lo.cellFactorY = cellHeight;
+            lo.imageHeight = rows;
+        });
         f.doc.designGrid = grid;
         f.doc.PrintSettings.ToBitmapDesignOnly = true;
         f.doc.PrintSettings.BitmapDpi = dpi;
@@ -429,6 +440,8 @@ private slots:
         // 4 x 40 cells: the taller side decides.
         QTest::newRow("tall design") << QSizeF(88, 880) << QSize(86, 857) << QSize(400, 1000) << QSize(390, 974);
         QTest::newRow("never below one pixel") << QSizeF(300, 300) << QSize(1, 1) << QSize(10, 10) << QSize(1, 1);
+        // An empty design scales nothing.
+        QTest::newRow("no cells") << QSizeF(0, 30) << QSize(1, 1) << QSize(200, 300) << QSize(200, 300);
     }
     void designOnlyScale()
     {
