@@ -1,14 +1,21 @@
-// Lays out and draws the design pages that the default page-picture settings
-// give for a design file and writes them as page pictures:
+// Lays out a design file's pages with the default page-picture settings and
+// produces them through the print run, as the print window does, writing
+// them as page pictures (page-01.png ...):
 //   print_probe DESIGN OUTDIR [--dpi 300] [--pdf FILE.pdf] [--all]
 //               [--legend bottom|right|separate] [--paper W H] [--landscape]
-//               [--ruler-every-page]
+//               [--ruler-every-page] [--design-only] [--crop W H]
 //   print_probe DESIGN [OUTDIR] --export-size [options above]
 // --all switches on every page kind the print window offers; --paper gives
 // the page in millimetres (default: the profile's page picture), --landscape
-// turns it; --ruler-every-page prints the ruler, on every page. --export-size prints the picture size fit-to-size chooses for the
-// design ("WIDTHxHEIGHT px") and writes nothing. Prints one line per page;
-// exits 2 when the design cannot be read.
+// turns it; --ruler-every-page prints the ruler, on every page.
+// --design-only exports as the print window's picture tab does: the design
+// pages (with their legend) on a picture fitted to the design, scaled so
+// that the design takes its physical size. --crop keeps the design's top
+// left W x H cells. --export-size prints the picture size fit-to-size
+// chooses for the design ("WIDTHxHEIGHT px") and writes nothing. Prints one
+// line per page of the layout and the run's time; --pdf also prints the
+// pages through the run into a PDF file. Exits 2 when the design cannot be
+// read, 3 when the layout or the run fails.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -24,20 +31,21 @@
 #include "document/object/stitch.h"
 #include "document/settings/settingsstore.h"
 #include "document/symbols/symbolfonts.h"
-#include "printing/designpage.h"
-#include "printing/drawroutines.h"
+#include "editor/designsizes.h"
 #include "printing/exportsize.h"
-#include "printing/legendblocks.h"
+#include "printing/layoutpreview.h"
 #include "printing/pagetarget.h"
 #include "printing/printrun.h"
 #include "printing/printsetup.h"
+#include "printing/printunits.h"
 
 namespace {
 
 int usage()
 {
     std::fprintf(stderr, "usage: print_probe DESIGN OUTDIR [--dpi N] [--pdf FILE.pdf] [--all] [--legend bottom|right|separate]\n"
-                         "                   [--paper W H] [--landscape] [--ruler-every-page] [--export-size]\n");
+                         "                   [--paper W H] [--landscape] [--ruler-every-page] [--design-only]\n"
+                         "                   [--crop W H] [--export-size]\n");
     return 1;
 }
 
@@ -57,6 +65,12 @@ const char *kindName(TPrintStitches k)
     return "?";
 }
 
+// Messages of the run go to stderr; existing pictures are replaced.
+struct ProbeHost : PrintRunHost {
+    void showMessage(const QString &text) override { std::fprintf(stderr, "print_probe: %s\n", qPrintable(text)); }
+    bool confirmReplace(const QStringList &) override { return true; }
+};
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -68,9 +82,10 @@ int main(int argc, char **argv)
         return usage();
     int dpi = 300;
     QString pdf, outDir;
-    bool all = false, landscape = false, everyPage = false, exportSize = false;
+    bool all = false, landscape = false, everyPage = false, exportSize = false, designOnly = false;
     int legendPosition = -1;
     QSizeF paperMm;
+    QSize crop;
     for (int i = 2; i < args.size(); ++i) {
         const QString &a = args[i];
         const bool more = i + 1 < args.size();
@@ -103,6 +118,13 @@ int main(int argc, char **argv)
             everyPage = true;
         } else if (a == QLatin1String("--export-size")) {
             exportSize = true;
+        } else if (a == QLatin1String("--design-only")) {
+            designOnly = true;
+        } else if (a == QLatin1String("--crop") && i + 2 < args.size()) {
+            crop = QSize(args[i + 1].toInt(), args[i + 2].toInt());
+            i += 2;
+            if (crop.width() < 1 || crop.height() < 1)
+                return usage();
         } else if (!a.startsWith(QLatin1String("--")) && outDir.isEmpty()) {
             outDir = a;
         } else {
@@ -115,11 +137,22 @@ int main(int argc, char **argv)
     ProbeDesign probe;
     if (!probe.openNamed("print_probe", args[1]))
         return 2;
+    // The profile's defaults, read from an empty store.
+    QTemporaryDir temp;
+    if (crop.isValid()) {
+        // A design of the top left cells, saved and opened as the program does.
+        const QString cropped = temp.filePath(QStringLiteral("crop.vmd"));
+        QString error;
+        if (!SaveVMC(*probe.doc, probe.model, probe.host, cropped, QRect(QPoint(0, 0), crop), &probe.model.FinalBitmap,
+                     &error) ||
+            !probe.open(cropped, &error)) {
+            std::fprintf(stderr, "print_probe: cannot crop the design: %s\n", qPrintable(error));
+            return 2;
+        }
+    }
     TStitch *doc = probe.doc.get();
     DesignModel &model = probe.model;
 
-    // The profile's defaults, read from an empty store.
-    QTemporaryDir temp;
     auto ini = std::make_shared<QSettings>(temp.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
     SettingsKey key(ini, QStringLiteral("Profile"));
     TPrintSettingsDefaults defaults;
@@ -133,17 +166,20 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         std::fprintf(stderr, "print_probe: %s\n", e.what());
     }
+    TPrintSettings &ps = doc->PrintSettings;
+    ps.DesignPageJpgSettings.ImageType = ps.OtherPagesJpgSettings.ImageType = 2;
+    ps.ToBitmapDesignOnly = designOnly;
     LayoutOptions lo = PictureLayoutOptions(*doc, model);
-    PrintContext legend;  // the legend's share of the run
+    PrintContext legend;  // the legend's colours, as the print window counts them
     legend.doc = doc;
     legend.model = &model;
     legend.printUsedColors.Fill(*doc, model);
-    SortColors(legend, doc->LegendSortScheme);
     lo.usedColors = int(legend.printUsedColors.size());
     // The page keeps its size in millimetres at any resolution.
     lo.exportWidth = int(lo.exportWidth * double(dpi) / 300.0);
     lo.exportHeight = int(lo.exportHeight * double(dpi) / 300.0);
-    lo.jpegGrid100 = int(lo.jpegGrid100 * double(dpi) / 300.0);
+    lo.jpegGrid100 = designOnly ? printunits::GetPrintGridPx100(doc->designGrid > 0 ? doc->designGrid : 2.54, dpi)
+                                : int(lo.jpegGrid100 * double(dpi) / 300.0);
     if (!paperMm.isEmpty()) {
         lo.exportWidth = MmToPixels(paperMm.width(), dpi);
         lo.exportHeight = MmToPixels(paperMm.height(), dpi);
@@ -155,10 +191,14 @@ int main(int argc, char **argv)
     // A ruler on every page is a ruler first.
     lo.rulerOnEveryPage = lo.rulerOnEveryPage || everyPage;
     lo.printRuler = lo.printRuler || everyPage;
-    if (exportSize) {
-        const QSize size = FitExportSizeToLayout(lo, doc->PrintSettings.BitmapGridLines.ThickLines);
-        std::printf("%dx%d px\n", size.width(), size.height());
-        return 0;
+    if (exportSize || designOnly) {
+        const QSize size = FitExportSizeToLayout(lo, ps.BitmapGridLines.ThickLines);
+        if (exportSize) {
+            std::printf("%dx%d px\n", size.width(), size.height());
+            return 0;
+        }
+        lo.exportWidth = size.width();
+        lo.exportHeight = size.height();
     }
     QList<TStitchListItem> steps;
     if (all) {
@@ -172,69 +212,46 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "print_probe: %s\n", qPrintable(problem));
         return 3;
     }
-    DesignPageOptions po = PictureDesignPageOptions(*doc);
-    po.printRuler = lo.printRuler;
-    legend.layout = &layout;
-    legend.options = lo;
-    legend.designPage = po;
-    PrintContext pdfLegend = legend;
-
-    QDir().mkpath(outDir);
-    const QDir out(outDir);
-    bool failed = false;
-    QString error;
-    PicturePageTarget pictures(layout.pagewidthReal, layout.pageheightReal, dpi,
-                               [&](const QImage &page, int index, QString *e) {
-                                   const QString name = out.filePath(QStringLiteral("page-%1.png").arg(index + 1, 3, 10, QLatin1Char('0')));
-                                   return SavePagePicture(name, page, dpi, 0, e);
-                               });
-    std::unique_ptr<PdfPageTarget> pdfTarget;
-    if (!pdf.isEmpty())
-        pdfTarget = std::make_unique<PdfPageTarget>(pdf, layout.pagewidthReal, layout.pageheightReal, dpi);
-
-    const ProbeExtras extras{layout, *doc, model, lo, po, steps};
-    if (all) {
-        extras.before(pictures, true);
-        if (pdfTarget)
-            extras.before(*pdfTarget, false);
-    }
     for (auto it = layout.mypages.cbegin(); it != layout.mypages.cend(); ++it) {
         const TMyPage &page = *it;
-        const bool designKind = page.PrintStitches <= psBoth;
-        if (!designKind)
-            continue;  // the other page kinds come with the print run
-        QElapsedTimer clock;
-        clock.start();
-        {
-            legend.canvas = &pictures.newPage();
-            PrintLegendBlocks(legend, page);
-            DesignPagePainter painter(*legend.canvas, layout, *doc, model, po);
-            painter.PrintDesignPage(page);
-        }
-        const qint64 ms = clock.elapsed();
-        if (pdfTarget) {
-            pdfLegend.canvas = &pdfTarget->newPage();
-            PrintLegendBlocks(pdfLegend, page);
-            DesignPagePainter painter(*pdfLegend.canvas, layout, *doc, model, po);
-            painter.PrintDesignPage(page);
-        }
-        std::printf("page %d at (%d,%d): %s%s, cells %d..%d x %d..%d, %dx%d px, %lld ms\n", page.pageNum, it.key().x(),
+        std::printf("page %d at (%d,%d): %s%s, cells %d..%d x %d..%d, %dx%d px\n", page.pageNum, it.key().x(),
                     it.key().y(), kindName(page.PrintStitches), page.keysOnly ? " legend" : "", page.cellXFirst,
-                    page.cellXLast, page.cellYFirst, page.cellYLast, layout.pagewidthReal, layout.pageheightReal,
-                    static_cast<long long>(ms));
+                    page.cellXLast, page.cellYFirst, page.cellYLast, layout.pagewidthReal, layout.pageheightReal);
     }
-    if (all) {
-        extras.after(pictures, true);
-        if (pdfTarget)
-            extras.after(*pdfTarget, false);
+
+    // The run's context, as the print window fills it.
+    auto context = [&](bool exporting) {
+        PrintContext ctx = ProbeRunContext(*doc, model, layout, lo, steps, exporting);
+        ctx.designPage.printRuler = lo.printRuler;
+        ctx.labelsWithNames = ps.SettingsForBitmap.LabelWithNames;
+        const auto lines = designsizes::SizesInfo(model.width(), model.height(), doc->designGrid);
+        ctx.designSizeLines = {lines[0], lines[1], lines[2], lines[3]};
+        if (lo.contents) {
+            LayoutPreviewOptions v;
+            v.size = QSize(1200, 800);
+            ctx.layoutPreview = DrawLayoutPreview(layout, lo, v);
+        }
+        return ctx;
+    };
+    ProbeHost host;
+    PrintContext ctx = context(true);
+    PrintRunChoices choices = ProbeRunChoices(lo, true);
+    choices.folder = outDir;
+    choices.fileNamePattern = QStringLiteral("page-#.png");
+    QElapsedTimer clock;
+    clock.start();
+    if (RunPrint(ctx, choices, host, nullptr) != PrintRunResult::Done)
+        return 3;
+    const QStringList written = QDir(outDir).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
+    std::printf("page pictures: %lld files, %lld ms\n", static_cast<long long>(written.size()),
+                static_cast<long long>(clock.elapsed()));
+    if (!pdf.isEmpty()) {
+        PrintContext pdfCtx = context(false);
+        PdfPageTarget target(pdf, layout.pagewidthReal, layout.pageheightReal, dpi);
+        clock.restart();
+        if (RunPrint(pdfCtx, ProbeRunChoices(lo, false), host, &target) != PrintRunResult::Done)
+            return 3;
+        std::printf("PDF: %d pages, %lld ms\n", target.pagesStarted(), static_cast<long long>(clock.elapsed()));
     }
-    if (!pictures.finish(&error)) {
-        std::fprintf(stderr, "print_probe: %s\n", qPrintable(error));
-        failed = true;
-    }
-    if (pdfTarget && !pdfTarget->finish(&error)) {
-        std::fprintf(stderr, "print_probe: %s\n", qPrintable(error));
-        failed = true;
-    }
-    return failed ? 3 : 0;
+    return 0;
 }

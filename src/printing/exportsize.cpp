@@ -50,7 +50,8 @@ QSize FitExportSize(const ExportFitInput &in, const ExportPageCount &count, int 
     int width = std::min(int(num::Floor(w)), maxSide), height = std::min(int(num::Floor(h)), maxSide);
     int passes = 0;
     int searchHeight = height;
-    for (int probe = width; count(QSize(probe, searchHeight)) == ExportNoLayout && passes < maxPasses; ++passes) {
+    for (int probe = width; count(QSize(probe, searchHeight)).y() >= ExportNoLayout.y() && passes < maxPasses;
+         ++passes) {
         if (probe >= maxSide && searchHeight >= maxSide)
             break;
         probe = std::min(probe + 50, maxSide);
@@ -87,7 +88,9 @@ QSize FitExportSizeToLayout(const LayoutOptions &o, int thickLines)
             return ExportNoLayout;
         // Only pages with design cells count: legend pages beside or below
         // and the extra pages are as many at any size, and would keep the
-        // search going to the limit.
+        // search going to the limit. But the picture must hold one whole
+        // legend cell and the logo: a side too short for them counts as
+        // too many pages that way.
         QPoint n(0, 0);
         for (auto it = layout.mypages.cbegin(); it != layout.mypages.cend(); ++it) {
             if (it->cellsX < 1 || it->cellsY < 1)
@@ -95,6 +98,10 @@ QSize FitExportSizeToLayout(const LayoutOptions &o, int thickLines)
             n.rx() += it->cellYFirst == 0 && it->PrintStitches != psBackStitchOnly ? 1 : 0;
             n.ry() += it->cellXFirst == 0 ? 1 : 0;
         }
+        if (layout.legendTooNarrow || layout.LogoWidthPrevPx > layout.pagewidth)
+            n.rx() = ExportNoLayout.x();
+        if (layout.legendTooLow)
+            n.ry() = ExportNoLayout.y();
         return n;
     });
 }

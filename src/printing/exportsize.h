@@ -33,7 +33,8 @@ inline const QPoint ExportNoLayout(1 << 30, 1 << 30);
 // refine with steps of 10 and 1 (never below 350 pixels); the same for the
 // height and the wanted rows. The width is searched at a height where a page
 // can be laid out at all (a short design's own height leaves no room for the
-// page number strip, the head and the ruler). Each search stops after
+// page number strip, the head and the ruler; count's rows at ExportNoLayout
+// say so). Each search stops after
 // maxPasses layouts, at maxSide, or once the count falls to the wanted value
 // or below, so a layout that skips the value cannot keep it running.
 QSize FitExportSize(const ExportFitInput &in, const ExportPageCount &count, int maxPasses = 5000);
@@ -43,7 +44,8 @@ struct LayoutOptions;
 // size, border, legend, back stitches): each step is a full layout pass,
 // counting the pages that show design cells (columns: those with the
 // design's first row; rows: those with its first column, back-stitch copies
-// included).
+// included). A picture too narrow for one whole legend cell or the logo, or
+// too low for one row of legend cells, does not fit.
 QSize FitExportSizeToLayout(const LayoutOptions &o, int thickLines);
 
 // "=12 Mpx", "=6.00 Mpx"; ">535 Mpx!" with tooLarge set above 535.

@@ -133,6 +133,29 @@ int TPreview::legendRowWidth(const LayoutOptions &o) const
     return pagewidth - ((o.rulerOnEveryPage || o.designFrame) ? RulerBorderPx : 0);
 }
 
+// The width the legend's cells get: rows under the design start right of
+// the ruler band wherever every page has one; columns beside the design
+// and legend pages may run over the whole page.
+int TPreview::legendRoomAcross(const LayoutOptions &o) const
+{
+    return o.position == pBottom ? legendRowWidth(o) : pagewidth;
+}
+
+// Whether the legend gets at least one row of cells below its header
+// wherever it may go: needed counts the rows (columns beside) it takes.
+bool TPreview::legendRoomDown(const LayoutOptions &o, const TMyPage &first, int needed) const
+{
+    if (needed < 1 || keyHeightPx <= 0)
+        return false;
+    if (o.position == pBottom)  // pages of overflowing rows: a header row and a row of cells
+        return int(Trunc(double(pageheight) / keyHeightPx)) >= 2;
+    if (o.position == pRight) {  // pages of overflowing columns, beside the top of the design
+        const int y0 = first.yOffcetPx - borderTop + RulerBorderPx;
+        return int(Floor(double(pageheight - y0 - keyHeightPx) / keyHeightPx)) >= 1;
+    }
+    return true;
+}
+
 int TPreview::firstPageKeys(const LayoutOptions &o, const TMyPage &p) const
 {
     const int n = o.usedColors;
@@ -269,9 +292,21 @@ QString TPreview::calc(const LayoutOptions &o)
 
     const int needed = keyCounter >= 1 ? ceilDiv(o.usedColors, keyCounter) : 0;
     const bool placed = o.position == pBottom || o.position == pRight || o.position == pSeparate;
-    if (o.legend && placed && o.usedColors > 0 && needed < 1)
+    legendTooNarrow = legendTooLow = false;
+    if (o.legend && placed && o.usedColors > 0) {
+        legendTooNarrow = keyWidthPx > legendRoomAcross(o);
+        legendTooLow = !legendTooNarrow && !legendRoomDown(o, first, needed);
+    }
+    if (legendTooNarrow || legendTooLow) {
+        // Cut cells would print half a colour: the pages go without legend.
         legendProblem = QStringLiteral("The legend is not printed: not one legend row fits on the page.");
-    allocateLegend(o, kind, needed, keyCounter, H, V);
+        for (TMyPage &p : mypages) {
+            p.keycount = p.keycols = 0;
+            p.hasKeys = false;
+        }
+    } else {
+        allocateLegend(o, kind, needed, keyCounter, H, V);
+    }
 
     if (o.backStitchesSeparate && o.hasBackLayer) {
         // Only pages that show cells are copied: a copy of a page of

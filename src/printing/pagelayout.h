@@ -154,6 +154,10 @@ public:
     // Set by calc when used colours exist but not one legend row fits where
     // the legend goes: the message names what did not fit; empty otherwise.
     QString legendProblem;
+    // Why: not one legend cell fits across the room the legend gets, or not
+    // one row of cells (with its header) fits down. A legend cell is drawn
+    // whole or not at all, so then the legend is left out.
+    bool legendTooNarrow = false, legendTooLow = false;
     int stitchesColCountPerPage = 0, stitchesRowCountPerPage = 0, stitchesPagesCount = 0;
 
     int headHeight() const;
@@ -167,6 +171,8 @@ private:
     int furtherColumnKeys(const LayoutOptions &o, const TMyPage &p, int left) const;
     int legendRowWidth(const LayoutOptions &o) const;
     int legendPageKeys(const LayoutOptions &o) const;
+    int legendRoomAcross(const LayoutOptions &o) const;
+    bool legendRoomDown(const LayoutOptions &o, const TMyPage &first, int needed) const;
     void allocateLegend(const LayoutOptions &o, TPrintStitches kind, int needed, int keyCounter, int &H, int &V);
     void addExtraPages(const LayoutOptions &o, int H, int V);
     void filter(const LayoutOptions &o);

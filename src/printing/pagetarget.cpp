@@ -1,6 +1,5 @@
 #include "printing/pagetarget.h"
 
-#include <QFile>
 #include <QPageSize>
 #include <QPdfWriter>
 
@@ -75,7 +74,7 @@ bool PicturePageTarget::finish(QString *error)
 }
 
 PdfPageTarget::PdfPageTarget(const QString &fileName, int width, int height, int dpi)
-    : m_fileName(fileName), m_writer(std::make_unique<QPdfWriter>(fileName)), m_width(width), m_height(height)
+    : m_writer(std::make_unique<QPdfWriter>(fileName)), m_width(width), m_height(height)
 {
     m_writer->setResolution(dpi);
     m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -108,15 +107,6 @@ bool PdfPageTarget::finish(QString *error)
     if (!ok && error)
         *error = QStringLiteral("The PDF file could not be written.");
     return ok;
-}
-
-void PdfPageTarget::abort()
-{
-    if (m_painter)
-        m_painter->end();
-    m_painter.reset();
-    m_writer.reset();
-    QFile::remove(m_fileName);
 }
 
 void PdfPageTarget::setTitle(const QString &title) { m_writer->setTitle(title); }

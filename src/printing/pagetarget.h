@@ -19,8 +19,6 @@ public:
     virtual QPainter &newPage() = 0;
     // Ends the last page. False with a message when it could not be written.
     virtual bool finish(QString *error) = 0;
-    // Drops a job that failed half-way, so that nothing of it is printed.
-    virtual void abort() {}
     // True while another job of the same device is still running.
     virtual bool busy() const { return false; }
     virtual void setTitle(const QString &title) { Q_UNUSED(title); }
@@ -67,12 +65,9 @@ public:
     ~PdfPageTarget() override;
     QPainter &newPage() override;
     bool finish(QString *error) override;
-    // Ends the file and removes it: a half-written PDF is no result.
-    void abort() override;
     void setTitle(const QString &title) override;
 
 private:
-    QString m_fileName;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     int m_width, m_height;

@@ -118,6 +118,19 @@ QSize DesignOnlyPictureSize(int cellsWide, int cellsHigh, double gridMm, int dpi
     return QSize(std::max(1, MmToPixels(cellsWide * gridMm, dpi)), std::max(1, MmToPixels(cellsHigh * gridMm, dpi)));
 }
 
+double DesignOnlyScale(QSizeF designPx, QSize physical)
+{
+    if (designPx.width() <= 0 || designPx.height() <= 0)
+        return 1.0;
+    return designPx.width() >= designPx.height() ? physical.width() / designPx.width()
+                                                 : physical.height() / designPx.height();
+}
+
+QSize ScaledPictureSize(QSize page, double scale)
+{
+    return QSize(std::max(1, num::RoundInt(page.width() * scale)), std::max(1, num::RoundInt(page.height() * scale)));
+}
+
 bool DesignFrameRefused(const PrintContext &ctx, const PrintRunChoices &c, PrintRunHost &host)
 {
     if (!c.designFrame || !ctx.layout || !ctx.model)
@@ -241,6 +254,7 @@ PrintRunResult Run::exec()
     if (!m_ctx.translate)
         m_ctx.translate = [host = &m_host](const QString &text) { return host->translate(text); };
     m_host.progressStart(int(layout.mypages.size()));
+    bool jobEnded = false;
     try {
         SortColors(m_ctx, m_ctx.doc->LegendSortScheme);
         if (m_c.exportPictures) {
@@ -257,14 +271,22 @@ PrintRunResult Run::exec()
             if (!m_pictureTarget->finish(&error))
                 throw std::runtime_error(error.toStdString());
             result = writePictures();
-        } else if (!m_printer->finish(&error)) {
-            throw std::runtime_error(error.toStdString());
+        } else {
+            jobEnded = true;
+            if (!m_printer->finish(&error))
+                throw std::runtime_error(error.toStdString());
         }
     } catch (const std::exception &) {
         m_host.showMessage(m_host.translate(QStringLiteral("Project was not printed")));
-        // A job that failed half-way is dropped rather than printed in part.
-        if (!m_c.exportPictures && m_printer)
-            m_printer->abort();
+        // A job that failed half-way is still ended, so that the pages sent
+        // so far come out; whatever goes wrong while ending it is no news.
+        if (!m_c.exportPictures && m_printer && !jobEnded) {
+            try {
+                QString ignored;
+                m_printer->finish(&ignored);
+            } catch (const std::exception &) {
+            }
+        }
         result = PrintRunResult::Failed;
     }
     m_ctx.canvas = nullptr;
@@ -485,16 +507,23 @@ void Run::startPictures()
     const bool designOnly = ps.ToBitmapDesignOnly;
     const int dpi = ps.BitmapDpi > 0 ? ps.BitmapDpi : m_ctx.options.dpi;
     const int quality = type == 0 ? ps.GetJPEGQuality() : 100;
-    const QSize target = DesignOnlyPictureSize(m_ctx.finalBitmap.width(), m_ctx.finalBitmap.height(),
-                                               m_ctx.doc->designGrid, dpi);
+    // The design's cells on the page, and their physical size (knitting
+    // charts keep their flat cells).
+    const int cellsWide = m_ctx.finalBitmap.width(), cellsHigh = m_ctx.finalBitmap.height();
+    const QSizeF designPx(cellsWide * layout.gridWidthPx, cellsHigh * layout.gridHeightPx);
+    const double grid = m_ctx.doc->designGrid;
+    const QSize physical(std::max(1, MmToPixels(cellsWide * grid * m_ctx.options.cellFactorX, dpi)),
+                         std::max(1, MmToPixels(cellsHigh * grid * m_ctx.options.cellFactorY, dpi)));
+    const double scale = DesignOnlyScale(designPx, physical);
     // Pages drawn at once and pages being encoded each take up to this many.
     const int held = PagesHeldAtOnce(layout.pagewidthReal, layout.pageheightReal);
     m_pool = std::make_unique<PagePicturePool>(layout.pagewidthReal, layout.pageheightReal, m_ctx.options.dpi,
                                                held + 2);
-    auto encode = [format, designOnly, dpi, quality, target](QImage &page, QByteArray *bytes, QString *error) {
+    auto encode = [format, designOnly, dpi, quality, scale](QImage &page, QByteArray *bytes, QString *error) {
         QImage picture = page;
         if (designOnly) {
             picture = picture.convertToFormat(QImage::Format_ARGB32);
+            const QSize target = ScaledPictureSize(picture.size(), scale);
             if (picture.size() != target) {
                 QImage scaled(target, QImage::Format_ARGB32);
                 scaled.fill(Qt::white);

@@ -79,8 +79,18 @@ QStringList ExportFileNames(const QString &folder, const QString &pattern, int n
 // The design's physical size at the export resolution, each side at least 1.
 QSize DesignOnlyPictureSize(int cellsWide, int cellsHigh, double gridMm, int dpi);
 
+// Design-only page pictures keep the page whole (the design with the legend,
+// ruler and head that go with it) and scale it evenly, so that the design's
+// part, designPx on the page, takes the design's physical size: the chart is
+// never squeezed. The factor comes from the design's longer side, where
+// rounding to whole pixels weighs least.
+double DesignOnlyScale(QSizeF designPx, QSize physical);
+// A page of that size scaled by that factor, each side at least 1.
+QSize ScaledPictureSize(QSize page, double scale);
+
 // The run. ctx carries layout, document, model, drawing choices and the design
 // raster; its newPage/canvas/counters are set here. In printing mode the pages
-// go to printer (which is aborted, not finished, when the run fails); in
-// export mode printer is ignored and the pictures are written at the end.
+// go to printer, whose job is ended even when the run fails, so the pages
+// sent so far are printed; in export mode printer is ignored and the
+// pictures are written at the end.
 PrintRunResult RunPrint(PrintContext &ctx, const PrintRunChoices &choices, PrintRunHost &host, PageTarget *printer);

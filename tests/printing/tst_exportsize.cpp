@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "printing/exportsize.h"
+#include "printing/pagelayout.h"
 #include "printing/printergeometry.h"
 
 class TestExportSize : public QObject {
@@ -152,6 +153,46 @@ private slots:
         }, 100);
         QVERIFY(passes < 400);
         QVERIFY(s.height() >= 400);
+    }
+
+    // A design narrower and lower than a legend cell: the picture still
+    // holds one whole legend cell (910 x 70 px here) and the logo, so the
+    // legend and the logo are never cut.
+    void fitHoldsAWholeLegendCellAndTheLogo_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<double>("logoAspect");
+        QTest::addColumn<QSize>("size");
+        // 910 px and the closing thick line; below the page number strip at
+        // least a header row and a row of cells (legend below), or the head,
+        // ruler band and two rows beside the design's top (legend right).
+        QTest::newRow("legend below") << int(pBottom) << 0.0 << QSize(913, 343);
+        QTest::newRow("legend right") << int(pRight) << 0.0 << QSize(913, 393);
+        QTest::newRow("legend separate") << int(pSeparate) << 0.0 << QSize(913, 423);
+        // A logo 100 px high and 1250 px wide, wider than the legend cell.
+        QTest::newRow("wide logo") << int(pBottom) << 0.08 << QSize(1253, 493);
+    }
+    void fitHoldsAWholeLegendCellAndTheLogo()
+    {
+        QFETCH(int, position);
+        QFETCH(double, logoAspect);
+        QFETCH(QSize, size);
+        LayoutOptions o;
+        o.dpi = 254;
+        o.jpegGrid100 = 2000;
+        o.imageWidth = o.imageHeight = 2;
+        o.usedColors = 3;
+        o.position = TLegendPosition(position);
+        o.logoHeightMm = logoAspect > 0 ? 10 : 0;
+        o.logoAspect = logoAspect;
+        const QSize fitted = FitExportSizeToLayout(o, 3);
+        QCOMPARE(fitted, size);
+        o.exportWidth = fitted.width();
+        o.exportHeight = fitted.height();
+        TPreview at;
+        QVERIFY(at.calc(o).isEmpty());
+        QCOMPARE(at.legendProblem, QString());
+        QVERIFY(at.LogoWidthPrevPx <= at.pagewidth);
     }
 
     void printerStatus_data()

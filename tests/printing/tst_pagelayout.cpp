@@ -152,6 +152,64 @@ private slots:
         QCOMPARE(describeLegend(p), pages);
     }
 
+    // A legend cell is placed whole or not at all: where not one cell (with
+    // its header row) fits the room the legend gets, the pages carry no
+    // legend and the layout says why.
+    void legendLeftOutRatherThanCut_data()
+    {
+        QTest::addColumn<LayoutOptions>("options");
+        QTest::addColumn<bool>("tooNarrow");
+        QTest::addColumn<bool>("tooLow");
+        QTest::addColumn<QString>("pages");
+        auto small = [](int w, int h, TLegendPosition pos, bool every = false) {
+            LayoutOptions o = page(2, 2, 10, pos);
+            o.exportWidth = w;
+            o.exportHeight = h;
+            o.rulerOnEveryPage = every;
+            return o;
+        };
+        // Legend cells are 910 x 70 px; the ruler band 100 px, the head 10 px.
+        QTest::newRow("under, page narrower than a cell")
+            << small(909, 2800, pBottom) << true << false << "(0,0)LT k0x0@0- of 1";
+        QTest::newRow("under, a cell just fits") << small(910, 2800, pBottom) << false << false
+                                                 << "(0,0)LT k1x10@190 of 1";
+        QTest::newRow("under, the ruler band on every page takes room")
+            << small(1009, 2800, pBottom, true) << true << false << "(0,0)LT k0x0@0- of 1";
+        // Overflow pages hold a header row and one row of cells in 140 px.
+        QTest::newRow("under, page lower than two rows")
+            << small(2000, 139, pBottom) << false << true << "(0,0)LT k0x0@0- (0,1)L k0x0@0- of 2";
+        QTest::newRow("under, two rows just fit")
+            << small(2000, 140, pBottom) << false << false
+            << "(0,0)LT k2x1@0- (0,1)L k2x0@70- (0,2) k2x1@0 (0,3) k2x1@0 (0,4) k2x1@0 (0,5) k2x1@0 (0,6) k2x1@0 of 7";
+        QTest::newRow("beside, page narrower than a cell")
+            << small(909, 2800, pRight) << true << false << "(0,0)LT k0x0@0- of 1";
+        // Beside the design's top the legend starts below head and ruler:
+        // 110 + 70 for the header row + 70 for a cell.
+        QTest::newRow("beside, page lower than head, ruler and two rows")
+            << small(2000, 249, pRight) << false << true << "(0,0)LT k0x0@0- of 1";
+        QTest::newRow("separate, page narrower than a cell")
+            << small(909, 2800, pSeparate) << true << false << "(0,0)LT k0x0@0- of 1";
+        // A legend page's head (title and palette lines) takes 180 px.
+        QTest::newRow("separate, page lower than the legend head and two rows")
+            << small(2000, 319, pSeparate) << false << true << "(0,0)LT k0x0@0- of 1";
+        QTest::newRow("separate, two rows just fit")
+            << small(2000, 320, pSeparate) << false << false
+            << "(0,0)LT k1x1@0- (1,0)T k1x2@0- (1,1) k1x2@0- (1,2) k1x2@0- (1,3) k1x2@0- (1,4) k1x2@0- of 5";
+    }
+    void legendLeftOutRatherThanCut()
+    {
+        QFETCH(LayoutOptions, options);
+        QFETCH(bool, tooNarrow);
+        QFETCH(bool, tooLow);
+        QFETCH(QString, pages);
+        TPreview p;
+        QVERIFY(p.calc(options).isEmpty());
+        QCOMPARE(p.legendTooNarrow, tooNarrow);
+        QCOMPARE(p.legendTooLow, tooLow);
+        QCOMPARE(p.legendProblem.isEmpty(), !tooNarrow && !tooLow);
+        QCOMPARE(describeLegend(p), pages);
+    }
+
     void wideCopiesRowsOfTheFirstColumn()
     {
         LayoutOptions o = page(150, 50, 0);

@@ -731,11 +731,12 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<QSize>("size");
         QTest::newRow("40 x 4") << 40 << 4 << int(pBottom) << QSize(1439, 713);
-        QTest::newRow("2 x 2") << 2 << 2 << int(pBottom) << QSize(313, 653);
+        // As wide as the logo (1315 px; a legend cell is 1079 px), so that neither is cut.
+        QTest::newRow("2 x 2") << 2 << 2 << int(pBottom) << QSize(1318, 653);
         QTest::newRow("40 x 1: one row of pages") << 40 << 1 << int(pBottom) << QSize(1439, 0);
         QTest::newRow("300 x 300") << 300 << 300 << int(pBottom) << QSize(9239, 9593);
         QTest::newRow("90 x 90, legend right") << 90 << 90 << int(pRight) << QSize(0, 0);
-        QTest::newRow("1 x 1, legend right") << 1 << 1 << int(pRight) << QSize(0, 0);
+        QTest::newRow("1 x 1, legend right") << 1 << 1 << int(pRight) << QSize(1318, 759);
         QTest::newRow("4 x 40, legend right") << 4 << 40 << int(pRight) << QSize(0, 0);
         QTest::newRow("3200 x 3200: at the side limit") << 3200 << 3200 << int(pBottom) << QSize(10000, 10000);
         QTest::newRow("3200 x 200") << 3200 << 200 << int(pSeparate) << QSize(10000, 0);
@@ -772,10 +773,13 @@ private slots:
             columns += it.key().y() == 0 && it->cellsX > 0 ? 1 : 0;
             rows += it.key().x() == 0 && it->cellsY > 0 ? 1 : 0;
         }
-        // Below the limit the pictures are no larger than the design needs.
+        // Below the limit the pictures are no larger than the design needs,
+        // or than one whole legend cell and the logo need.
+        QCOMPARE(layout.legendProblem, QString());
+        const int least = std::max({cellsW * 30, layout.keyWidthPx, layout.LogoWidthPrevPx});
         if (cellsW * 30 < 9000) {
             QCOMPARE(columns, 1);
-            QVERIFY(fitted.width() < cellsW * 30 + 1000);
+            QVERIFY(fitted.width() < least + 1000);
         }
         if (cellsH * 30 < 9000) {
             QCOMPARE(rows, 1);
@@ -789,7 +793,8 @@ private slots:
                 int n = 0;
                 for (auto it = narrower.mypages.cbegin(); it != narrower.mypages.cend(); ++it)
                     n += it.key().y() == 0 ? 1 : 0;
-                QVERIFY(n != 1);
+                const bool cut = narrower.legendTooNarrow || narrower.LogoWidthPrevPx > narrower.pagewidth;
+                QVERIFY(n != 1 || cut);
             }
         }
     }

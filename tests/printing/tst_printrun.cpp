@@ -34,11 +34,20 @@ struct Host : PrintRunHost {
     }
 };
 
-// A printer stand-in: pictures in memory; it can fail at a given page.
+// A printer stand-in: pages in memory; it can fail at a given page or when
+// the job ends. Ended pages are what the printer prints.
 struct FakePrinter : PicturePageTarget {
     int failAt = 0;
-    bool aborted = false, finished = false;
-    FakePrinter() : PicturePageTarget(200, 300, 100, nullptr) {}
+    bool failToEnd = false;
+    int ends = 0;
+    int printed = 0;
+    FakePrinter()
+        : PicturePageTarget(200, 300, 100, [this](const QImage &, int, QString *) {
+              ++printed;
+              return true;
+          })
+    {
+    }
     QPainter &newPage() override
     {
         if (failAt > 0 && pagesStarted() + 1 == failAt)
@@ -47,10 +56,14 @@ struct FakePrinter : PicturePageTarget {
     }
     bool finish(QString *error) override
     {
-        finished = true;
-        return PicturePageTarget::finish(error);
+        ++ends;
+        const bool ok = PicturePageTarget::finish(error);
+        if (failToEnd) {
+            *error = QStringLiteral("spooler failed");
+            return false;
+        }
+        return ok;
     }
-    void abort() override { aborted = true; }
 };
 
 // A 3 x 3 design with one red cell, laid out on small page pictures.
@@ -70,6 +83,21 @@ struct Fixture {
         model.FinalBitmap.resize(3, 3, doc.BackGroundColor.value);
         model.QBitmap.resize(6, 6, doc.BackGroundColor.value);
         model.FinalBitmap.at(1, 1) = KeyToCell(ColorKey(TColor::fromRgb(255, 0, 0)));
+        relayout([](LayoutOptions &) {});
+        ctx.layout = &layout;
+        ctx.doc = &doc;
+        ctx.model = &model;
+        ctx.finalBitmap = QImage(3, 3, QImage::Format_RGB32);
+        choices.legend = false;
+        doc.PrintSettings.BitmapDpi = 100;
+        doc.PrintSettings.OtherPagesJpgSettings.ImageType = 2;
+        doc.PrintSettings.DesignPageJpgSettings.ImageType = 2;
+    }
+
+    // Lays the design out on 200 x 300 pictures at 100 dpi with cells of 10
+    // pixels, after change has had its say.
+    void relayout(const std::function<void(LayoutOptions &)> &change)
+    {
         LayoutOptions lo;
         lo.dpi = 100;
         lo.exportWidth = 200;
@@ -77,17 +105,10 @@ struct Fixture {
         lo.jpegGrid100 = 1000;
         lo.legend = false;
         lo.imageWidth = lo.imageHeight = 3;
+        change(lo);
         if (!layout.calc(lo).isEmpty())
             qFatal("no layout");
-        ctx.layout = &layout;
-        ctx.doc = &doc;
-        ctx.model = &model;
         ctx.options = lo;
-        ctx.finalBitmap = QImage(3, 3, QImage::Format_RGB32);
-        choices.legend = false;
-        doc.PrintSettings.BitmapDpi = 100;
-        doc.PrintSettings.OtherPagesJpgSettings.ImageType = 2;
-        doc.PrintSettings.DesignPageJpgSettings.ImageType = 2;
     }
 
     static TMyPage entry(TPrintStitches kind, int num, bool keys = false)
@@ -147,7 +168,8 @@ private slots:
                                                     {QPoint(0, 3), 6}};
         QCOMPARE(drawnOn, expected);
         QCOMPARE(printer.pagesStarted(), 6);  // the contents page is the sixth
-        QVERIFY(printer.finished);
+        QCOMPARE(printer.ends, 1);
+        QCOMPARE(printer.printed, 6);
         QVERIFY(f.host.messages.isEmpty());
     }
 
@@ -170,16 +192,31 @@ private slots:
         QCOMPARE(printer.pagesStarted(), 2);
     }
 
-    void failedPrinterJobIsAbortedAndReported()
+    // The job of a failing printer is ended, not dropped: the pages sent
+    // before the failure are printed, and the job is ended only once.
+    void failedPrinterJobIsEndedAndReported_data()
     {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<bool>("failToEnd");
+        QTest::addColumn<int>("printed");
+        QTest::newRow("third page fails") << 3 << false << 2;
+        QTest::newRow("first page fails") << 1 << false << 0;
+        QTest::newRow("ending the job fails") << 0 << true << 6;
+    }
+    void failedPrinterJobIsEndedAndReported()
+    {
+        QFETCH(int, failAt);
+        QFETCH(bool, failToEnd);
+        QFETCH(int, printed);
         Fixture f;
         f.exampleTable();
         FakePrinter printer;
-        printer.failAt = 3;
+        printer.failAt = failAt;
+        printer.failToEnd = failToEnd;
         QCOMPARE(RunPrint(f.ctx, f.choices, f.host, &printer), PrintRunResult::Failed);
         QCOMPARE(f.host.messages, QStringList({QStringLiteral("Project was not printed")}));
-        QVERIFY(printer.aborted);
-        QVERIFY(!printer.finished);
+        QCOMPARE(printer.ends, 1);
+        QCOMPARE(printer.printed, printed);
         QVERIFY(!f.ctx.canvas);
     }
 
@@ -333,16 +370,86 @@ private slots:
                  QStringList({"p1.png", "p2.png", "p3.png", "p4.png", "p5.png", "p6.png"}));
     }
 
-    void designOnlyExportIsResampledToTheDesignSize()
+    // The whole page is scaled evenly so that the design's cells take the
+    // design's physical size: the red cell keeps its proportions.
+    void designOnlyExportKeepsTheCellsProportions_data()
     {
+        QTest::addColumn<double>("grid");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<double>("cellHeight");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("cell");
+        // Cells of 10 pixels are 2.54 mm at 100 dpi: the page stays as drawn.
+        // (The red inside the cell: a grid line of 1 pixel, scaled with the page, takes the rest.)
+        QTest::newRow("design already at its size") << 2.54 << 100 << 1.0 << 3 << QSize(200, 300) << QSize(9, 9);
+        // 3 cells of 2.032 mm at 100 dpi are 24 pixels: the page shrinks to 0.8.
+        QTest::newRow("design smaller") << 2.032 << 100 << 1.0 << 3 << QSize(160, 240) << QSize(7, 7);
+        // 4 rows of 2.032 mm are 32 pixels: the taller side gives the same 0.8.
+        QTest::newRow("taller design smaller") << 2.032 << 100 << 1.0 << 4 << QSize(160, 240) << QSize(7, 7);
+        QTest::newRow("finer resolution") << 2.54 << 200 << 1.0 << 3 << QSize(400, 600) << QSize(18, 18);
+        // Knitting cells 0.7 high: 30 x 21 pixels, as the design's 7.62 x 5.33 mm.
+        QTest::newRow("knitting chart") << 2.54 << 100 << 0.7 << 3 << QSize(200, 300) << QSize(9, 6);
+    }
+    void designOnlyExportKeepsTheCellsProportions()
+    {
+        QFETCH(double, grid);
+        QFETCH(int, dpi);
+        QFETCH(double, cellHeight);
+        QFETCH(int, rows);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, cell);
         QTemporaryDir dir;
         Fixture f;
+        f.model.FinalBitmap.resize(3, rows, f.doc.BackGroundColor.value);
+        f.model.QBitmap.resize(6, 2 * rows, f.doc.BackGroundColor.value);
+        f.model.FinalBitmap.at(1, 1) = KeyToCell(ColorKey(TColor::fromRgb(255, 0, 0)));
+        f.ctx.finalBitmap = QImage(3, rows, QImage::Format_RGB32);
+        f.relayout([&](LayoutOptions &lo) {
+            lo.cellFactorY = cellHeight;
+            lo.imageHeight = rows;
+        });
+        f.doc.designGrid = grid;
         f.doc.PrintSettings.ToBitmapDesignOnly = true;
-        f.doc.PrintSettings.BitmapDpi = 200;
+        f.doc.PrintSettings.BitmapDpi = dpi;
         f.exportTo(dir.path(), QStringLiteral("d_#.png"));
         QCOMPARE(RunPrint(f.ctx, f.choices, f.host, nullptr), PrintRunResult::Done);
-        // 3 cells of 2.54 mm at 200 dpi: 60 pixels.
-        QCOMPARE(QImage(dir.filePath(QStringLiteral("d__design_1.png"))).size(), QSize(60, 60));
+        const QImage written(dir.filePath(QStringLiteral("d__design_1.png")));
+        QCOMPARE(written.size(), picture);
+        // The red cell: pixels more red than anything else by half the range.
+        QRect red;
+        for (int y = 0; y < written.height(); ++y)
+            for (int x = 0; x < written.width(); ++x) {
+                const QColor c = written.pixelColor(x, y);
+                if (c.red() - std::max(c.green(), c.blue()) > 127)
+                    red |= QRect(x, y, 1, 1);
+            }
+        QCOMPARE(red.size(), cell);
+    }
+
+    void designOnlyScale_data()
+    {
+        QTest::addColumn<QSizeF>("designPx");
+        QTest::addColumn<QSize>("physical");
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<QSize>("scaled");
+        // 100 x 80 cells of 22 pixels for 1.814 mm at 300 dpi: the design's
+        // 2143 x 1714 pixels come from the wider side.
+        QTest::newRow("wide design") << QSizeF(2200, 1760) << QSize(2143, 1714) << QSize(10000, 8000)
+                                     << QSize(9741, 7793);
+        // 4 x 40 cells: the taller side decides.
+        QTest::newRow("tall design") << QSizeF(88, 880) << QSize(86, 857) << QSize(400, 1000) << QSize(390, 974);
+        QTest::newRow("never below one pixel") << QSizeF(300, 300) << QSize(1, 1) << QSize(10, 10) << QSize(1, 1);
+        // An empty design scales nothing.
+        QTest::newRow("no cells") << QSizeF(0, 30) << QSize(1, 1) << QSize(200, 300) << QSize(200, 300);
+    }
+    void designOnlyScale()
+    {
+        QFETCH(QSizeF, designPx);
+        QFETCH(QSize, physical);
+        QFETCH(QSize, page);
+        QFETCH(QSize, scaled);
+        QCOMPARE(ScaledPictureSize(page, DesignOnlyScale(designPx, physical)), scaled);
     }
 
     void exportRefusals_data()

@@ -98,9 +98,16 @@ private slots:
             QCOMPARE(d.EFileName->text(), QStringLiteral("Heart_#.png"));
             d.EPath->setText(folder);
             d.ButtonPrint->click();
+            // The fitted page, scaled evenly so that its design takes the
+            // design's physical size.
             const TPrintSettings &ps = StitchDoc->PrintSettings;
-            pictureSize = DesignOnlyPictureSize(f->w->design().width(), f->w->design().height(), StitchDoc->designGrid,
-                                                ps.BitmapDpi);
+            const int w = f->w->design().width(), h = f->w->design().height();
+            QCOMPARE(QSize(d.Preview.pagewidthReal, d.Preview.pageheightReal),
+                     QSize(ps.DesignPageJpgSettings.JPEGWidth, ps.DesignPageJpgSettings.JPEGHeight));
+            pictureSize = ScaledPictureSize(
+                QSize(d.Preview.pagewidthReal, d.Preview.pageheightReal),
+                DesignOnlyScale(QSizeF(w * d.Preview.gridWidthPx, h * d.Preview.gridHeightPx),
+                                DesignOnlyPictureSize(w, h, StitchDoc->designGrid, ps.BitmapDpi)));
         });
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
         const QStringList files = QDir(folder).entryList(QDir::Files);

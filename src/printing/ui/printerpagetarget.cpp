@@ -1,6 +1,5 @@
 #include "printing/ui/printerpagetarget.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <stdexcept>
 
@@ -30,24 +29,15 @@ QPainter &PrinterPageTarget::newPage()
 
 bool PrinterPageTarget::finish(QString *error)
 {
-    if (!m_painter)
+    if (!m_painter || !m_painter->isActive()) {
+        m_painter.reset();
         return true;  // nothing was started, nothing to end
+    }
     const bool ok = m_painter->end();
     m_painter.reset();
     if (!ok && error)
         *error = QStringLiteral("The printer job could not be ended.");
     return ok;
-}
-
-void PrinterPageTarget::abort()
-{
-    const bool dropped = m_printer.abort();
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
-    m_painter.reset();
-    // Qt's PDF output cannot be aborted: the begun file is removed instead.
-    if (!dropped && !m_printer.outputFileName().isEmpty())
-        QFile::remove(m_printer.outputFileName());
 }
 
 PrinterPage PrinterPageOf(const QPrinter &printer)

@@ -15,8 +15,6 @@ public:
     // Throws std::runtime_error when the printer refuses the job or a page.
     QPainter &newPage() override;
     bool finish(QString *error) override;
-    // Drops the job; a PDF file begun for it is removed.
-    void abort() override;
     bool busy() const override { return m_printer.printerState() == QPrinter::Active && !m_painter; }
     void setTitle(const QString &title) override { m_printer.setDocName(title); }
 
