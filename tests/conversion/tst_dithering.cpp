@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <unordered_map>
 
 #include "conversion/dithering.h"
 #include "conversionfixtures.h"
@@ -259,6 +260,60 @@ private slots:
         DitherBitmapToPalette(img, {}, true, 1, FullStrength());
         for (const TColor &c : Pixels(img))
             QCOMPARE(c, TColor(0));
+    }
+
+    // A large CIEDE2000 picture remembers the answer of every colour searched
+    // across all rows; the result is still exactly that of searching every
+    // pixel's colour on its own (Floyd-Steinberg done here pixel by pixel).
+    void largePictureEqualsPlainSearch()
+    {
+        const TColorList palette = RandomPalette(8, 21);
+        const QImage picture = Noisy(512, 512, 13);
+        TDitherSettings s;
+        s.DitheringStrength = 0.8;
+        s.DitheringThreshold = 0.9;
+        s.MaxDeltaOfMappedColors = 30;
+
+        QImage expected = picture;
+        const TNearestColorFinder finder(palette, TColorDistance::DE20);
+        std::unordered_map<quint32, std::pair<int, double>> searched;
+        const int w = expected.width(), h = expected.height();
+        const QList<QPoint> cells{{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        const QList<int> weights{7, 3, 5, 1};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const TColor old = PixelOf(expected, x, y);
+                auto found = searched.find(old.value);
+                if (found == searched.end()) {
+                    double distance = 0;
+                    const int index = finder.nearestIndex(old, &distance);
+                    found = searched.emplace(old.value, std::pair{index, distance}).first;
+                }
+                const TColor mapped = palette[found->second.first];
+                SetPixel(expected, x, y, mapped);
+                const TDitherError err = GetDitherError(old, mapped, found->second.second, s, false);
+                for (int i = 0; i < cells.size(); ++i) {
+                    const int dx = cells[i].x(), dy = cells[i].y(), nx = x + dx, ny = y + dy;
+                    if ((dx > 0 && nx > w - 2) || (dx < 0 && nx < 0) || (dy > 0 && ny > h - 2))
+                        continue;
+                    SetPixel(expected, nx, ny, AddWeightedError(PixelOf(expected, nx, ny), err, weights[i], 16));
+                }
+            }
+        // Many colours are met for the first time late in the picture.
+        QVERIFY(searched.size() > 100000);
+
+        QImage dithered = picture;
+        DitherBitmapToPalette(dithered, palette, true, 1, s);
+        int wrong = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (PixelOf(dithered, x, y) != PixelOf(expected, x, y) && wrong++ == 0)
+                    first = QPoint(x, y);
+        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)")
+                                            .arg(wrong)
+                                            .arg(first.x())
+                                            .arg(first.y())));
     }
 
     // The rows shared among threads give the very picture one thread gives.
