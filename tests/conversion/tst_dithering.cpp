@@ -342,6 +342,12 @@ private slots:
         QImage serial = picture, parallel = picture;
         TDitherRun one;
         one.MaxThreads = 1;
+        // One thread reports every row as it finishes: 1, 2 ... the height.
+        QList<int> reported;
+        one.Progress = [&reported, &picture](int done, int total) {
+            QCOMPARE(total, picture.height());
+            reported << done;
+        };
         TDitherRun many;
         many.MaxThreads = 6;
         int lastRow = 0;
@@ -352,6 +358,9 @@ private slots:
         DitherBitmapToPalette(serial, palette, de2000, method, s, one);
         DitherBitmapToPalette(parallel, palette, de2000, method, s, many);
         QVERIFY(lastRow > 0);
+        QCOMPARE(reported.size(), picture.height());
+        QCOMPARE(reported.first(), 1);
+        QCOMPARE(reported.last(), picture.height());
         QCOMPARE(parallel, serial);
     }
 };
