@@ -278,11 +278,18 @@ private slots:
         const TNearestColorFinder finder(palette, TColorDistance::DE20);
         std::unordered_map<quint32, std::pair<int, double>> searched;
         const int w = expected.width(), h = expected.height();
+        const auto at = [&](int x, int y) { return expected.scanLine(y) + 3 * x; };
+        const auto read = [](const uchar *p) { return Rgb(p[0], p[1], p[2]); };
+        const auto write = [](uchar *p, TColor c) {
+            p[0] = uchar(c.red());
+            p[1] = uchar(c.green());
+            p[2] = uchar(c.blue());
+        };
         const QList<QPoint> cells{{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
         const QList<int> weights{7, 3, 5, 1};
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const TColor old = PixelOf(expected, x, y);
+                const TColor old = read(at(x, y));
                 auto found = searched.find(old.value);
                 if (found == searched.end()) {
                     double distance = 0;
@@ -290,13 +297,13 @@ private slots:
                     found = searched.emplace(old.value, std::pair{index, distance}).first;
                 }
                 const TColor mapped = palette[found->second.first];
-                SetPixel(expected, x, y, mapped);
+                write(at(x, y), mapped);
                 const TDitherError err = GetDitherError(old, mapped, found->second.second, s, false);
                 for (int i = 0; i < cells.size(); ++i) {
                     const int dx = cells[i].x(), dy = cells[i].y(), nx = x + dx, ny = y + dy;
                     if ((dx > 0 && nx > w - 2) || (dx < 0 && nx < 0) || (dy > 0 && ny > h - 2))
                         continue;
-                    SetPixel(expected, nx, ny, AddWeightedError(PixelOf(expected, nx, ny), err, weights[i], 16));
+                    write(at(nx, ny), AddWeightedError(read(at(nx, ny)), err, weights[i], 16));
                 }
             }
         // Many colours are met for the first time late in the picture.
@@ -304,16 +311,18 @@ private slots:
 
         QImage dithered = picture;
         DitherBitmapToPalette(dithered, palette, true, 1, s);
-        int wrong = 0;
-        QPoint first(-1, -1);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (PixelOf(dithered, x, y) != PixelOf(expected, x, y) && wrong++ == 0)
-                    first = QPoint(x, y);
-        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)")
-                                            .arg(wrong)
-                                            .arg(first.x())
-                                            .arg(first.y())));
+        if (dithered != expected) {
+            int wrong = 0;
+            QPoint first;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (PixelOf(dithered, x, y) != PixelOf(expected, x, y) && wrong++ == 0)
+                        first = QPoint(x, y);
+            QFAIL(qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)")
+                                 .arg(wrong)
+                                 .arg(first.x())
+                                 .arg(first.y())));
+        }
     }
 
     // The rows shared among threads give the very picture one thread gives.
