@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <unordered_map>
 
 #include "conversion/dithering.h"
 #include "conversionfixtures.h"
@@ -261,6 +262,69 @@ private slots:
             QCOMPARE(c, TColor(0));
     }
 
+    // A large CIEDE2000 picture remembers the answer of every colour searched
+    // across all rows; the result is still exactly that of searching every
+    // pixel's colour on its own (Floyd-Steinberg done here pixel by pixel).
+    void largePictureEqualsPlainSearch()
+    {
+        const TColorList palette = RandomPalette(8, 21);
+        const QImage picture = Noisy(512, 512, 13);
+        TDitherSettings s;
+        s.DitheringStrength = 0.8;
+        s.DitheringThreshold = 0.9;
+        s.MaxDeltaOfMappedColors = 30;
+
+        QImage expected = picture;
+        const TNearestColorFinder finder(palette, TColorDistance::DE20);
+        std::unordered_map<quint32, std::pair<int, double>> searched;
+        const int w = expected.width(), h = expected.height();
+        const auto at = [&](int x, int y) { return expected.scanLine(y) + 3 * x; };
+        const auto read = [](const uchar *p) { return Rgb(p[0], p[1], p[2]); };
+        const auto write = [](uchar *p, TColor c) {
+            p[0] = uchar(c.red());
+            p[1] = uchar(c.green());
+            p[2] = uchar(c.blue());
+        };
+        const QList<QPoint> cells{{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        const QList<int> weights{7, 3, 5, 1};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const TColor old = read(at(x, y));
+                auto found = searched.find(old.value);
+                if (found == searched.end()) {
+                    double distance = 0;
+                    const int index = finder.nearestIndex(old, &distance);
+                    found = searched.emplace(old.value, std::pair{index, distance}).first;
+                }
+                const TColor mapped = palette[found->second.first];
+                write(at(x, y), mapped);
+                const TDitherError err = GetDitherError(old, mapped, found->second.second, s, false);
+                for (int i = 0; i < cells.size(); ++i) {
+                    const int dx = cells[i].x(), dy = cells[i].y(), nx = x + dx, ny = y + dy;
+                    if ((dx > 0 && nx > w - 2) || (dx < 0 && nx < 0) || (dy > 0 && ny > h - 2))
+                        continue;
+                    write(at(nx, ny), AddWeightedError(read(at(nx, ny)), err, weights[i], 16));
+                }
+            }
+        // Many colours are met for the first time late in the picture.
+        QVERIFY(searched.size() > 100000);
+
+        QImage dithered = picture;
+        DitherBitmapToPalette(dithered, palette, true, 1, s);
+        if (dithered != expected) {
+            int wrong = 0;
+            QPoint first;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (PixelOf(dithered, x, y) != PixelOf(expected, x, y) && wrong++ == 0)
+                        first = QPoint(x, y);
+            QFAIL(qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3)")
+                                 .arg(wrong)
+                                 .arg(first.x())
+                                 .arg(first.y())));
+        }
+    }
+
     // The rows shared among threads give the very picture one thread gives.
     void parallelEqualsSerial_data()
     {
@@ -287,6 +351,12 @@ private slots:
         QImage serial = picture, parallel = picture;
         TDitherRun one;
         one.MaxThreads = 1;
+        // One thread reports every row as it finishes: 1, 2 ... the height.
+        QList<int> reported;
+        one.Progress = [&reported, &picture](int done, int total) {
+            QCOMPARE(total, picture.height());
+            reported << done;
+        };
         TDitherRun many;
         many.MaxThreads = 6;
         int lastRow = 0;
@@ -297,6 +367,9 @@ private slots:
         DitherBitmapToPalette(serial, palette, de2000, method, s, one);
         DitherBitmapToPalette(parallel, palette, de2000, method, s, many);
         QVERIFY(lastRow > 0);
+        QCOMPARE(reported.size(), picture.height());
+        QCOMPARE(reported.first(), 1);
+        QCOMPARE(reported.last(), picture.height());
         QCOMPARE(parallel, serial);
     }
 };

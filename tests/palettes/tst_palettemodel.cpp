@@ -169,6 +169,12 @@ private slots:
         u.selectedRow = 2;
         QVERIFY(!u.canDown());
         QVERIFY(!u.canMoveToBottom());
+        // Refused at the last row: nothing moves, nothing is marked changed.
+        u.isPaletteChanged = false;
+        QVERIFY(!u.down());
+        QVERIFY(!u.moveToBottom());
+        QCOMPARE(u.Palette[2].colorID, QStringLiteral("3865"));
+        QVERIFY(!u.isPaletteChanged);
     }
 
     void makeUniqueColor_data()

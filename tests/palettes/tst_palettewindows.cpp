@@ -7,6 +7,8 @@
 #include <QSpinBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -30,6 +32,66 @@
 
 namespace {
 
+// The modal windows a test waits for through onModal, and those already
+// handed to it. Any other modal window (a message box nobody answers) fails
+// the test at once and is closed, so the test goes on instead of waiting for
+// ctest's time limit.
+struct ModalGuard {
+    QList<std::pair<int, std::function<bool(QWidget *)>>> awaited;
+    QList<QPointer<QWidget>> handed;
+    int nextId = 0;
+    QTimer timer;
+
+    ModalGuard()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] { check(); });
+    }
+    int await(std::function<bool(QWidget *)> matches)
+    {
+        awaited.append({nextId, std::move(matches)});
+        return nextId++;
+    }
+    void done(int id, QWidget *w)
+    {
+        awaited.removeIf([id](const auto &a) { return a.first == id; });
+        if (w)
+            handed.append(w);
+    }
+    bool expected(QWidget *w) const
+    {
+        if (handed.contains(w))
+            return true;
+        return std::any_of(awaited.begin(), awaited.end(), [w](const auto &a) { return a.second(w); });
+    }
+    void check()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || expected(w))
+            return;
+        QString what = QString::fromLatin1(w->metaObject()->className());
+        if (!w->windowTitle().isEmpty())
+            what += QStringLiteral(" \"%1\"").arg(w->windowTitle());
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            what += QStringLiteral(": ") + box->text();
+        QTest::qFail(qPrintable(QStringLiteral("unexpected modal window ") + what), __FILE__, __LINE__);
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->reject();
+        else
+            w->close();
+    }
+    void reset()
+    {
+        timer.stop();
+        awaited.clear();
+        handed.clear();
+    }
+};
+
+// The test object owns it, so that it goes before the application object.
+ModalGuard *g_modalGuard = nullptr;
+ModalGuard &modalGuard() { return *g_modalGuard; }
+
 // Runs `fn` on the next modal dialog of type T once it is shown; a dialog that
 // never comes fails the test instead of hanging it.
 template <typename T>
@@ -37,17 +99,20 @@ void onModal(std::function<void(T *)> fn)
 {
     auto *timer = new QTimer;
     auto *ticks = new int(0);
+    const int id = modalGuard().await([](QWidget *w) { return qobject_cast<T *>(w) != nullptr; });
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, ticks, fn] {
+    QObject::connect(timer, &QTimer::timeout, [timer, ticks, fn, id] {
         if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
             delete ticks;
+            modalGuard().done(id, d);
             fn(d);
         } else if (++*ticks > 6000) {  // a minute: loaded machines are slow to open windows
             timer->stop();
             timer->deleteLater();
             delete ticks;
+            modalGuard().done(id, nullptr);
             qWarning("expected dialog did not appear");
             if (QWidget *w = QApplication::activeModalWidget())
                 w->close();
@@ -114,7 +179,12 @@ QByteArray fileBytes(const QString &path)
 
 class TestPaletteWindows : public QObject {
     Q_OBJECT
+public:
+    TestPaletteWindows() { g_modalGuard = &m_guard; }
+    ~TestPaletteWindows() override { g_modalGuard = nullptr; }
+
 private:
+    ModalGuard m_guard;
     std::unique_ptr<MainFixture> f;
     Answers answers;
     QString palettes() const { return f->path(QStringLiteral("data/palettes")); }
@@ -130,9 +200,12 @@ private slots:
         f = std::make_unique<MainFixture>();
         answers = Answers();
         answers.install();
+        modalGuard().reset();
+        modalGuard().timer.start();
     }
     void cleanup()
     {
+        modalGuard().reset();
         f.reset();
         resetPalettePrompts();
     }
@@ -539,6 +612,218 @@ private slots:
         QFile file(testPalette());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
+    }
+
+    // The RGB field gives its colour to the selected colour panel and to
+    // nothing else: the symbol background stays even where it had the main
+    // colour, which the stepper and the colour wheel take along. OK stores the
+    // typed colour and keeps every other colour of the entry.
+    void rgbFieldSetsTheSelectedPanelOnly_data()
+    {
+        QTest::addColumn<int>("panel");     // 0 main, 1 and 2 the multi-colour panels
+        QTest::addColumn<QString>("how");   // "type" the text, "red up", "wheel"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("rgb");  // the selected panel's colour after; empty: as before
+        QTest::addColumn<bool>("backgroundFollows");
+        QTest::newRow("main") << 0 << "type" << "$FF8000" << QList<int>{255, 128, 0} << false;
+        QTest::newRow("lower case") << 0 << "type" << "$ff8001" << QList<int>{255, 128, 1} << false;
+        QTest::newRow("first character not looked at") << 0 << "type" << "X00FF00" << QList<int>{0, 255, 0} << false;
+        QTest::newRow("5 characters") << 0 << "type" << "$FF80" << QList<int>{} << false;
+        QTest::newRow("not hexadecimal") << 0 << "type" << "$GG0000" << QList<int>{} << false;
+        QTest::newRow("multi 1") << 1 << "type" << "$102030" << QList<int>{16, 32, 48} << false;
+        QTest::newRow("multi 2") << 2 << "type" << "$A0B0C0" << QList<int>{160, 176, 192} << false;
+        QTest::newRow("R stepper") << 0 << "red up" << "" << QList<int>{3, 160, 0} << true;
+        // The wheel's colour is whatever its geometry gives; it is read back.
+        QTest::newRow("colour wheel") << 0 << "wheel" << "" << QList<int>{} << true;
+    }
+    void rgbFieldSetsTheSelectedPanelOnly()
+    {
+        QFETCH(int, panel);
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, rgb);
+        QFETCH(bool, backgroundFollows);
+        TFPaletteEditor *e = FPaletteEditor();
+        e->prepare(QStringLiteral("Test Cotton.json"));
+        e->show();
+        CloseOnExit closer{e, [&] { answers.close = YesNoCancel::No; }};
+        e->Grid->setCurrentCell(1, 0);  // green (0, 160, 0)
+        e->BEdit->click();
+        e->cbMultiColor->setChecked(true);
+        ColorBox *const panels[] = {e->PanelColor, e->PanelColorMulti1, e->PanelColorMulti2,
+                                    e->PanelSymbolColor, e->PanelSymbolBackgroundColor, e->PanelSymbolVariantColor};
+        QTest::mouseClick(panels[panel], Qt::LeftButton);
+        QCOMPARE(e->SelectedColorPanel(), panels[panel]);
+        e->btnAutoSetSymbolBackgroundColor->click();
+        QCOMPARE(e->PanelSymbolBackgroundColor->color(), TColor::fromRgb(0, 160, 0));
+        QList<TColor> before;
+        for (ColorBox *b : panels)
+            before << b->color();
+        // What OK would store had nothing been changed.
+        const TColorInfo entryBefore = e->CollectEntryFromControls();
+
+        if (how == QLatin1String("type")) {
+            e->ERGB->setFocus();
+            e->ERGB->selectAll();
+            QTest::keyClicks(e->ERGB, typed);
+            QCOMPARE(e->ERGB->text(), typed);
+        } else if (how == QLatin1String("red up")) {
+            e->udRed->upButton()->click();
+        } else {
+            const QRect r = e->ColorPickerGTK1->rect();
+            const int radius = std::min(r.width(), r.height()) / 2 - 4;
+            QTest::mouseClick(e->ColorPickerGTK1, Qt::LeftButton, {}, r.center() + QPoint(radius / 2, 0));
+        }
+
+        QList<TColor> after = before;
+        TColor wanted = rgb.isEmpty() ? before[panel] : TColor::fromRgb(rgb[0], rgb[1], rgb[2]);
+        if (how == QLatin1String("wheel")) {
+            wanted = e->ColorPickerGTK1->color();
+            QVERIFY(wanted != before[panel]);
+        }
+        after[panel] = wanted;
+        if (backgroundFollows)
+            after[4] = wanted;
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(panels[i]->color(), after[i]);
+        QCOMPARE(e->ColorPickerGTK1->color(), wanted);
+
+        // OK stores the entry: the colours of the panels, nothing else changed.
+        e->BOK->click();
+        QVERIFY(e->model.viewing());
+        TColorInfo expected = entryBefore;
+        expected.matchColor = ColorKey(after[0]);
+        expected.colorMulti1 = ColorKey(after[1]);
+        expected.colorMulti2 = ColorKey(after[2]);
+        expected.symbolBackgroundColor = ColorKey(after[4]);
+        QCOMPARE(e->model.Palette[1], expected);
+        QCOMPARE(e->model.Palette[1].symbolColor, TColor32(0xFFFFFF));
+        answers.close = YesNoCancel::No;
+        e->close();
+    }
+
+    // The live warnings below the entry: each shows exactly while its clash
+    // with another entry exists, the entry itself passed over. Numbers are
+    // compared without surrounding blanks and letter case, and only within
+    // their series; a symbol only together with its variant.
+    void liveWarnings_data()
+    {
+        QTest::addColumn<QString>("start");  // "view", "edit", "duplicate" or "new" on the row
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("number");  // typed; null: as it is
+        QTest::addColumn<int>("series");      // chosen series ID; -1: as it is
+        QTest::addColumn<int>("symbol");      // chosen symbol; -1: as it is
+        QTest::addColumn<int>("variant");     // chosen variant; -1: as it is
+        QTest::addColumn<QStringList>("shown");
+        const QString symbol = QStringLiteral("Symbol + Variant combination already in use!");
+        const QString number = QStringLiteral("Color Number + Series combination already in use!");
+        const QString empty = QStringLiteral("Color Number is empty. Enter a valid order number.");
+        const QString keep;
+        // The entries: number, series, symbol, variant (see the test).
+        //   0: "302" 0 0 0   1: "301" 0 1 0   2: "302" 0 1 0
+        //   3: "B5200" 0 3 0   4: " b5200 " 1 4 0   5: "305" 0 5 2
+        QTest::newRow("view: symbol and number taken") << "view" << 2 << keep << -1 << -1 << -1
+                                                       << QStringList{symbol, number};
+        QTest::newRow("view: symbol taken") << "view" << 1 << keep << -1 << -1 << -1 << QStringList{symbol};
+        QTest::newRow("view: number taken") << "view" << 0 << keep << -1 << -1 << -1 << QStringList{number};
+        QTest::newRow("view: same number in another series") << "view" << 4 << keep << -1 << -1 << -1
+                                                             << QStringList{};
+        QTest::newRow("view: free") << "view" << 3 << keep << -1 << -1 << -1 << QStringList{};
+        QTest::newRow("edit: own values") << "edit" << 3 << keep << -1 << -1 << -1 << QStringList{};
+        QTest::newRow("edit: own number in lower case") << "edit" << 3 << "b5200" << -1 << -1 << -1
+                                                        << QStringList{};
+        QTest::newRow("edit: number of another entry") << "edit" << 3 << "301" << -1 << -1 << -1
+                                                       << QStringList{number};
+        QTest::newRow("edit: number in other letter case") << "edit" << 5 << "b5200" << -1 << -1 << -1
+                                                           << QStringList{number};
+        QTest::newRow("edit: number with blanks") << "edit" << 5 << "  B5200 " << -1 << -1 << -1
+                                                  << QStringList{number};
+        QTest::newRow("edit: longer number") << "edit" << 5 << "B52000" << -1 << -1 << -1 << QStringList{};
+        QTest::newRow("edit: other's number padded, its series") << "edit" << 5 << "B5200" << 1 << -1 << -1
+                                                                 << QStringList{number};
+        QTest::newRow("edit: number in a third series") << "edit" << 5 << "B5200" << 2 << -1 << -1
+                                                        << QStringList{};
+        QTest::newRow("edit: series changed onto a taken number") << "edit" << 4 << keep << 0 << -1 << -1
+                                                                  << QStringList{number};
+        QTest::newRow("edit: empty number") << "edit" << 3 << "" << -1 << -1 << -1 << QStringList{empty};
+        QTest::newRow("edit: blank number") << "edit" << 3 << "   " << -1 << -1 << -1 << QStringList{empty};
+        QTest::newRow("edit: symbol of another entry") << "edit" << 3 << keep << -1 << 0 << -1
+                                                       << QStringList{symbol};
+        QTest::newRow("edit: symbol of another entry, other variant") << "edit" << 3 << keep << -1 << 5 << 0
+                                                                      << QStringList{};
+        QTest::newRow("edit: symbol and variant of another entry") << "edit" << 3 << keep << -1 << 5 << 2
+                                                                   << QStringList{symbol};
+        QTest::newRow("edit: shared symbol, variant changed") << "edit" << 1 << keep << -1 << -1 << 1
+                                                              << QStringList{};
+        QTest::newRow("edit: shared symbol kept") << "edit" << 1 << keep << -1 << -1 << -1
+                                                  << QStringList{symbol};
+        QTest::newRow("duplicate") << "duplicate" << 3 << keep << -1 << -1 << -1 << QStringList{symbol, number};
+        QTest::newRow("duplicate, number changed") << "duplicate" << 3 << "B5201" << -1 << -1 << -1
+                                                   << QStringList{symbol};
+        QTest::newRow("new") << "new" << 5 << keep << -1 << -1 << -1 << QStringList{empty};
+        QTest::newRow("new, number typed") << "new" << 5 << "301" << -1 << -1 << -1 << QStringList{number};
+    }
+    void liveWarnings()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, row);
+        QFETCH(QString, number);
+        QFETCH(int, series);
+        QFETCH(int, symbol);
+        QFETCH(int, variant);
+        QFETCH(QStringList, shown);
+        TFPaletteEditor *e = FPaletteEditor();
+        e->prepare(QStringLiteral("Test Cotton.json"));
+        e->show();
+        CloseOnExit closer{e, [&] { answers.close = YesNoCancel::No; }};
+        struct Values {
+            const char *number;
+            int series, symbol, variant;
+        };
+        const Values values[6] = {{"302", 0, 0, 0}, {"301", 0, 1, 0},      {"302", 0, 1, 0},
+                                  {"B5200", 0, 3, 0}, {" b5200 ", 1, 4, 0}, {"305", 0, 5, 2}};
+        for (int i = 0; i < 6; ++i) {
+            TColorInfo &c = e->model.Palette[i];
+            c.colorID = QString::fromLatin1(values[i].number);
+            c.colorSeriesMarker = values[i].series;
+            c.colorSeries = values[i].series == 0 ? QStringLiteral("STD") : QStringLiteral("VAR");
+            c.symbolIndex = values[i].symbol;
+            c.symbolVariant = values[i].variant;
+        }
+        e->model.selectedRow = -1;
+        e->paletteChangedOutside();
+        e->Grid->setCurrentCell(row, 0);
+        QCOMPARE(e->model.selectedRow, row);
+        if (start == QLatin1String("edit"))
+            e->BEdit->click();
+        else if (start == QLatin1String("duplicate"))
+            e->BDuplicate->click();
+        else if (start == QLatin1String("new"))
+            e->BInsertNew->click();
+        QCOMPARE(e->model.editing(), start != QLatin1String("view"));
+        if (!number.isNull()) {
+            e->ENumber->setFocus();
+            e->ENumber->selectAll();
+            QTest::keyClick(e->ENumber, Qt::Key_Backspace);
+            QTest::keyClicks(e->ENumber, number);
+            QCOMPARE(e->ENumber->text(), number);
+        }
+        if (series >= 0)
+            e->cbColorSeries->setCurrentIndex(e->cbColorSeries->findData(series));
+        if (symbol >= 0)
+            e->ComboBoxSymbol->setCurrentIndex(symbol);
+        if (variant >= 0)
+            e->ComboBoxSymboVariant->setCurrentIndex(variant);
+        QStringList visible;
+        for (QLabel *l : {e->LabelWarningSymbol, e->LabelWarningColorAndSeries, e->LabelWarningRGB,
+                          e->LabelWarningColorNumberEmpty})
+            if (l->isVisibleTo(e))
+                visible << l->text();
+        QCOMPARE(visible, shown);
+        if (e->model.editing())
+            e->BCancel->click();
+        answers.close = YesNoCancel::No;
+        e->close();
     }
 
     // Every command of the palette tools, on the editor's palette.
