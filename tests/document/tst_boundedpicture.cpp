@@ -1,6 +1,7 @@
 // The bounded picture reader: sound pictures read as they are, damaged and
 // oversized ones refused before any decoder allocates for them.
 #include <QBuffer>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,6 +86,11 @@ private slots:
             << int(Fault::Damaged) << QSize() << QStringLiteral("a part of 1 bytes is declared where 0 bytes are left.");
         QTest::newRow("cut inside a part") << png.left(png.size() - 6) << int(Fault::Damaged) << QSize()
                                            << QStringLiteral("it ends inside a part.");
+        // Cut exactly before its end part: every part is whole, the end is missing.
+        QTest::newRow("no end part") << png.left(png.size() - 12) << int(Fault::Damaged) << QSize()
+                                     << QStringLiteral("it ends before its end part.");
+        QTest::newRow("bytes after the end part") << png + QByteArray(2, '\0') + "trailing bytes\x89PNG"
+                                                  << int(Fault::None) << QSize(24, 16) << QString();
         QTest::newRow("no header first") << [&] {
             QByteArray d = png;
             d.replace(d.indexOf("IHDR"), 4, "ABCD");
@@ -126,6 +132,65 @@ private slots:
             QVERIFY2(used.largest < 4 * 1024 * 1024, qPrintable(QString::number(used.largest)));
             QVERIFY2(used.total < 16 * 1024 * 1024, qPrintable(QString::number(used.total)));
         }
+    }
+
+    // A JPEG cut anywhere before its end marker decodes without an error,
+    // its missing rows grey: every cut is refused, whatever the decoder
+    // makes of it. A whole one reads, also with bytes after its end and with
+    // a thumbnail (markers of its own) inside a segment.
+    void jpegCuts_data()
+    {
+        QTest::addColumn<bool>("progressive");
+        QTest::newRow("baseline") << false;
+        QTest::newRow("progressive") << true;
+    }
+    void jpegCuts()
+    {
+        QFETCH(bool, progressive);
+        QImage img(40, 30, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) % 256));
+        QByteArray jpeg;
+        {
+            QBuffer b(&jpeg);
+            b.open(QIODevice::WriteOnly);
+            QImageWriter writer(&b, "JPEG");
+            writer.setQuality(90);
+            writer.setProgressiveScanWrite(progressive);
+            QVERIFY(writer.write(img));
+        }
+        QVERIFY(jpeg.endsWith("\xff\xd9"));
+        const Result whole = Read(jpeg);
+        QVERIFY2(whole.ok(), qPrintable(whole.detail));
+        QCOMPARE(whole.image.size(), QSize(40, 30));
+        QVERIFY(Read(jpeg + QByteArray(300, '\0')).ok());
+        // An application segment holding a small JPEG of its own right after the start.
+        const QByteArray thumb = encoded(img.scaled(8, 6), "JPEG");
+        QByteArray segment("\xff\xe1", 2);
+        segment += char((thumb.size() + 2) >> 8);
+        segment += char((thumb.size() + 2) & 0xFF);
+        segment += thumb;
+        const Result withThumb = Read(jpeg.left(2) + segment + jpeg.mid(2));
+        QVERIFY2(withThumb.ok(), qPrintable(withThumb.detail));
+        QCOMPARE(withThumb.image.size(), QSize(40, 30));
+        int accepted = 0;
+        QStringList details;
+        for (qsizetype n = 1; n < jpeg.size(); ++n) {
+            const Result cut = Read(jpeg.left(n));
+            if (cut.ok())
+                ++accepted;
+            else if (cut.fault == Fault::Damaged && !details.contains(cut.detail))
+                details << cut.detail;
+        }
+        QCOMPARE(accepted, 0);
+        QVERIFY2(details.contains(QStringLiteral("it ends before its end marker.")), qPrintable(details.join('|')));
+        // With the thumbnail the cut just before the big picture's end marker is still refused.
+        const QByteArray thumbed = jpeg.left(2) + segment + jpeg.mid(2);
+        const Result lastCut = Read(thumbed.left(thumbed.size() - 2));
+        QCOMPARE(lastCut.fault, Fault::Damaged);
+        QCOMPARE(lastCut.detail, QStringLiteral("it ends before its end marker."));
+        QCOMPARE(lastCut.error, QStringLiteral("The picture is damaged."));
     }
 
     // The texts callers translate: a fixed few.

@@ -75,19 +75,91 @@ Fault CheckPngStructure(const QByteArray &data, QSize *declared, QString *error)
             first = false;
         }
         at += 12 + qint64(length);
+        // What follows the end part is not the picture's: it is left alone.
         if (type == "IEND")
-            break;
+            return Fault::None;
     }
     if (first)
         return damaged(QStringLiteral("it holds no header."));
-    return Fault::None;
+    // The decoder would show what it has of a cut file as a whole picture.
+    return damaged(QStringLiteral("it ends before its end part."));
+}
+
+Fault CheckJpegStructure(const QByteArray &data, QString *error)
+{
+    const auto *u = reinterpret_cast<const uchar *>(data.constData());
+    const qint64 size = data.size();
+    if (size < 3 || u[0] != 0xFF || u[1] != 0xD8 || u[2] != 0xFF)
+        return Fault::None;
+    auto damaged = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return Fault::Damaged;
+    };
+    // The segments are walked by their lengths, so that a thumbnail inside
+    // one (with markers of its own) is passed over; the coded data after a
+    // scan header runs to the next marker, since a 0xFF in it is always
+    // followed by 0x00 or a restart marker.
+    qint64 at = 2;
+    while (at < size) {
+        if (u[at] != 0xFF) {
+            // Stray bytes between segments: the decoder passes over them as well.
+            const void *next = std::memchr(u + at, 0xFF, size_t(size - at));
+            if (!next)
+                break;
+            at = static_cast<const uchar *>(next) - u;
+            continue;
+        }
+        while (at < size && u[at] == 0xFF)
+            ++at;
+        if (at >= size)
+            break;
+        const uchar marker = u[at++];
+        if (marker == 0xD9)
+            return Fault::None;  // what follows the end marker is not the picture's
+        if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        if (size - at < 2)
+            return damaged(QStringLiteral("it ends inside a part."));
+        const qint64 length = (qint64(u[at]) << 8) | u[at + 1];
+        if (length < 2 || length > size - at)
+            return damaged(QStringLiteral("a part of %1 bytes is declared where %2 bytes are left.")
+                               .arg(length)
+                               .arg(size - at));
+        at += length;
+        if (marker != 0xDA)
+            continue;
+        // Coded data up to the next marker that is neither a stuffed 0xFF nor a restart.
+        for (;;) {
+            const void *ff = at < size ? std::memchr(u + at, 0xFF, size_t(size - at)) : nullptr;
+            if (!ff) {
+                at = size;
+                break;
+            }
+            at = static_cast<const uchar *>(ff) - u;
+            qint64 next = at + 1;
+            while (next < size && u[next] == 0xFF)
+                ++next;
+            if (next >= size) {
+                at = size;
+                break;
+            }
+            if (u[next] == 0x00 || (u[next] >= 0xD0 && u[next] <= 0xD7)) {
+                at = next + 1;
+                continue;
+            }
+            break;  // at: the 0xFF of the next marker
+        }
+    }
+    return damaged(QStringLiteral("it ends before its end marker."));
 }
 
 Result ReadHeader(const QByteArray &data, const Options &options)
 {
     QString error;
     QSize pngSize;
-    if (CheckPngStructure(data, &pngSize, &error) != Fault::None) {
+    if (CheckPngStructure(data, &pngSize, &error) != Fault::None ||
+        CheckJpegStructure(data, &error) != Fault::None) {
         Result r = fail(Fault::Damaged, QStringLiteral("The picture is damaged."));
         r.detail = error;
         return r;
