@@ -175,6 +175,13 @@ private slots:
         // The width 227.89 rounds to 228 (not cut to 227).
         QTest::newRow("rounded width") << QSize(1000, 1000) << true << QSizeF(250, 1097) << QRectF(386, 0, 228, 1000);
         QTest::newRow("no planned size counts 1") << QSize(300, 200) << true << QSizeF(0, 0) << QRectF(50, 0, 200, 200);
+        // Centred with an odd pixel to spare: the spare pixel goes right or below.
+        QTest::newRow("odd spare column") << QSize(1001, 1000) << true << QSizeF(100, 100) << QRectF(0, 0, 1000, 1000);
+        QTest::newRow("odd spare row") << QSize(1000, 1003) << true << QSizeF(250, 50) << QRectF(0, 401, 1000, 200);
+        // A side of exactly half a pixel more rounds to the even size: 7.5 to 8, 10.5 to 10, 2.5 to 2.
+        QTest::newRow("width 7.5 to 8") << QSize(100, 5) << true << QSizeF(300, 200) << QRectF(46, 0, 8, 5);
+        QTest::newRow("width 10.5 to 10") << QSize(100, 7) << true << QSizeF(300, 200) << QRectF(45, 0, 10, 7);
+        QTest::newRow("height 2.5 to 2") << QSize(5, 100) << true << QSizeF(100, 50) << QRectF(0, 49, 5, 2);
     }
     void initialCrop()
     {
@@ -209,6 +216,23 @@ private slots:
                                                  << threeToTwo << QRectF(0, 0, 330, 220);
         QTest::newRow("3:2 top-left drag") << QRectF(100, 100, 300, 200) << int(HandleLeft | HandleTop)
                                            << QPointF(-50, 0) << threeToTwo << QRectF(0, 34, 400, 266);
+        // Each handle keeps the opposite corner (or edge) where it was, so
+        // the rectangle grows away from it: left and bottom-left from the
+        // top right, top and top-right from the bottom left.
+        QTest::newRow("3:2 left handle") << QRectF(100, 100, 300, 200) << int(HandleLeft) << QPointF(40, 999)
+                                         << threeToTwo << QRectF(40, 100, 360, 240);
+        QTest::newRow("3:2 bottom-left handle") << QRectF(100, 100, 300, 200) << int(HandleLeft | HandleBottom)
+                                                << QPointF(70, 350) << threeToTwo << QRectF(70, 100, 330, 220);
+        QTest::newRow("3:2 top-right handle") << QRectF(100, 100, 300, 200) << int(HandleRight | HandleTop)
+                                              << QPointF(520, 40) << threeToTwo << QRectF(100, 20, 420, 280);
+        // The top handle alone: the width stays, so the height follows it back.
+        QTest::newRow("3:2 top handle") << QRectF(100, 100, 300, 200) << int(HandleTop) << QPointF(999, 20)
+                                        << threeToTwo << QRectF(100, 100, 300, 200);
+        // Toward the top: the height reaches the edge first, the width follows it.
+        QTest::newRow("3:2 stops at the top edge") << QRectF(100, 100, 300, 200) << int(HandleRight | HandleTop)
+                                                   << QPointF(900, -400) << threeToTwo << QRectF(100, 0, 450, 300);
+        QTest::newRow("3:2 stops at the left edge") << QRectF(100, 100, 300, 200) << int(HandleLeft | HandleBottom)
+                                                    << QPointF(-500, 600) << threeToTwo << QRectF(0, 100, 400, 266);
         // Toward the edge: first limited by the width, the aspect kept.
         QTest::newRow("3:2 stops at the right edge") << QRectF(700, 100, 150, 100) << int(HandleRight | HandleBottom)
                                                      << QPointF(1400, 900) << threeToTwo << QRectF(700, 100, 300, 200);
@@ -241,18 +265,39 @@ private slots:
     {
         QTest::addColumn<QRectF>("start");
         QTest::addColumn<QPointF>("delta");
+        QTest::addColumn<bool>("fixed");
         QTest::addColumn<QRectF>("expected");
-        QTest::newRow("stops at the bottom") << QRectF(0, 400, 1000, 200) << QPointF(50, 900) << QRectF(0, 800, 1000, 200);
-        QTest::newRow("whole pixels") << QRectF(100, 100, 300, 200) << QPointF(10.4, -20.6) << QRectF(110, 79, 300, 200);
-        QTest::newRow("half to even") << QRectF(100, 100, 300, 200) << QPointF(0.5, 1.5) << QRectF(100, 102, 300, 200);
-        QTest::newRow("stops at the left") << QRectF(100, 100, 300, 200) << QPointF(-500, 0) << QRectF(0, 100, 300, 200);
+        QTest::newRow("stops at the bottom") << QRectF(0, 400, 1000, 200) << QPointF(50, 900) << false
+                                             << QRectF(0, 800, 1000, 200);
+        QTest::newRow("whole pixels") << QRectF(100, 100, 300, 200) << QPointF(10.4, -20.6) << false
+                                      << QRectF(110, 79, 300, 200);
+        QTest::newRow("stops at the left") << QRectF(100, 100, 300, 200) << QPointF(-500, 0) << false
+                                           << QRectF(0, 100, 300, 200);
+        // Ties: free rounds the moved edge (100.5 to 100, 101.5 to 102,
+        // 100.5 to 100 from 101 back by half); fixed rounds the move
+        // (0.5 to 0, 1.5 to 2, -1.5 to -2) and adds it to where the rectangle was.
+        QTest::newRow("free half to even") << QRectF(100, 100, 300, 200) << QPointF(0.5, 1.5) << false
+                                           << QRectF(100, 102, 300, 200);
+        QTest::newRow("free odd edge half on") << QRectF(101, 101, 300, 200) << QPointF(0.5, -0.5) << false
+                                               << QRectF(102, 100, 300, 200);
+        QTest::newRow("fixed odd edge half on") << QRectF(101, 101, 300, 200) << QPointF(0.5, -0.5) << true
+                                                << QRectF(101, 101, 300, 200);
+        QTest::newRow("free one and a half") << QRectF(101, 101, 300, 200) << QPointF(1.5, -1.5) << false
+                                             << QRectF(102, 100, 300, 200);
+        QTest::newRow("fixed one and a half") << QRectF(101, 101, 300, 200) << QPointF(1.5, -1.5) << true
+                                              << QRectF(103, 99, 300, 200);
+        QTest::newRow("fixed stops at the right") << QRectF(700, 100, 300, 200) << QPointF(50.5, 0) << true
+                                                  << QRectF(700, 100, 300, 200);
+        QTest::newRow("fixed stops at the top") << QRectF(101, 3, 300, 200) << QPointF(0, -7.5) << true
+                                                << QRectF(101, 0, 300, 200);
     }
     void moveCrop()
     {
         QFETCH(QRectF, start);
         QFETCH(QPointF, delta);
+        QFETCH(bool, fixed);
         QFETCH(QRectF, expected);
-        QCOMPARE(MoveCrop(start, delta, QRectF(0, 0, 1000, 1000)), expected);
+        QCOMPARE(MoveCrop(start, delta, QRectF(0, 0, 1000, 1000), fixed ? QSizeF(300, 200) : QSizeF()), expected);
     }
 
     void adjustments()
