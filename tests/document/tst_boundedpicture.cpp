@@ -58,6 +58,56 @@ QByteArray bmpHeader(qint32 w, qint32 h)
     return b;
 }
 
+// A GIF of four colours in stripes, written with a clear code before every
+// two pixels so that the codes stay three bits wide (no compression).
+QByteArray fourColourGif(int w, int h)
+{
+    QByteArray g("GIF89a");
+    g += char(w & 0xFF);
+    g += char(w >> 8);
+    g += char(h & 0xFF);
+    g += char(h >> 8);
+    g += char(0x81);  // a global table of four colours
+    g += char(0);
+    g += char(0);
+    g += QByteArray("\x00\x00\x00\xff\x00\x00\x00\xff\x00\x00\x00\xff", 12);
+    g += QByteArray("\x2c\x00\x00\x00\x00", 5);
+    g += char(w & 0xFF);
+    g += char(w >> 8);
+    g += char(h & 0xFF);
+    g += char(h >> 8);
+    g += char(0);
+    g += char(2);  // minimum code size
+    QByteArray codes;
+    quint32 acc = 0;
+    int bits = 0;
+    const auto put = [&](int code) {
+        acc |= quint32(code) << bits;
+        bits += 3;
+        while (bits >= 8) {
+            codes += char(acc & 0xFF);
+            acc >>= 8;
+            bits -= 8;
+        }
+    };
+    for (int i = 0; i < w * h; ++i) {
+        if (i % 2 == 0)
+            put(4);
+        put((i % w) / 10 % 4);
+    }
+    put(5);
+    if (bits > 0)
+        codes += char(acc & 0xFF);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray part = codes.mid(at, 255);
+        g += char(part.size());
+        g += part;
+    }
+    g += char(0);
+    g += char(0x3B);
+    return g;
+}
+
 }  // namespace
 
 class TestBoundedPicture : public QObject {
@@ -134,63 +184,78 @@ private slots:
         }
     }
 
-    // A JPEG cut anywhere before its end marker decodes without an error,
-    // its missing rows grey: every cut is refused, whatever the decoder
-    // makes of it. A whole one reads, also with bytes after its end and with
-    // a thumbnail (markers of its own) inside a segment.
-    void jpegCuts_data()
+    // A picture cut anywhere before its end decodes without an error, its
+    // missing rows grey or black: every cut is refused, whatever the decoder
+    // makes of it. A whole one reads, also with bytes after its end.
+    void cutPictures_data()
     {
-        QTest::addColumn<bool>("progressive");
-        QTest::newRow("baseline") << false;
-        QTest::newRow("progressive") << true;
-    }
-    void jpegCuts()
-    {
-        QFETCH(bool, progressive);
+        QTest::addColumn<QByteArray>("data");
+        // Cuts that still hold the whole picture: a GIF without its closing byte.
+        QTest::addColumn<int>("wholeCuts");
         QImage img(40, 30, QImage::Format_RGB32);
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
                 img.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) % 256));
-        QByteArray jpeg;
-        {
+        for (bool progressive : {false, true}) {
+            QByteArray jpeg;
             QBuffer b(&jpeg);
             b.open(QIODevice::WriteOnly);
             QImageWriter writer(&b, "JPEG");
             writer.setQuality(90);
             writer.setProgressiveScanWrite(progressive);
             QVERIFY(writer.write(img));
+            QTest::newRow(progressive ? "progressive jpeg" : "baseline jpeg") << jpeg << 0;
         }
-        QVERIFY(jpeg.endsWith("\xff\xd9"));
-        const Result whole = Read(jpeg);
+        QTest::newRow("bmp") << encoded(img, "BMP") << 0;
+        QTest::newRow("png") << encoded(img, "PNG") << 0;
+        QTest::newRow("gif") << fourColourGif(40, 30) << 1;
+    }
+    void cutPictures()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, wholeCuts);
+        const Result whole = Read(data);
         QVERIFY2(whole.ok(), qPrintable(whole.detail));
         QCOMPARE(whole.image.size(), QSize(40, 30));
-        QVERIFY(Read(jpeg + QByteArray(300, '\0')).ok());
-        // An application segment holding a small JPEG of its own right after the start.
+        QVERIFY(Read(data + QByteArray(300, '\0')).ok());
+        int accepted = 0;
+        for (qsizetype n = 1; n < data.size(); ++n)
+            if (Read(data.left(n)).ok())
+                ++accepted;
+        QCOMPARE(accepted, wholeCuts);
+        const Result cut = Read(data.left(data.size() / 2));
+        QCOMPARE(cut.fault, Fault::Damaged);
+        QCOMPARE(cut.error, QStringLiteral("The picture is damaged."));
+    }
+
+    // The messages of cut pictures, and a JPEG with a thumbnail (markers of
+    // its own) inside a segment, which is read and cut like any other.
+    void cutDetails()
+    {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(qRgb(10, 200, 30));
+        const QByteArray jpeg = encoded(img, "JPEG");
+        QCOMPARE(Read(jpeg.left(jpeg.size() - 2)).detail, QStringLiteral("it ends before its end marker."));
         const QByteArray thumb = encoded(img.scaled(8, 6), "JPEG");
         QByteArray segment("\xff\xe1", 2);
         segment += char((thumb.size() + 2) >> 8);
         segment += char((thumb.size() + 2) & 0xFF);
         segment += thumb;
-        const Result withThumb = Read(jpeg.left(2) + segment + jpeg.mid(2));
+        const QByteArray thumbed = jpeg.left(2) + segment + jpeg.mid(2);
+        const Result withThumb = Read(thumbed);
         QVERIFY2(withThumb.ok(), qPrintable(withThumb.detail));
         QCOMPARE(withThumb.image.size(), QSize(40, 30));
-        int accepted = 0;
-        QStringList details;
-        for (qsizetype n = 1; n < jpeg.size(); ++n) {
-            const Result cut = Read(jpeg.left(n));
-            if (cut.ok())
-                ++accepted;
-            else if (cut.fault == Fault::Damaged && !details.contains(cut.detail))
-                details << cut.detail;
-        }
-        QCOMPARE(accepted, 0);
-        QVERIFY2(details.contains(QStringLiteral("it ends before its end marker.")), qPrintable(details.join('|')));
-        // With the thumbnail the cut just before the big picture's end marker is still refused.
-        const QByteArray thumbed = jpeg.left(2) + segment + jpeg.mid(2);
-        const Result lastCut = Read(thumbed.left(thumbed.size() - 2));
-        QCOMPARE(lastCut.fault, Fault::Damaged);
-        QCOMPARE(lastCut.detail, QStringLiteral("it ends before its end marker."));
-        QCOMPARE(lastCut.error, QStringLiteral("The picture is damaged."));
+        QCOMPARE(Read(thumbed.left(thumbed.size() - 2)).detail, QStringLiteral("it ends before its end marker."));
+        QCOMPARE(Read(thumbed.left(2 + segment.size() - 10)).detail, QStringLiteral("a part of %1 bytes is declared where %2 bytes are left.").arg(thumb.size() + 2).arg(segment.size() - 12));
+        const QByteArray bmp = encoded(img, "BMP");
+        QCOMPARE(Read(bmp.left(bmp.size() - 1)).detail,
+                 QStringLiteral("it holds %1 of the %2 bytes its rows need.").arg(bmp.size() - 1).arg(bmp.size()));
+        const QByteArray gif = fourColourGif(40, 30);
+        QCOMPARE(Read(gif.left(gif.size() - 2)).detail, QStringLiteral("it ends inside a part."));
+        // Whole blocks without the closing byte: the picture is all there.
+        const Result noTrailer = Read(gif.left(gif.size() - 1));
+        QVERIFY2(noTrailer.ok(), qPrintable(noTrailer.detail));
+        QCOMPARE(noTrailer.image.pixel(39, 29), Read(gif).image.pixel(39, 29));
     }
 
     // The texts callers translate: a fixed few.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <cstring>
+#include <limits>
 
 namespace boundedpicture {
 
@@ -35,6 +36,99 @@ bool pixelsAccepted(QSize size, qint64 maxPixels)
 }
 
 QString tooBigText() { return QStringLiteral("The picture is too big."); }
+
+quint32 littleEndian32(const uchar *p) { return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24); }
+quint32 littleEndian16(const uchar *p) { return quint32(p[0]) | (quint32(p[1]) << 8); }
+
+// An uncompressed BMP holds its rows at a known place: a file that ends
+// before the last of them is cut (the decoder shows the missing rows black).
+// Run-length coded ones are left to the decoder.
+Fault CheckBmpPixels(const QByteArray &data, QString *error)
+{
+    const auto *u = reinterpret_cast<const uchar *>(data.constData());
+    const qint64 size = data.size();
+    if (size < 26 || u[0] != 'B' || u[1] != 'M')
+        return Fault::None;
+    const qint64 pixelsAt = littleEndian32(u + 10);
+    const quint32 headerSize = littleEndian32(u + 14);
+    qint64 w, h;
+    quint32 bits, compression = 0;
+    if (headerSize == 12) {
+        w = littleEndian16(u + 18);
+        h = littleEndian16(u + 20);
+        bits = littleEndian16(u + 24);
+    } else if (headerSize >= 40 && size >= 34) {
+        w = qint32(littleEndian32(u + 18));
+        h = qint32(littleEndian32(u + 22));
+        bits = littleEndian16(u + 28);
+        compression = littleEndian32(u + 30);
+    } else {
+        return Fault::None;
+    }
+    const bool plain = compression == 0 || compression == 3 || compression == 6;
+    if (!plain || w <= 0 || h == 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+        return Fault::None;
+    const qint64 rows = h < 0 ? -h : h;
+    const qint64 rowBytes = (w * bits + 31) / 32 * 4;
+    if (rows > (std::numeric_limits<qint64>::max() - pixelsAt) / rowBytes)
+        return Fault::None;  // beyond any file: the pixel limit answers first
+    const qint64 needed = pixelsAt + rowBytes * rows;
+    if (size >= needed)
+        return Fault::None;
+    if (error)
+        *error = QStringLiteral("it holds %1 of the %2 bytes its rows need.").arg(size).arg(needed);
+    return Fault::Damaged;
+}
+
+// A GIF's blocks are walked to the end of the data: a block cut short means
+// a cut file (the decoder keeps what it has). A file that stops between whole
+// blocks without its trailer byte still holds whole pictures.
+Fault CheckGifBlocks(const QByteArray &data, QString *error)
+{
+    const auto *u = reinterpret_cast<const uchar *>(data.constData());
+    const qint64 size = data.size();
+    if (size < 13 || (!data.startsWith("GIF87a") && !data.startsWith("GIF89a")))
+        return Fault::None;
+    auto damaged = [error] {
+        if (error)
+            *error = QStringLiteral("it ends inside a part.");
+        return Fault::Damaged;
+    };
+    const auto colourTable = [](uchar flags) { return flags & 0x80 ? 3 * (qint64(1) << ((flags & 7) + 1)) : 0; };
+    qint64 at = 13 + colourTable(u[10]);
+    if (at > size)
+        return damaged();
+    // Data sub-blocks, each a length byte and that many bytes, up to a zero length.
+    const auto subBlocks = [&]() {
+        for (;;) {
+            if (at >= size)
+                return false;
+            const qint64 n = u[at++];
+            if (n == 0)
+                return true;
+            if (n > size - at)
+                return false;
+            at += n;
+        }
+    };
+    while (at < size) {
+        const uchar block = u[at];
+        if (block == 0x3B)
+            return Fault::None;
+        if (block == 0x21) {
+            at += 2;
+        } else if (block == 0x2C) {
+            if (size - at < 11)
+                return damaged();
+            at += 10 + colourTable(u[at + 9]) + 1;
+        } else {
+            return Fault::None;  // not a block this walk knows: the decoder decides
+        }
+        if (!subBlocks())
+            return damaged();
+    }
+    return Fault::None;
+}
 
 }  // namespace
 
@@ -176,6 +270,11 @@ Result ReadHeader(const QByteArray &data, const Options &options)
         return fail(Fault::Unreadable, QStringLiteral("The picture cannot be read."));
     if (!pixelsAccepted(declared, options.maxPixels))
         return fail(Fault::TooBig, tooBigText(), declared);
+    if (CheckBmpPixels(data, &error) != Fault::None || CheckGifBlocks(data, &error) != Fault::None) {
+        Result r = fail(Fault::Damaged, QStringLiteral("The picture is damaged."), declared);
+        r.detail = error;
+        return r;
+    }
     Result r;
     r.declared = declared;
     return r;
