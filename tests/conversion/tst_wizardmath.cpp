@@ -46,6 +46,13 @@ private slots:
         QCOMPARE(StitchSize(source, n), expected);
     }
 
+    // Equal ratios take the target's width: a third of 300 is 100, not 99.
+    void fitRectEqualRatios()
+    {
+        QCOMPARE(FitRectToAspect(QRect(0, 0, 1, 3), QRect(0, 0, 100, 300)), QRect(0, 0, 100, 300));
+        QCOMPARE(FitRectToAspect(QRect(0, 0, 3, 1), QRect(0, 0, 300, 100)), QRect(0, 0, 300, 100));
+    }
+
     // A picture far narrower than the count still gives one row of stitches.
     void narrowPictureKeepsOneStitch()
     {
@@ -88,6 +95,7 @@ private slots:
         QTest::addColumn<uint>("color");
         QTest::newRow("free") << false << QSize(249, 51) << 0xFFFFFFu;
         QTest::newRow("fits") << true << QSize(249, 49) << 9568157u;
+        QTest::newRow("exactly the planned size") << true << QSize(250, 50) << 9568157u;
         QTest::newRow("too high") << true << QSize(249, 51) << 12107775u;
         QTest::newRow("room to spare wins") << true << QSize(200, 51) << 8576511u;
     }
@@ -231,6 +239,11 @@ private slots:
         // Toward the top: the height reaches the edge first, the width follows it.
         QTest::newRow("3:2 stops at the top edge") << QRectF(100, 100, 300, 200) << int(HandleRight | HandleTop)
                                                    << QPointF(900, -400) << threeToTwo << QRectF(100, 0, 450, 300);
+        // A tall aspect keeps the dragged height, whose width (400) has no room
+        // beyond 100: the width is cut to the room, the height follows (150).
+        QTest::newRow("2:3 width cut to the room") << QRectF(900, 100, 60, 90) << int(HandleRight | HandleBottom)
+                                                   << QPointF(950, 700) << QSizeF(200, 300)
+                                                   << QRectF(900, 100, 100, 150);
         QTest::newRow("3:2 stops at the left edge") << QRectF(100, 100, 300, 200) << int(HandleLeft | HandleBottom)
                                                     << QPointF(-500, 600) << threeToTwo << QRectF(0, 100, 400, 266);
         // Toward the edge: first limited by the width, the aspect kept.

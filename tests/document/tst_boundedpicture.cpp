@@ -58,6 +58,55 @@ QByteArray bmpHeader(qint32 w, qint32 h)
     return b;
 }
 
+// A BMP put together by hand: 40-byte header, then Extra (masks), the
+// palette and the pixel bytes as given.
+QByteArray bmpFile(qint32 w, qint32 h, int bits, int compression, const QByteArray &extra, const QByteArray &palette,
+                   const QByteArray &pixels)
+{
+    QByteArray b(54, '\0');
+    auto le = [&b](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    const int pixelsAt = 54 + int(extra.size() + palette.size());
+    le(2, quint32(pixelsAt + pixels.size()));
+    le(10, quint32(pixelsAt));
+    le(14, 40);
+    le(18, quint32(w));
+    le(22, quint32(h));
+    b[26] = 1;
+    b[28] = char(bits);
+    le(30, quint32(compression));
+    le(34, quint32(pixels.size()));
+    le(46, quint32(palette.size() / 4));
+    return b + extra + palette + pixels;
+}
+
+// 32 bits a pixel with colour masks, every pixel (30, 30, 90).
+QByteArray maskedBmp(int w, int h)
+{
+    QByteArray pixels;
+    for (int i = 0; i < w * h; ++i)
+        pixels += QByteArray("\x5a\x1e\x1e\x00", 4);
+    return bmpFile(w, h, 32, 3, QByteArray("\x00\x00\xff\x00\x00\xff\x00\x00\xff\x00\x00\x00", 12), {}, pixels);
+}
+
+// Run-length coded, 8 bits a pixel, every pixel palette entry 0 (30, 30, 90):
+// far fewer bytes than its rows would take uncoded.
+QByteArray runLengthBmp(int w, int h)
+{
+    QByteArray pixels;
+    for (int y = 0; y < h; ++y) {
+        pixels += char(w);
+        pixels += char(0);
+        pixels += QByteArray("\x00\x00", 2);
+    }
+    pixels += QByteArray("\x00\x01", 2);
+    return bmpFile(w, h, 8, 1, {}, QByteArray("\x5a\x1e\x1e\x00\xff\xff\xff\x00", 8), pixels);
+}
+
 // A GIF of four colours in stripes, written with a clear code before every
 // two pixels so that the codes stay three bits wide (no compression).
 QByteArray fourColourGif(int w, int h)
@@ -154,6 +203,10 @@ private slots:
                                                << QSize(50000001, 1) << QString();
         QTest::newRow("bmp of 8000 x 8000") << bmpHeader(8000, 8000) << int(Fault::TooBig) << QSize(8000, 8000)
                                               << QString();
+        QTest::newRow("run-length bmp") << runLengthBmp(24, 16) << int(Fault::None) << QSize(24, 16) << QString();
+        QTest::newRow("bmp with colour masks") << maskedBmp(24, 16) << int(Fault::None) << QSize(24, 16) << QString();
+        QTest::newRow("bmp of 0 bits a pixel") << bmpFile(24, 16, 0, 0, {}, {}, QByteArray(64, '\0'))
+                                               << int(Fault::Unreadable) << QSize() << QString();
         QTest::newRow("no picture") << QByteArray("hello, world") << int(Fault::Unreadable) << QSize() << QString();
         QTest::newRow("empty") << QByteArray() << int(Fault::Unreadable) << QSize() << QString();
     }
@@ -207,6 +260,25 @@ private slots:
             QTest::newRow(progressive ? "progressive jpeg" : "baseline jpeg") << jpeg << 0;
         }
         QTest::newRow("bmp") << encoded(img, "BMP") << 0;
+        QTest::newRow("8-bit bmp") << encoded(img.convertToFormat(QImage::Format_Indexed8), "BMP") << 0;
+        QTest::newRow("1-bit bmp") << encoded(img.convertToFormat(QImage::Format_Mono), "BMP") << 0;
+        QTest::newRow("32-bit bmp with masks") << maskedBmp(40, 30) << 0;
+        // Noise at full quality: coded data with many 0xFF bytes (each followed by 0x00).
+        QImage noise(40, 30, QImage::Format_RGB32);
+        quint32 seed = 1;
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x) {
+                seed = seed * 1103515245u + 12345u;
+                noise.setPixel(x, y, seed >> 8);
+            }
+        QByteArray noisy;
+        {
+            QBuffer b(&noisy);
+            b.open(QIODevice::WriteOnly);
+            QVERIFY(noise.save(&b, "JPEG", 100));
+        }
+        QVERIFY(noisy.contains(QByteArray("\xff\x00", 2)));
+        QTest::newRow("noisy jpeg") << noisy << 0;
         QTest::newRow("png") << encoded(img, "PNG") << 0;
         QTest::newRow("gif") << fourColourGif(40, 30) << 1;
     }
@@ -247,6 +319,9 @@ private slots:
         QCOMPARE(withThumb.image.size(), QSize(40, 30));
         QCOMPARE(Read(thumbed.left(thumbed.size() - 2)).detail, QStringLiteral("it ends before its end marker."));
         QCOMPARE(Read(thumbed.left(2 + segment.size() - 10)).detail, QStringLiteral("a part of %1 bytes is declared where %2 bytes are left.").arg(thumb.size() + 2).arg(segment.size() - 12));
+        // An empty comment segment (its length only) is sound.
+        const Result emptyComment = Read(jpeg.left(2) + QByteArray("\xff\xfe\x00\x02", 4) + jpeg.mid(2));
+        QVERIFY2(emptyComment.ok(), qPrintable(emptyComment.detail));
         const QByteArray bmp = encoded(img, "BMP");
         QCOMPARE(Read(bmp.left(bmp.size() - 1)).detail,
                  QStringLiteral("it holds %1 of the %2 bytes its rows need.").arg(bmp.size() - 1).arg(bmp.size()));
@@ -292,6 +367,14 @@ private slots:
         QCOMPARE(ReadFile(good, small).fault, Fault::TooBig);
         small.maxPixels = 24 * 16;
         QVERIFY(ReadFile(good, small).ok());
+        // The limit itself is still read (these bytes are no picture).
+        const QString limit = dir.filePath(QStringLiteral("limit.png"));
+        QFile l(limit);
+        QVERIFY(l.open(QIODevice::WriteOnly));
+        QVERIFY(l.resize(MaxFileBytes));
+        l.close();
+        QCOMPARE(ReadFile(limit).fault, Fault::Unreadable);
+        QFile::remove(limit);
         const QString huge = dir.filePath(QStringLiteral("huge.png"));
         QFile h(huge);
         QVERIFY(h.open(QIODevice::WriteOnly));
