@@ -4,6 +4,7 @@
 // pictures of the options, the palette editor's picture, the clipboard and
 // the AI service's answer. Each is refused with a message, the rest of what
 // the user did stays, and no large block is allocated on the way.
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -65,12 +66,30 @@ private slots:
         resetPalettePrompts();
     }
 
-    // File > picture to design: the picture check before the wizard.
+    // File > picture to design: the picture check before the wizard. A JPEG
+    // cut to half would decode with its lower half grey.
+    void pictureFileForNewDesign_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("png claiming 1.9 GB") << "photo.png" << damagedpicture::damagedPng();
+        QImage photo(120, 80, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x * 2, y * 3, 120));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(photo.save(&buffer, "JPEG", 90));
+        QTest::newRow("jpeg cut to half") << "photo.jpg" << jpeg.left(jpeg.size() / 2);
+    }
     void pictureFileForNewDesign()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
         MainFixture f;
-        const QString path = f.dir.filePath(QStringLiteral("photo.png"));
-        writeFile(path, damagedpicture::damagedPng());
+        const QString path = f.dir.filePath(name);
+        writeFile(path, bytes);
         bool wizard = false;
         RunConversionWizard = [&](TFWizzard &) { return wizard = true; };
         QImage picture;
@@ -81,7 +100,7 @@ private slots:
         QVERIFY(!read);
         QVERIFY(picture.isNull());
         QVERIFY(!wizard);
-        QCOMPARE(f.errors, QStringList{QStringLiteral("The picture cannot be read: photo.png (The picture is damaged.)")});
+        QCOMPARE(f.errors, QStringList{QStringLiteral("The picture cannot be read: %1 (The picture is damaged.)").arg(name)});
     }
 
     // The picture stored in a design file: the file is refused with a message
