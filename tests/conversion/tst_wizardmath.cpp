@@ -46,11 +46,12 @@ private slots:
         QCOMPARE(StitchSize(source, n), expected);
     }
 
-    // Equal ratios take the target's width: a third of 300 is 100, not 99.
+    // Equal ratios take the target's width and divide it by the ratio: 15
+    // and 55 for 3 : 11, where the height times the ratio would give 14.
     void fitRectEqualRatios()
     {
-        QCOMPARE(FitRectToAspect(QRect(0, 0, 1, 3), QRect(0, 0, 100, 300)), QRect(0, 0, 100, 300));
-        QCOMPARE(FitRectToAspect(QRect(0, 0, 3, 1), QRect(0, 0, 300, 100)), QRect(0, 0, 300, 100));
+        QCOMPARE(FitRectToAspect(QRect(0, 0, 3, 11), QRect(0, 0, 15, 55)), QRect(0, 0, 15, 55));
+        QCOMPARE(FitRectToAspect(QRect(0, 0, 6, 11), QRect(0, 0, 30, 55)), QRect(0, 0, 30, 55));
     }
 
     // A picture far narrower than the count still gives one row of stitches.
@@ -182,6 +183,9 @@ private slots:
         QTest::newRow("rounded height") << QSize(512, 655) << true << QSizeF(277, 200) << QRectF(0, 142, 512, 370);
         // The width 227.89 rounds to 228 (not cut to 227).
         QTest::newRow("rounded width") << QSize(1000, 1000) << true << QSizeF(250, 1097) << QRectF(386, 0, 228, 1000);
+        // A width of exactly the picture's (100.4 rounds to 100) keeps the whole height.
+        QTest::newRow("width exactly the picture's") << QSize(100, 1000) << true << QSizeF(251, 2500)
+                                                     << QRectF(0, 0, 100, 1000);
         QTest::newRow("no planned size counts 1") << QSize(300, 200) << true << QSizeF(0, 0) << QRectF(50, 0, 200, 200);
         // Centred with an odd pixel to spare: the spare pixel goes right or below.
         QTest::newRow("odd spare column") << QSize(1001, 1000) << true << QSizeF(100, 100) << QRectF(0, 0, 1000, 1000);
@@ -244,6 +248,12 @@ private slots:
         QTest::newRow("2:3 width cut to the room") << QRectF(900, 100, 60, 90) << int(HandleRight | HandleBottom)
                                                    << QPointF(950, 700) << QSizeF(200, 300)
                                                    << QRectF(900, 100, 100, 150);
+        // A height of exactly the room below is kept with its width (451, not 450).
+        QTest::newRow("3:2 height exactly the room") << QRectF(100, 700, 30, 20) << int(HandleRight | HandleBottom)
+                                                     << QPointF(551, 990) << threeToTwo << QRectF(100, 700, 451, 300);
+        // A planned side below 1 mm: the aspect is 1 : 1 (a tie keeps the width).
+        QTest::newRow("side below 1 mm is 1:1") << QRectF(100, 100, 300, 200) << int(HandleRight | HandleBottom)
+                                                << QPointF(500, 300) << QSizeF(0.4, 50) << QRectF(100, 100, 400, 400);
         QTest::newRow("3:2 stops at the left edge") << QRectF(100, 100, 300, 200) << int(HandleLeft | HandleBottom)
                                                     << QPointF(-500, 600) << threeToTwo << QRectF(0, 100, 400, 266);
         // Toward the edge: first limited by the width, the aspect kept.

@@ -197,6 +197,8 @@ private slots:
         }() << int(Fault::Damaged) << QSize() << QStringLiteral("it does not begin with its header.");
         QTest::newRow("zero width") << withDeclaredSize(png, 0, 16) << int(Fault::Damaged) << QSize()
                                     << QStringLiteral("its header declares 0 x 16 pixels.");
+        QTest::newRow("width beyond a PNG's range") << withDeclaredSize(png, 0x80000000u, 16) << int(Fault::Damaged)
+                                                    << QSize() << QStringLiteral("its header declares 2147483648 x 16 pixels.");
         QTest::newRow("png of 100000 x 100000") << withDeclaredSize(png, 100000, 100000) << int(Fault::TooBig)
                                                 << QSize(100000, 100000) << QString();
         QTest::newRow("png of one pixel more") << withDeclaredSize(png, 50000001, 1) << int(Fault::TooBig)
