@@ -218,15 +218,22 @@ QRectF ResizeCrop(const QRectF &Rect, int Handle, const QPointF &Point, const QR
     return e.rect();
 }
 
-QRectF MoveCrop(const QRectF &Rect, const QPointF &Delta, const QRectF &Bounds)
+QRectF MoveCrop(const QRectF &Rect, const QPointF &Delta, const QRectF &Bounds, const QSizeF &Planned)
 {
     // The rectangle keeps its size and stays inside; dragged against an edge it stops there.
     const int W = int(Bounds.width()), H = int(Bounds.height());
     const int width = int(std::clamp<qint64>(num::Round(Rect.width()), 1, W));
     const int height = int(std::clamp<qint64>(num::Round(Rect.height()), 1, H));
-    const int left = int(std::clamp<qint64>(num::Round(Rect.left() + Delta.x()), 0, W - width));
-    const int top = int(std::clamp<qint64>(num::Round(Rect.top() + Delta.y()), 0, H - height));
-    return QRectF(left, top, width, height);
+    qint64 left, top;
+    if (Planned.isEmpty()) {
+        left = num::Round(Rect.left() + Delta.x());
+        top = num::Round(Rect.top() + Delta.y());
+    } else {
+        left = std::clamp<qint64>(num::Round(Rect.left()), 0, W) + num::Round(Delta.x());
+        top = std::clamp<qint64>(num::Round(Rect.top()), 0, H) + num::Round(Delta.y());
+    }
+    return QRectF(int(std::clamp<qint64>(left, 0, W - width)), int(std::clamp<qint64>(top, 0, H - height)), width,
+                  height);
 }
 
 double TrackZoom(int Position)

@@ -69,8 +69,12 @@ QRectF InitialCrop(const QSize &Picture, bool FixedFormat, double AspectWidth, d
 // correction of width or height wins. Handle: bit 0 left, 1 top, 2 right, 3 bottom.
 enum CropHandle { HandleLeft = 1, HandleTop = 2, HandleRight = 4, HandleBottom = 8 };
 QRectF ResizeCrop(const QRectF &Rect, int Handle, const QPointF &Point, const QRectF &Bounds, const QSizeF &Planned);
-// Moves a crop rectangle by Delta, rounded to whole pixels, kept inside Bounds with its size.
-QRectF MoveCrop(const QRectF &Rect, const QPointF &Delta, const QRectF &Bounds);
+// Moves a crop rectangle by Delta, kept inside Bounds with its size. Free
+// (Planned empty): the moved edges are rounded, half to even, so a rectangle
+// at an odd pixel moved by half a pixel goes on to the next even one. Fixed:
+// the move itself is rounded and the rectangle shifts by whole pixels from
+// where it was, so the same half-pixel move leaves it in place.
+QRectF MoveCrop(const QRectF &Rect, const QPointF &Delta, const QRectF &Bounds, const QSizeF &Planned = QSizeF());
 
 // The zoom caption of the crop view, e.g. "100%" and "33%".
 QString ZoomLabel(double Factor);

@@ -234,7 +234,7 @@ private slots:
         SavePictureAsPng(f.w.get(), QImage(), QString(), {}, [&messages](const QString &m) { messages << m; });
         tm->SetLanguageCode("en");
         QCOMPARE(messages, QStringList{QStringLiteral("There is no picture for saving.")});
-        QCOMPARE(items, (QStringList{"Kein Dithering", "Floyd-Steinberg", "Jarvis-Judice-Ninke", "Stucki", "Sierra Lite"}));
+        QCOMPARE(items, (QStringList{"keines", "Floyd-Steinberg", "Jarvis,Judice and Ninke", "Stucki", "Sierra Lite"}));
     }
 
     // A design without a kept picture has nothing to recall or extract.

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -17,6 +18,8 @@
 #include <QDoubleSpinBox>
 
 #include "conversion/colorreduction.h"
+#include "conversion/gridunits.h"
+#include "platform/help.h"
 #include "conversion/ui/conversioncommands.h"
 #include "conversion/ui/cropview.h"
 #include "conversion/ui/ditheringprogressform.h"
@@ -388,6 +391,135 @@ private slots:
         w.UpDownWizGrid10xDown->click();
         QCOMPARE(w.EditWizGridSize->value(), 9.9);
         w.close();
+    }
+
+    // The grid, its ten-step arrows and the unit list change the sizes shown,
+    // never the crop the user drew; a fabric count locks the grid edit and
+    // both arrows. "Select whole picture" and the format buttons fit it anew.
+    void gridAndUnitKeepTheCrop()
+    {
+        MainFixture f;
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        TFWizzard w(picture, false, f.w.get());
+        w.RbWizFormatFree->setChecked(true);
+        const QRectF drawn(10, 20, 50, 30);
+        w.ImageSelection->setSelection(drawn);
+        w.EditWizGridSize->setValue(2.5);
+        QCOMPARE(w.ImageSelection->selection(), drawn);
+        QCOMPARE(w.LbWiz1MaxDesignSize->text(), QStringLiteral("500 x 250 mm"));
+        w.UpDownWizGrid10xUp->click();
+        QCOMPARE(w.EditWizGridSize->value(), 2.6);
+        w.UpDownWizGrid10xDown->click();
+        QCOMPARE(w.ImageSelection->selection(), drawn);
+        w.cbUnitMmCt->setCurrentIndex(6);  // 14 ct
+        QCOMPARE(w.ImageSelection->selection(), drawn);
+        QCOMPARE(w.NewGridValue, gridunits::ChooseUnit(6).Grid);
+        QVERIFY(!w.EditWizGridSize->isEnabled());
+        QVERIFY(!w.UpDownWizGrid10xUp->isEnabled());
+        QVERIFY(!w.UpDownWizGrid10xDown->isEnabled());
+        w.cbUnitMmCt->setCurrentIndex(0);
+        QVERIFY(w.EditWizGridSize->isEnabled() && w.UpDownWizGrid10xUp->isEnabled() &&
+                w.UpDownWizGrid10xDown->isEnabled());
+        QCOMPARE(w.EditWizGridSize->value(), 3.0);
+        QCOMPARE(w.ImageSelection->selection(), drawn);
+        QCOMPARE(w.LbWiz1SelectSize->text(), QStringLiteral("50 x 30 px"));
+        w.BitBtnWizSelectAll->click();
+        QCOMPARE(w.ImageSelection->selection(), QRectF(0, 0, 200, 100));
+        w.ImageSelection->setSelection(drawn);
+        w.EditPlannedX->setValue(100);
+        w.EditPlannedY->setValue(100);
+        w.RbWizFormatFixed->setChecked(true);
+        QCOMPARE(w.ImageSelection->selection(), QRectF(50, 0, 100, 100));
+
+        // A fabric count as the default grid: locked from the start.
+        StitchDoc->GridSizeDefault = gridunits::ChooseUnit(6).Grid;
+        TFWizzard counted(picture, false, f.w.get());
+        QCOMPARE(counted.cbUnitMmCt->currentIndex(), 6);
+        QVERIFY(!counted.EditWizGridSize->isEnabled());
+        QVERIFY(!counted.UpDownWizGrid10xUp->isEnabled());
+        QVERIFY(!counted.UpDownWizGrid10xDown->isEnabled());
+    }
+
+    // A quarter turn starts the page over: the picture adjustments back at
+    // their defaults, the crop fitted to the turned picture.
+    void rotationResetsAdjustments()
+    {
+        MainFixture f;
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(qRgb(100, 100, 100));
+        TFWizzard w(picture, false, f.w.get());
+        w.RbWizFormatFree->setChecked(true);
+        w.BitBtnNextClick();
+        w.TrackBarWizBrightness->setValue(40);
+        w.TrackBarWizContrast->setValue(120);
+        w.TrackBarWizSaturation->setValue(50);
+        w.BitBtnPrevClick();
+        w.ImageSelection->setSelection(QRectF(10, 20, 50, 30));
+        w.BitBtnRotate->click();
+        QCOMPARE(w.LbWiz1OrigSize->text(), QStringLiteral("100 x 200 px"));
+        QCOMPARE(w.TrackBarWizBrightness->value(), 0);
+        QCOMPARE(w.TrackBarWizContrast->value(), 100);
+        QCOMPARE(w.TrackBarWizSaturation->value(), 100);
+        QCOMPARE(w.ImageSelection->selection(), QRectF(0, 0, 100, 200));
+        w.BitBtnNextClick();
+        QCOMPARE(w.adjustedPicture().size(), QSize(100, 200));
+        QCOMPARE(w.adjustedPicture().pixel(5, 5), qRgb(100, 100, 100));
+    }
+
+    // Help on every page opens that page's help (5100 .. 5400); F1 opens the
+    // wizard's own page. The page-1 texts and the dithering list.
+    void helpAndTexts()
+    {
+        MainFixture f;
+        QTemporaryDir pages;
+        QDir(pages.path()).mkpath(QStringLiteral("en"));
+        for (const char *name : {"index", "5100", "5200", "5300", "5400"}) {
+            QFile file(pages.filePath(QStringLiteral("en/%1.html").arg(QLatin1String(name))));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<html></html>");
+        }
+        const QString folder = help::HelpFolder(), language = help::HelpLanguage();
+        help::SetHelpFolder(pages.path());
+        help::SetHelpLanguage(QStringLiteral("en"));
+        QStringList shown;
+        help::SetPageViewer([&](const QString &page) {
+            shown << QFileInfo(page).baseName();
+            return true;
+        });
+        const QString file = writeBlockPicture(f.path(QStringLiteral("blocks.png")), 40, 20);
+        QImage picture(file);
+        TFWizzard w(picture, false, f.w.get());
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.RbWizFormatFree->setChecked(true);
+        for (int page = 1; page <= 4; ++page) {
+            QCOMPARE(w.Step(), page);
+            QVERIFY(w.BHelp->isEnabled());
+            w.BHelp->click();
+            if (page < 4)
+                w.BitBtnNextClick();
+        }
+        QTest::keyClick(&w, Qt::Key_F1);
+        const QStringList form = [&] {
+            QStringList captions;
+            for (QLabel *l : w.findChildren<QLabel *>())
+                if (l->buddy() == w.LbWiz1OrigSize)
+                    captions << l->text();
+            return captions;
+        }();
+        QStringList items;
+        for (int i = 0; i < w.ComboDithering->count(); ++i)
+            items << w.ComboDithering->itemText(i);
+        w.close();
+        help::SetPageViewer({});
+        help::SetHelpFolder(folder);
+        help::SetHelpLanguage(language);
+        QCOMPARE(shown, (QStringList{"5100", "5200", "5300", "5400", "5100"}));
+        QCOMPARE(form, QStringList{QStringLiteral("Original Size")});
+        QCOMPARE(w.BitBtnWizSelectAll->text(), QStringLiteral("Select whole picture"));
+        QCOMPARE(items, (QStringList{"none", "Floyd-Steinberg", "Jarvis,Judice and Ninke", "Stucki", "Sierra Lite"}));
     }
 
     // Page 3's size warning shows its colour under every visual style (their

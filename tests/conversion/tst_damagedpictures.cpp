@@ -4,6 +4,7 @@
 // pictures of the options, the palette editor's picture, the clipboard and
 // the AI service's answer. Each is refused with a message, the rest of what
 // the user did stays, and no large block is allocated on the way.
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
+#include <QWindow>
 
 #include "conversion/aiimageservice.h"
 #include "conversion/ui/conversioncommands.h"
@@ -64,12 +66,30 @@ private slots:
         resetPalettePrompts();
     }
 
-    // File > picture to design: the picture check before the wizard.
+    // File > picture to design: the picture check before the wizard. A JPEG
+    // cut to half would decode with its lower half grey.
+    void pictureFileForNewDesign_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("png claiming 1.9 GB") << "photo.png" << damagedpicture::damagedPng();
+        QImage photo(120, 80, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x * 2, y * 3, 120));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(photo.save(&buffer, "JPEG", 90));
+        QTest::newRow("jpeg cut to half") << "photo.jpg" << jpeg.left(jpeg.size() / 2);
+    }
     void pictureFileForNewDesign()
     {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
         MainFixture f;
-        const QString path = f.dir.filePath(QStringLiteral("photo.png"));
-        writeFile(path, damagedpicture::damagedPng());
+        const QString path = f.dir.filePath(name);
+        writeFile(path, bytes);
         bool wizard = false;
         RunConversionWizard = [&](TFWizzard &) { return wizard = true; };
         QImage picture;
@@ -80,7 +100,7 @@ private slots:
         QVERIFY(!read);
         QVERIFY(picture.isNull());
         QVERIFY(!wizard);
-        QCOMPARE(f.errors, QStringList{QStringLiteral("The picture cannot be read: photo.png (The picture is damaged.)")});
+        QCOMPARE(f.errors, QStringList{QStringLiteral("The picture cannot be read: %1 (The picture is damaged.)").arg(name)});
     }
 
     // The picture stored in a design file: the file is refused with a message
@@ -121,6 +141,59 @@ private slots:
         QVERIFY(f.w->design().width() > 0);
         QVERIFY(!f.w->ghostLoaded());
         QVERIFY(f.w->chart().GhostBitmap.isNull());
+    }
+
+    // Save As onto a name whose picture beside it is damaged: the picture is
+    // read within bounds, it compares unequal, and the user is asked.
+    void saveAsBesideDamagedPicture()
+    {
+        MainFixture f;
+        QImage ghost(20, 20, QImage::Format_ARGB32);
+        ghost.fill(0xFF336699u);
+        f.w->chart().GhostBitmap = ghost;
+        f.w->setGhostLoaded(true);
+        StitchDoc->ghostPictureAvailable = 1;
+        const QString png = f.dir.filePath(QStringLiteral("Heart.png"));
+        writeFile(png, damagedpicture::damagedPng());
+        QStringList asked;
+        f.w->askSaveFileName = [&](const QString &, const QString &) { return f.dir.filePath(QStringLiteral("Heart.vmd")); };
+        f.w->confirmReplace = [&](const QString &t) {
+            asked << QFileInfo(t).fileName();
+            return false;
+        };
+        bool saved = false;
+        const allocprobe::Figures used = allocprobe::measure([&] { saved = f.w->SaveAsDialog(); });
+        CHECK_BOUNDED(used);
+        QVERIFY(saved);
+        QCOMPARE(asked, QStringList{QStringLiteral("Heart.png")});
+        QCOMPARE(readFile(png), damagedpicture::damagedPng());
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(QLatin1Char('\n'))));
+    }
+
+    // The design named at start-up with a damaged picture beside it: the
+    // window comes up first, the message follows over it.
+    void startUpDesignWithDamagedPicture()
+    {
+        MainFixture f;
+        const QString design = f.dir.filePath(QStringLiteral("Heart.vmd"));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/data/Examples/DMC/Heart.vmd"), design));
+        writeFile(f.dir.filePath(QStringLiteral("Heart.png")), damagedpicture::damagedPng());
+        QList<bool> windowShown;
+        f.w->errorHook = [&](const QString &e) {
+            f.errors << e;
+            windowShown << (f.w->isVisible() && f.w->windowHandle() && f.w->windowHandle()->isExposed());
+        };
+        f.w->openCommandLineFile = [&] { return f.w->openStartFile({QStringLiteral("velmora"), design}); };
+        f.w->FormCreate(true);
+        QCOMPARE(QFileInfo(StitchDoc->filename()).fileName(), QStringLiteral("Heart.vmd"));
+        QVERIFY(f.errors.isEmpty());
+        f.w->show();
+        QTRY_COMPARE(f.errors, QStringList{QStringLiteral(
+                                   "The ghost picture beside the design was skipped: Heart.png (The picture is damaged.)")});
+        QCOMPARE(windowShown, QList<bool>{true});
+        // Later opens report at once, as every command does.
+        f.w->OpenFile(design);
+        QCOMPARE(f.errors.size(), 2);
     }
 
     // A print picture chosen in the options: refused, the setting unchanged.

@@ -46,6 +46,14 @@ private slots:
         QCOMPARE(StitchSize(source, n), expected);
     }
 
+    // Equal ratios take the target's width and divide it by the ratio: 15
+    // and 55 for 3 : 11, where the height times the ratio would give 14.
+    void fitRectEqualRatios()
+    {
+        QCOMPARE(FitRectToAspect(QRect(0, 0, 3, 11), QRect(0, 0, 15, 55)), QRect(0, 0, 15, 55));
+        QCOMPARE(FitRectToAspect(QRect(0, 0, 6, 11), QRect(0, 0, 30, 55)), QRect(0, 0, 30, 55));
+    }
+
     // A picture far narrower than the count still gives one row of stitches.
     void narrowPictureKeepsOneStitch()
     {
@@ -88,6 +96,7 @@ private slots:
         QTest::addColumn<uint>("color");
         QTest::newRow("free") << false << QSize(249, 51) << 0xFFFFFFu;
         QTest::newRow("fits") << true << QSize(249, 49) << 9568157u;
+        QTest::newRow("exactly the planned size") << true << QSize(250, 50) << 9568157u;
         QTest::newRow("too high") << true << QSize(249, 51) << 12107775u;
         QTest::newRow("room to spare wins") << true << QSize(200, 51) << 8576511u;
     }
@@ -174,7 +183,17 @@ private slots:
         QTest::newRow("rounded height") << QSize(512, 655) << true << QSizeF(277, 200) << QRectF(0, 142, 512, 370);
         // The width 227.89 rounds to 228 (not cut to 227).
         QTest::newRow("rounded width") << QSize(1000, 1000) << true << QSizeF(250, 1097) << QRectF(386, 0, 228, 1000);
+        // A width of exactly the picture's (100.4 rounds to 100) keeps the whole height.
+        QTest::newRow("width exactly the picture's") << QSize(100, 1000) << true << QSizeF(251, 2500)
+                                                     << QRectF(0, 0, 100, 1000);
         QTest::newRow("no planned size counts 1") << QSize(300, 200) << true << QSizeF(0, 0) << QRectF(50, 0, 200, 200);
+        // Centred with an odd pixel to spare: the spare pixel goes right or below.
+        QTest::newRow("odd spare column") << QSize(1001, 1000) << true << QSizeF(100, 100) << QRectF(0, 0, 1000, 1000);
+        QTest::newRow("odd spare row") << QSize(1000, 1003) << true << QSizeF(250, 50) << QRectF(0, 401, 1000, 200);
+        // A side of exactly half a pixel more rounds to the even size: 7.5 to 8, 10.5 to 10, 2.5 to 2.
+        QTest::newRow("width 7.5 to 8") << QSize(100, 5) << true << QSizeF(300, 200) << QRectF(46, 0, 8, 5);
+        QTest::newRow("width 10.5 to 10") << QSize(100, 7) << true << QSizeF(300, 200) << QRectF(45, 0, 10, 7);
+        QTest::newRow("height 2.5 to 2") << QSize(5, 100) << true << QSizeF(100, 50) << QRectF(0, 49, 5, 2);
     }
     void initialCrop()
     {
@@ -209,6 +228,34 @@ private slots:
                                                  << threeToTwo << QRectF(0, 0, 330, 220);
         QTest::newRow("3:2 top-left drag") << QRectF(100, 100, 300, 200) << int(HandleLeft | HandleTop)
                                            << QPointF(-50, 0) << threeToTwo << QRectF(0, 34, 400, 266);
+        // Each handle keeps the opposite corner (or edge) where it was, so
+        // the rectangle grows away from it: left and bottom-left from the
+        // top right, top and top-right from the bottom left.
+        QTest::newRow("3:2 left handle") << QRectF(100, 100, 300, 200) << int(HandleLeft) << QPointF(40, 999)
+                                         << threeToTwo << QRectF(40, 100, 360, 240);
+        QTest::newRow("3:2 bottom-left handle") << QRectF(100, 100, 300, 200) << int(HandleLeft | HandleBottom)
+                                                << QPointF(70, 350) << threeToTwo << QRectF(70, 100, 330, 220);
+        QTest::newRow("3:2 top-right handle") << QRectF(100, 100, 300, 200) << int(HandleRight | HandleTop)
+                                              << QPointF(520, 40) << threeToTwo << QRectF(100, 20, 420, 280);
+        // The top handle alone: the width stays, so the height follows it back.
+        QTest::newRow("3:2 top handle") << QRectF(100, 100, 300, 200) << int(HandleTop) << QPointF(999, 20)
+                                        << threeToTwo << QRectF(100, 100, 300, 200);
+        // Toward the top: the height reaches the edge first, the width follows it.
+        QTest::newRow("3:2 stops at the top edge") << QRectF(100, 100, 300, 200) << int(HandleRight | HandleTop)
+                                                   << QPointF(900, -400) << threeToTwo << QRectF(100, 0, 450, 300);
+        // A tall aspect keeps the dragged height, whose width (400) has no room
+        // beyond 100: the width is cut to the room, the height follows (150).
+        QTest::newRow("2:3 width cut to the room") << QRectF(900, 100, 60, 90) << int(HandleRight | HandleBottom)
+                                                   << QPointF(950, 700) << QSizeF(200, 300)
+                                                   << QRectF(900, 100, 100, 150);
+        // A height of exactly the room below is kept with its width (451, not 450).
+        QTest::newRow("3:2 height exactly the room") << QRectF(100, 700, 30, 20) << int(HandleRight | HandleBottom)
+                                                     << QPointF(551, 990) << threeToTwo << QRectF(100, 700, 451, 300);
+        // A planned side below 1 mm: the aspect is 1 : 1 (a tie keeps the width).
+        QTest::newRow("side below 1 mm is 1:1") << QRectF(100, 100, 300, 200) << int(HandleRight | HandleBottom)
+                                                << QPointF(500, 300) << QSizeF(0.4, 50) << QRectF(100, 100, 400, 400);
+        QTest::newRow("3:2 stops at the left edge") << QRectF(100, 100, 300, 200) << int(HandleLeft | HandleBottom)
+                                                    << QPointF(-500, 600) << threeToTwo << QRectF(0, 100, 400, 266);
         // Toward the edge: first limited by the width, the aspect kept.
         QTest::newRow("3:2 stops at the right edge") << QRectF(700, 100, 150, 100) << int(HandleRight | HandleBottom)
                                                      << QPointF(1400, 900) << threeToTwo << QRectF(700, 100, 300, 200);
@@ -241,18 +288,39 @@ private slots:
     {
         QTest::addColumn<QRectF>("start");
         QTest::addColumn<QPointF>("delta");
+        QTest::addColumn<bool>("fixed");
         QTest::addColumn<QRectF>("expected");
-        QTest::newRow("stops at the bottom") << QRectF(0, 400, 1000, 200) << QPointF(50, 900) << QRectF(0, 800, 1000, 200);
-        QTest::newRow("whole pixels") << QRectF(100, 100, 300, 200) << QPointF(10.4, -20.6) << QRectF(110, 79, 300, 200);
-        QTest::newRow("half to even") << QRectF(100, 100, 300, 200) << QPointF(0.5, 1.5) << QRectF(100, 102, 300, 200);
-        QTest::newRow("stops at the left") << QRectF(100, 100, 300, 200) << QPointF(-500, 0) << QRectF(0, 100, 300, 200);
+        QTest::newRow("stops at the bottom") << QRectF(0, 400, 1000, 200) << QPointF(50, 900) << false
+                                             << QRectF(0, 800, 1000, 200);
+        QTest::newRow("whole pixels") << QRectF(100, 100, 300, 200) << QPointF(10.4, -20.6) << false
+                                      << QRectF(110, 79, 300, 200);
+        QTest::newRow("stops at the left") << QRectF(100, 100, 300, 200) << QPointF(-500, 0) << false
+                                           << QRectF(0, 100, 300, 200);
+        // Ties: free rounds the moved edge (100.5 to 100, 101.5 to 102,
+        // 100.5 to 100 from 101 back by half); fixed rounds the move
+        // (0.5 to 0, 1.5 to 2, -1.5 to -2) and adds it to where the rectangle was.
+        QTest::newRow("free half to even") << QRectF(100, 100, 300, 200) << QPointF(0.5, 1.5) << false
+                                           << QRectF(100, 102, 300, 200);
+        QTest::newRow("free odd edge half on") << QRectF(101, 101, 300, 200) << QPointF(0.5, -0.5) << false
+                                               << QRectF(102, 100, 300, 200);
+        QTest::newRow("fixed odd edge half on") << QRectF(101, 101, 300, 200) << QPointF(0.5, -0.5) << true
+                                                << QRectF(101, 101, 300, 200);
+        QTest::newRow("free one and a half") << QRectF(101, 101, 300, 200) << QPointF(1.5, -1.5) << false
+                                             << QRectF(102, 100, 300, 200);
+        QTest::newRow("fixed one and a half") << QRectF(101, 101, 300, 200) << QPointF(1.5, -1.5) << true
+                                              << QRectF(103, 99, 300, 200);
+        QTest::newRow("fixed stops at the right") << QRectF(700, 100, 300, 200) << QPointF(50.5, 0) << true
+                                                  << QRectF(700, 100, 300, 200);
+        QTest::newRow("fixed stops at the top") << QRectF(101, 3, 300, 200) << QPointF(0, -7.5) << true
+                                                << QRectF(101, 0, 300, 200);
     }
     void moveCrop()
     {
         QFETCH(QRectF, start);
         QFETCH(QPointF, delta);
+        QFETCH(bool, fixed);
         QFETCH(QRectF, expected);
-        QCOMPARE(MoveCrop(start, delta, QRectF(0, 0, 1000, 1000)), expected);
+        QCOMPARE(MoveCrop(start, delta, QRectF(0, 0, 1000, 1000), fixed ? QSizeF(300, 200) : QSizeF()), expected);
     }
 
     void adjustments()

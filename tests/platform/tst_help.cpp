@@ -106,7 +106,7 @@ private slots:
         help::SetHelpFolder(VELMORA_SOURCE_DIR "/data/help");
         for (const char *lang : {"en", "de"}) {
             help::SetHelpLanguage(lang);
-            for (int context : {295, 3700, 3710, 3720, 3730, 3740, 3745, 3750, 3760})
+            for (int context : {295, 3700, 3710, 3720, 3730, 3740, 3745, 3750, 3760, 5100, 5200, 5300, 5400})
                 QVERIFY2(help::PageForContext(context).endsWith(QStringLiteral("%1/%2.html").arg(lang).arg(context)),
                          qPrintable(QString::number(context)));
         }

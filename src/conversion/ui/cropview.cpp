@@ -164,7 +164,7 @@ void CropView::mouseMoveEvent(QMouseEvent *e)
     // A move counts from where the drag began, so that small steps of the
     // mouse add up instead of each rounding to no pixel.
     if (m_handle == 0)
-        m_selection = MoveCrop(m_pressedRect, pos - m_pressed, bounds);
+        m_selection = MoveCrop(m_pressedRect, pos - m_pressed, bounds, m_planned);
     else
         m_selection = ResizeCrop(m_selection, m_handle, pos, bounds, m_planned);
     update();

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
@@ -33,6 +34,7 @@
 #include "document/base/numeric.h"
 #include "document/object/stitch.h"
 #include "document/symbols/characters.h"
+#include "platform/help.h"
 #include "services/ui/translationmanagervcl.h"
 
 using namespace wizardmath;
@@ -74,7 +76,10 @@ TFWizzard::TFWizzard(const QImage &Source, bool PixelArt, QWidget *parent) : QDi
     Button3 = new QPushButton(QStringLiteral("Cancel"));
     BitBtnPrev = new QPushButton(QStringLiteral("Prev"));
     BitBtnNext = new QPushButton(QStringLiteral("Next"));
-    BHelp->setEnabled(false);
+    connect(BHelp, &QPushButton::clicked, this, [this] { help::ShowHelpContext(HelpContextOfPage(FStep)); });
+    // F1 opens the wizard's own page, whichever page shows.
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [] { help::ShowHelpContext(HelpContextOfPage(1)); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BHelp);
     buttons->addStretch();
@@ -130,8 +135,8 @@ TFWizzard::TFWizzard(const QImage &Source, bool PixelArt, QWidget *parent) : QDi
         const QSignalBlocker block(cbUnitMmCt);
         cbUnitMmCt->setCurrentIndex(gridunits::UnitIndexOfGrid(StitchDoc->GridSizeDefault));
         NewGridValue = StitchDoc->GridSizeDefault;
-        EditWizGridSize->setEnabled(cbUnitMmCt->currentIndex() == 0);
     }
+    setGridEditable(cbUnitMmCt->currentIndex() == 0);
     fillLists();
     TTranslationManagerVcl::Instance()->TranslateUI(this);
     // No button of the wizard is pressed by Return: a dialog's first push
@@ -143,6 +148,18 @@ TFWizzard::TFWizzard(const QImage &Source, bool PixelArt, QWidget *parent) : QDi
         button->setAutoDefault(false);
     updateFormat();
     setStep(1);
+}
+
+int TFWizzard::HelpContextOfPage(int Page)
+{
+    return 5000 + 100 * std::clamp(Page, 1, 4);
+}
+
+void TFWizzard::setGridEditable(bool Editable)
+{
+    EditWizGridSize->setEnabled(Editable);
+    UpDownWizGrid10xUp->setEnabled(Editable);
+    UpDownWizGrid10xDown->setEnabled(Editable);
 }
 
 TFWizzard::~TFWizzard()
@@ -192,8 +209,8 @@ QWidget *TFWizzard::buildPage1()
     auto *zoomOut = new QPushButton(QStringLiteral("Zoom out"));
     auto *zoomFit = new QPushButton(QStringLiteral("Fit"));
     auto *rotLeft = new QPushButton(QStringLiteral("Rotate left"));
-    auto *rotRight = new QPushButton(QStringLiteral("Rotate right"));
-    auto *full = new QPushButton(QStringLiteral("Select all"));
+    BitBtnRotate = new QPushButton(QStringLiteral("Rotate right"));
+    BitBtnWizSelectAll = new QPushButton(QStringLiteral("Select whole picture"));
 
     auto *formatGroup = new QGroupBox(QStringLiteral("Format"));
     auto *form = new QFormLayout(formatGroup);
@@ -210,7 +227,7 @@ QWidget *TFWizzard::buildPage1()
     gridRow->addLayout(tenSteps);
     form->addRow(QStringLiteral("Grid size"), gridRow);
     form->addRow(QStringLiteral("Choose mm/ct"), cbUnitMmCt);
-    form->addRow(QStringLiteral("Picture size"), LbWiz1OrigSize);
+    form->addRow(QStringLiteral("Original Size"), LbWiz1OrigSize);
     form->addRow(QStringLiteral("Selection Size"), LbWiz1SelectSize);
     form->addRow(QStringLiteral("Max possible Design Size"), LbWiz1MaxDesignSize);
     auto *viewGroup = new QGroupBox(QStringLiteral("View"));
@@ -220,8 +237,8 @@ QWidget *TFWizzard::buildPage1()
     grid->addWidget(zoomFit, 1, 0);
     grid->addWidget(LabelZoom, 1, 1);
     grid->addWidget(rotLeft, 2, 0);
-    grid->addWidget(rotRight, 2, 1);
-    grid->addWidget(full, 3, 0, 1, 2);
+    grid->addWidget(BitBtnRotate, 2, 1);
+    grid->addWidget(BitBtnWizSelectAll, 3, 0, 1, 2);
     grid->addWidget(TrackBarWizZoom, 0, 2, 4, 1);
     auto *side = new QVBoxLayout;
     side->addWidget(formatGroup);
@@ -237,9 +254,10 @@ QWidget *TFWizzard::buildPage1()
     connect(RbWizFormatFree, &QRadioButton::toggled, this, &TFWizzard::updateFormat);
     connect(EditPlannedX, &QSpinBox::valueChanged, this, &TFWizzard::updateFormat);
     connect(EditPlannedY, &QSpinBox::valueChanged, this, &TFWizzard::updateFormat);
+    // The grid changes the sizes shown, never the user's crop.
     connect(EditWizGridSize, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         NewGridValue = v;
-        updateFormat();
+        showPlannedSizeFit();
     });
     connect(cbUnitMmCt, &QComboBox::currentIndexChanged, this, &TFWizzard::cbUnitMmCtChange);
     connect(ImageSelection, &CropView::zoomChanged, this, [this](double z) { LabelZoom->setText(ZoomLabel(z)); });
@@ -258,8 +276,8 @@ QWidget *TFWizzard::buildPage1()
         zoomBy(1);
     });
     connect(rotLeft, &QPushButton::clicked, this, [this] { rotate(-90); });
-    connect(rotRight, &QPushButton::clicked, this, [this] { rotate(90); });
-    connect(full, &QPushButton::clicked, this, &TFWizzard::updateFormat);
+    connect(BitBtnRotate, &QPushButton::clicked, this, [this] { rotate(90); });
+    connect(BitBtnWizSelectAll, &QPushButton::clicked, this, &TFWizzard::SetRubberFull);
     return page;
 }
 
@@ -335,8 +353,8 @@ QWidget *TFWizzard::buildPage4()
     rbStandardCompare->setChecked(true);
     ComboDithering = new QComboBox;
     // The kernels keep their inventors' names in every language.
-    ComboDithering->addItems({tr_(QStringLiteral("No Dithering")), QStringLiteral("Floyd-Steinberg"),
-                              QStringLiteral("Jarvis-Judice-Ninke"), QStringLiteral("Stucki"),
+    ComboDithering->addItems({tr_(QStringLiteral("none")), QStringLiteral("Floyd-Steinberg"),
+                              QStringLiteral("Jarvis,Judice and Ninke"), QStringLiteral("Stucki"),
                               QStringLiteral("Sierra Lite")});
     TrackBarStrength = slider(Qt::Horizontal, 0, 10, 7);
     TrackBarThreshold = slider(Qt::Horizontal, 0, 10, 10);
@@ -440,6 +458,8 @@ void TFWizzard::fillLists()
     ComboSymbols->setEnabled(StitchDoc->CharMapping() == cmDynamic);
 }
 
+// The format buttons and the planned size: a fixed rectangle follows the
+// new aspect at once.
 void TFWizzard::updateFormat()
 {
     const bool fixed = RbWizFormatFixed->isChecked();
@@ -450,7 +470,19 @@ void TFWizzard::updateFormat()
         StitchDoc->DesignSizeWizardY = EditPlannedY->value();
     }
     ImageSelection->setPlanned(fixed ? QSizeF(EditPlannedX->value(), EditPlannedY->value()) : QSizeF());
-    ImageSelection->setSelection(InitialCrop(m_source.size(), fixed, EditPlannedX->value(), EditPlannedY->value()));
+    SetRubberFull();
+}
+
+void TFWizzard::SetRubberFull()
+{
+    ImageSelection->setSelection(InitialCrop(m_source.size(), RbWizFormatFixed->isChecked(), EditPlannedX->value(),
+                                             EditPlannedY->value()));
+    showPlannedSizeFit();
+    showSelectionSize(ImageSelection->selection());
+}
+
+void TFWizzard::showPlannedSizeFit()
+{
     const int grid = int(std::lround(EditWizGridSize->value() * 100));
     const QSize max = SizeInMm(grid, m_source.size());
     LbWiz1MaxDesignSize->setText(QStringLiteral("%1 x %2 mm").arg(max.width()).arg(max.height()));
@@ -462,7 +494,6 @@ void TFWizzard::updateFormat()
     };
     warn(EditPlannedX, max.width() < EditPlannedX->value());
     warn(EditPlannedY, max.height() < EditPlannedY->value());
-    showSelectionSize(ImageSelection->selection());
 }
 
 void TFWizzard::showSelectionSize(const QRectF &rect)
@@ -481,9 +512,19 @@ void TFWizzard::rotate(int degrees)
     m_source = m_source.transformed(QTransform().rotate(degrees));
     ImageSelection->setPicture(m_source);
     LbWiz1OrigSize->setText(QStringLiteral("%1 x %2 px").arg(m_source.width()).arg(m_source.height()));
+    ResetAll();
+}
+
+// After a rotation the page starts over: the picture adjustments at their
+// defaults, the whole picture in view, the crop rectangle fitted anew.
+void TFWizzard::ResetAll()
+{
+    TrackBarWizBrightness->setValue(0);
+    TrackBarWizContrast->setValue(100);
+    TrackBarWizSaturation->setValue(100);
     ImageSelection->setZoom(ImageSelection->fitZoom());
     zoomBy(1);
-    updateFormat();
+    SetRubberFull();
 }
 
 void TFWizzard::setStep(int Value)
@@ -779,7 +820,7 @@ void TFWizzard::cbUnitMmCtChange()
         const QSignalBlocker block(EditWizGridSize);
         EditWizGridSize->setValue(c.Position / 100.0);
     }
-    EditWizGridSize->setEnabled(c.Editable);
+    setGridEditable(c.Editable);
     NewGridValue = c.Grid;
-    updateFormat();
+    showPlannedSizeFit();
 }

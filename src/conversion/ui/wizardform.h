@@ -70,6 +70,8 @@ public:
     QSlider *TrackBarWizZoom;  // -8..8: 1 + |p| / 2 in, 1 / (1 + p / 2) out
     QToolButton *UpDownWizGrid10xUp;
     QToolButton *UpDownWizGrid10xDown;
+    QPushButton *BitBtnWizSelectAll;  // "Select whole picture"
+    QPushButton *BitBtnRotate;        // a quarter turn clockwise
     QRadioButton *rbShapeSquare;
     QRadioButton *rbShapeRound;
     // Page 2.
@@ -107,6 +109,8 @@ public:
     QTimer TimerColorsChange;
 
     QPushButton *BHelp;
+    // The help page of each wizard page: 5100 .. 5400.
+    static int HelpContextOfPage(int Page);
     QPushButton *Button3;
     QPushButton *BitBtnPrev;
     QPushButton *BitBtnNext;
@@ -120,6 +124,10 @@ private:
     QWidget *buildPage4();
     void fillLists();
     void updateFormat();
+    void SetRubberFull();
+    void ResetAll();
+    void showPlannedSizeFit();
+    void setGridEditable(bool Editable);
     void cbUnitMmCtChange();
     void zoomBy(double factor);
     void rotate(int degrees);

@@ -47,11 +47,18 @@ struct Result {
 };
 
 // Walks a PNG's chunks without decoding: every length must fit in what is
-// left of the data, the first chunk must be a well-formed IHDR. Fault::None
+// left of the data, the first chunk must be a well-formed IHDR, and the
+// chunks must reach the IEND chunk (bytes after it are ignored). Fault::None
 // and the declared size when sound; otherwise Fault::Damaged and in error
 // what was wrong. Data that is no PNG gives Fault::None and
 // an invalid size (other formats are checked by their decoder's header).
 Fault CheckPngStructure(const QByteArray &data, QSize *declared, QString *error);
+
+// Walks a JPEG's segments and coded data without decoding: every segment
+// must fit in what is left, and the data must reach the end marker (bytes
+// after it are ignored). A cut JPEG decodes without an error, its missing
+// rows grey, so it is refused here. Data that is no JPEG gives Fault::None.
+Fault CheckJpegStructure(const QByteArray &data, QString *error);
 
 // The declared size without decoding, after the structure check.
 Result ReadHeader(const QByteArray &data, const Options &options = {});

@@ -372,9 +372,11 @@ bool TFMain::mayWriteGhostPicture(const QString &png)
     const QString path = QFileInfo(png).absoluteFilePath();
     bool yes = !QFileInfo::exists(path) || path == m_ownPicture;
     if (!yes) {
-        QImage existing;
-        yes = existing.load(path) && existing.convertToFormat(QImage::Format_ARGB32) ==
-                                         m_chart->GhostBitmap.convertToFormat(QImage::Format_ARGB32);
+        // Read like every other picture: a damaged one beside the design only
+        // fails to compare, it never holds the window up or costs gigabytes.
+        const boundedpicture::Result existing = boundedpicture::ReadFile(path);
+        yes = existing.ok() && existing.image.convertToFormat(QImage::Format_ARGB32) ==
+                                   m_chart->GhostBitmap.convertToFormat(QImage::Format_ARGB32);
     }
     if (!yes)
         yes = confirmReplace ? confirmReplace(path)

@@ -22,12 +22,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <type_traits>
+#include <utility>
 
 #include "document/symbols/celldraw.h"
 #include "document/object/documentobserver.h"
 #include "document/object/stitch.h"
 #include "document/symbols/symbolsethost.h"
 #include "platform/ui/layeredview.h"
+#include "platform/ui/processclock.h"
 #include "editor/ui/maindocobserver.h"
 #include "editor/ui/chartview.h"
 #include "editor/ui/colorpanel.h"
@@ -374,6 +376,18 @@ void TFMain::TimerCheckForUpdatesTimer()
 
 void TFMain::showError(const QString &message)
 {
+    if (m_openingStartFile && !isVisible()) {
+        // A box over a window that is not mapped yet stands alone on the
+        // screen and keeps the window from appearing until it is answered.
+        m_errorsWaitingForWindow << message;
+        if (m_errorsWaitingForWindow.size() == 1)
+            WhenFirstShown(this, [this](qint64) {
+                const QStringList waiting = std::exchange(m_errorsWaitingForWindow, {});
+                for (const QString &m : waiting)
+                    showError(m);
+            });
+        return;
+    }
     if (errorHook)
         errorHook(message);
     else

@@ -173,6 +173,8 @@ public:
     std::function<YesNoCancel(const QString &text)> answerQuestion;
     // Error messages of commands; a message box unless a test records them.
     std::function<void(const QString &)> errorHook;
+    // While the design named at start-up opens, the window is not on screen
+    // yet: its messages wait until the window has been painted.
     void showError(const QString &message);
     // Open dialogs (folder, filter), plain messages, the "Exit Program"
     // question and the end of the application; tests answer or record them.
@@ -350,6 +352,8 @@ private:
     // the one a save is about to write, once the user allowed it.
     QString m_ownPicture;
     std::optional<QString> m_pictureWritten;
+    bool m_openingStartFile = false;
+    QStringList m_errorsWaitingForWindow;
     std::unique_ptr<TActions> m_undo;
     PaintingTools m_tools;
     std::unique_ptr<ChartMouse> m_mouse;

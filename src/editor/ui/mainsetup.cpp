@@ -130,8 +130,16 @@ void TFMain::runSetUp(bool fromCreation)
 
     // 30.-31. The command-line design, else a new empty one.
     bool opened = false;
-    if (fromCreation && openCommandLineFile)
-        opened = openCommandLineFile();
+    if (fromCreation && openCommandLineFile) {
+        m_openingStartFile = true;
+        try {
+            opened = openCommandLineFile();
+        } catch (...) {
+            m_openingStartFile = false;
+            throw;
+        }
+        m_openingStartFile = false;
+    }
     if (!opened)
         CreateNewTemplate(50, 50, StitchDoc->GridSizeDefault, StitchDoc->DiamondShapeRoundDefault,
                           StitchDoc->defaultPalette, StitchDoc->defaultCharacters);

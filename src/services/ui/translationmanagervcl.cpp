@@ -37,6 +37,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "document/base/boundedpicture.h"
 #include "services/translationtext.h"
 
 using namespace translation;
@@ -505,7 +506,8 @@ QImage TTranslationManagerVcl::MakeFlagImage(const QString &langCode, bool selec
     const QString file = GetFlagFileName(langCode);
     if (targetW <= 0 || targetH <= 0 || !QFileInfo::exists(file))
         return {};
-    const QImage flag(file);
+    // A language folder may be the user's: its pictures are read like any other.
+    const QImage flag = boundedpicture::ReadFile(file).image;
     if (flag.isNull())
         return {};
     QImage out(targetW, targetH, QImage::Format_ARGB32_Premultiplied);
