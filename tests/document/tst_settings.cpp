@@ -461,19 +461,24 @@ void TestSettings::unwritableUserStoreIsNamed()
         fx.writeFile(store, "[8]\nGeneral\\BagSize=300\n");
     const QString file = fx.path(store);
     settingsstore::setUserStoreFile(file);
+    // The first write to a store that opens finds out only when the file is replaced.
     TStitch doc;
-    doc.ReadGeneralSettings();
-    const QString problem = "message:Problem with reading settings from the file \"" + QDir::toNativeSeparators(file) + "\".";
-    QCOMPARE(fx.observer.log.contains(problem), !opens);
-    QCOMPARE(fx.observer.log.contains("end"), !opens);
-    QCOMPARE(doc.BagSize, opens ? 300 : 0);
-
     doc.BagSize = 444;
     QVERIFY(!doc.WriteGeneralSettings());
     QVERIFY(!doc.WriteProfileSettings(0));
     QCOMPARE(settingsstore::userStoreWriteError(),
              "The settings could not be saved. The file \"" + QDir::toNativeSeparators(file) + "\" could not be written: " +
                  (opens ? reason : reason.arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()))));
-    if (opens)  // the file as it was
+
+    if (opens) {  // the file as it was
         QCOMPARE(fx.readFile(store), QStringLiteral("[8]\nGeneral\\BagSize=300\n"));
+        return;
+    }
+    // The next start cannot use the settings at all: it says which file and ends.
+    TStitch next;
+    next.ReadGeneralSettings();
+    QVERIFY2(fx.observer.log.contains("message:Problem with reading settings from the file \"" +
+                                      QDir::toNativeSeparators(file) + "\"."),
+             qPrintable(fx.observer.log.join('\n')));
+    QVERIFY(fx.observer.log.contains("end"));
 }
