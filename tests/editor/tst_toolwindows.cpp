@@ -305,16 +305,23 @@ private slots:
         QVERIFY(!written());
         w.commands().action(QStringLiteral("Rhodeseditor1"))->trigger();
         QVERIFY(!written());  // the cancelled edit changed nothing either
-        // A change is written when the dialog closes.
+        // A change is written when the dialog closes: a stitch added to a shape.
         w.runRhodesEditor = [&](TFRhodesEditor &e) {
             e.show();
             e.selectShape(RhodesCatalogue[1]);
-            e.confirmDelete = [](const QString &) { return true; };
-            e.actDeleteExecute();
+            e.actEditExecute();
+            e.ImageMouseDown(0, 0);
+            e.ImageMouseDown(50, 0);
+            e.actOKExecute();
             e.Button1Click();
         };
         w.commands().action(QStringLiteral("Rhodeseditor1"))->trigger();
         QVERIFY(written());
+        QList<TRhodePtr> back;
+        QString error;
+        QVERIFY(LoadRhodesCatalogue(StitchDoc->RhodesFolders().user, back, &error));
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(back[1]->stitches.size(), 2);
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
         RhodesCatalogue.clear();
         CurrentRhode.reset();
