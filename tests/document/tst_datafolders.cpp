@@ -152,6 +152,38 @@ private slots:
         QCOMPARE(doc.cmykWriteFileName(), own + "palettes/cmyk.ini");
     }
 
+    // The shipped library is only read; the library path the user sets apart
+    // from it is where motifs are written, and files anywhere in the shipped
+    // folders count as shipped.
+    void libraryAndShippedFolders_data()
+    {
+        QTest::addColumn<QString>("userLibrary");  // the user's "LibraryPath"; "-" none
+        QTest::addColumn<QString>("written");      // "<own>" the user's data folder
+        QTest::newRow("none set") << "-" << "<own>library/";
+        QTest::newRow("the shipped one") << "<tmp>/data/library" << "<own>library/";
+        QTest::newRow("own folder") << "<tmp>/MyLib" << "<tmp>/MyLib/";
+    }
+    void libraryAndShippedFolders()
+    {
+        QFETCH(QString, userLibrary);
+        QFETCH(QString, written);
+        SettingsFixture fx("General\\LibraryPath=<tmp>/data/library/\nGeneral\\HelpPath=<tmp>/help/\n");
+        fx.writeFile("machine.ini", fx.readFile("machine.ini").replace("<tmp>", fx.dir.path()));
+        if (userLibrary != "-")
+            fx.userKey().writeString("LibraryPath", QString(userLibrary).replace("<tmp>", fx.dir.path()));
+        TStitch doc;
+        doc.ReadGeneralSettings();
+        const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/";
+        QCOMPARE(doc.LibraryFolders().user, written.replace("<own>", own).replace("<tmp>", fx.dir.path()));
+        QCOMPARE(doc.LibraryFolders().shipped, fx.path("data/library/"));
+
+        for (const char *shipped : {"data", "data/Examples/DMC/Rose.vmd", "data/library/rose.vmc", "help/en/1.html"})
+            QVERIFY2(doc.IsShippedDataFile(fx.path(shipped)), shipped);
+        for (const char *other : {"database/Rose.vmd", "MyLib/rose.vmc", "Rose.vmd"})
+            QVERIFY2(!doc.IsShippedDataFile(fx.path(other)), other);
+        QVERIFY(!doc.IsShippedDataFile(own + "library/rose.vmc"));
+    }
+
     // The user may move the folder; colour corrections are read from the
     // user's file in front of a shipped one and written to the user's folder.
     void colourCorrectionsLiveInTheUsersFolder()

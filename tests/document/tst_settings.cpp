@@ -26,6 +26,8 @@ private slots:
     void aiKeySessionOnlyIsReported();
     void germanLocaleNumbersRoundTrip();
     void buildMachineStoreNamesTheData();
+    void unwritableUserStoreIsNamed_data();
+    void unwritableUserStoreIsNamed();
 };
 
 void TestSettings::firstStartWritesExactlyTheListedValues()
@@ -432,3 +434,51 @@ void TestSettings::buildMachineStoreNamesTheData()
 
 QTEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"
+
+// A settings file that cannot be written is never taken as saved: the write
+// says so, and the message names the file. One that cannot even be created
+// ends the start with a message naming the file.
+void TestSettings::unwritableUserStoreIsNamed_data()
+{
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("reason");
+    // A file where the settings folder should be: nothing can be made there.
+    QTest::newRow("folder cannot be made") << "blocker/user.ini" << false << "the folder \"%1\" could not be created";
+    // The file opens, but the copy written beside it needs a longer name than
+    // the file system allows, so the store cannot be replaced (as root too).
+    QTest::newRow("file cannot be replaced") << QString(250, QLatin1Char('u')) << true << "access denied";
+}
+
+void TestSettings::unwritableUserStoreIsNamed()
+{
+    QFETCH(QString, store);
+    QFETCH(bool, opens);
+    QFETCH(QString, reason);
+    SettingsFixture fx;
+    fx.writeFile("blocker", "not a folder");
+    if (opens)
+        fx.writeFile(store, "[8]\nGeneral\\BagSize=300\n");
+    const QString file = fx.path(store);
+    settingsstore::setUserStoreFile(file);
+    // The first write to a store that opens finds out only when the file is replaced.
+    TStitch doc;
+    doc.BagSize = 444;
+    QVERIFY(!doc.WriteGeneralSettings());
+    QVERIFY(!doc.WriteProfileSettings(0));
+    QCOMPARE(settingsstore::userStoreWriteError(),
+             "The settings could not be saved. The file \"" + QDir::toNativeSeparators(file) + "\" could not be written: " +
+                 (opens ? reason : reason.arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()))));
+
+    if (opens) {  // the file as it was
+        QCOMPARE(fx.readFile(store), QStringLiteral("[8]\nGeneral\\BagSize=300\n"));
+        return;
+    }
+    // The next start cannot use the settings at all: it says which file and ends.
+    TStitch next;
+    next.ReadGeneralSettings();
+    QVERIFY2(fx.observer.log.contains("message:Problem with reading settings from the file \"" +
+                                      QDir::toNativeSeparators(file) + "\"."),
+             qPrintable(fx.observer.log.join('\n')));
+    QVERIFY(fx.observer.log.contains("end"));
+}

@@ -289,6 +289,70 @@ private slots:
         QCOMPARE(reopen->actions().first()->text(), QStringLiteral("1 - /d/f5.vmd"));
     }
 
+    // A design opened from the shipped data is never written back there: Save
+    // asks for a name in the user's folder, as for a new design, and the
+    // user's copy is then saved in place.
+    void saveOfShippedDesign_data()
+    {
+        QTest::addColumn<QString>("shipped");
+        QTest::newRow("example") << "data/Examples/DMC/Rose.vmd";
+        QTest::newRow("data folder") << "data/palettes/Rose.vmd";
+    }
+    void saveOfShippedDesign()
+    {
+        QFETCH(QString, shipped);
+        MainFixture f;
+        const QString example = f.path(shipped);
+        auto bytes = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        auto edit = [&](int x) {
+            f.w->design().updatePixel(x, 0, MainFixture::key(2), false);
+            StitchDoc->setFileSaved(false);
+        };
+        paintSample(*f.w);
+        f.w->askSaveFileName = [&](const QString &, const QString &) { return example; };
+        QVERIFY(f.w->SaveAsDialog());  // the design as it ships
+        const QByteArray asShipped = bytes(example);
+        QVERIFY(!asShipped.isEmpty());
+        QDir().mkpath(f.path("mine"));
+        StitchDoc->SavePath = f.path("mine");
+        RecentFiles.clear();
+        f.w->askOpenFileName = [&](const QString &, const QString &) { return example; };
+        f.w->commands().action("MenuTemplateExamples")->trigger();
+        QCOMPARE(StitchDoc->filename(), example);
+        QVERIFY(StitchDoc->FileNameAssigned);
+
+        QStringList asked;
+        QString answer;  // empty: the dialog is cancelled
+        f.w->askSaveFileName = [&](const QString &name, const QString &folder) {
+            asked << QFileInfo(name).fileName() + " in " + QDir::cleanPath(folder);
+            return answer;
+        };
+        QAction *save = f.w->commands().action("MenuSave");
+        edit(0);
+        save->trigger();
+        QCOMPARE(asked, QStringList{"Rose.vmd in " + f.path("mine")});
+        QCOMPARE(StitchDoc->filename(), example);
+        QVERIFY(!StitchDoc->fileSaved());
+        answer = f.path("mine/Rose.vmd");
+        save->trigger();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(StitchDoc->filename(), answer);
+        QVERIFY(StitchDoc->fileSaved());
+        QCOMPARE(RecentFiles.value(0), answer);
+        const QByteArray firstCopy = bytes(answer);
+        QVERIFY(!firstCopy.isEmpty());
+        edit(1);
+        save->trigger();  // the user's own copy: written in place, no question
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(StitchDoc->fileSaved());
+        QVERIFY(bytes(answer) != firstCopy);
+        QCOMPARE(bytes(example), asShipped);
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+    }
+
     // The chart at three zoom steps: cells in their colours, symbols from 8
     // pixels per cell, grid lines and back stitches.
     void chartReadsAsChart()

@@ -1,6 +1,7 @@
 // The dialogs of the tools on the real main window: the Rhodes shape editor
 // (pointer mapping, drawing, erasing, Cancel, delete), the text command and
 // the motif library with its file-name rules.
+#include <QAccessible>
 #include <QtTest>
 #include <QAction>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "document/files/rhodescatalogue.h"
 #include "editor/motiflibrary.h"
@@ -261,8 +263,8 @@ private slots:
         }
     }
 
-    // Esc presses Cancel only while Cancel is enabled: in browsing it does
-    // nothing. Closing writes the catalogue only when something changed.
+    // Esc presses Cancel while Cancel is enabled, and Close in browsing.
+    // Closing writes the catalogue only when something changed.
     void rhodesEditorClosing()
     {
         MainFixture f;
@@ -281,10 +283,16 @@ private slots:
             ++runs;
             e.show();
             if (runs == 1) {
-                esc(&e);  // browsing: nothing happens
-                QVERIFY(e.isVisible());
+                // The number fields are named after their labels, not their group.
+                for (auto [field, name] : {std::pair{e.Edit1, "Columns"}, std::pair{e.Edit2, "Rows"}}) {
+                    QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(field);
+                    QVERIFY(ai);
+                    QCOMPARE(ai->text(QAccessible::Name), QString::fromLatin1(name));
+                }
                 QCOMPARE(e.mode(), TFRhodesEditor::modNone);
-                e.Button1Click();  // closed without a change
+                QTest::keyClick(e.ListView1, Qt::Key_Escape);  // browsing: Esc is Close, without a change
+                QVERIFY(!e.isVisible());
+                QCOMPARE(e.result(), int(QDialog::Accepted));
             } else {
                 e.selectShape(RhodesCatalogue[1]);
                 e.actEditExecute();
@@ -297,16 +305,23 @@ private slots:
         QVERIFY(!written());
         w.commands().action(QStringLiteral("Rhodeseditor1"))->trigger();
         QVERIFY(!written());  // the cancelled edit changed nothing either
-        // A change is written when the dialog closes.
+        // A change is written when the dialog closes: a stitch added to a shape.
         w.runRhodesEditor = [&](TFRhodesEditor &e) {
             e.show();
             e.selectShape(RhodesCatalogue[1]);
-            e.confirmDelete = [](const QString &) { return true; };
-            e.actDeleteExecute();
+            e.actEditExecute();
+            e.ImageMouseDown(0, 0);
+            e.ImageMouseDown(50, 0);
+            e.actOKExecute();
             e.Button1Click();
         };
         w.commands().action(QStringLiteral("Rhodeseditor1"))->trigger();
         QVERIFY(written());
+        QList<TRhodePtr> back;
+        QString error;
+        QVERIFY(LoadRhodesCatalogue(StitchDoc->RhodesFolders().user, back, &error));
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(back[1]->stitches.size(), 2);
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
         RhodesCatalogue.clear();
         CurrentRhode.reset();
@@ -334,12 +349,15 @@ private slots:
                 QCOMPARE(d.LWidth->text(), QStringLiteral("3"));
                 QCOMPARE(d.LHeight->text(), QStringLiteral("3"));
                 QCOMPARE(d.LName->text(), QStringLiteral("corner.vmc"));
-                for (QLabel *l : {d.LName, d.LWidth, d.LHeight})
-                    QVERIFY2(inLayout(d.layout(), l), qPrintable(l->objectName()));
+                QCOMPARE(d.LDescription->text(), QStringLiteral("two lines\nof description"));
+                QCOMPARE(d.LPalette->text(), QStringLiteral("Test Cotton v1.0"));
+                for (QLabel *l : {d.LName, d.LWidth, d.LHeight, d.LDescription, d.LPalette})
+                    QVERIFY2(inLayout(d.layout(), l) && l->isVisible(), qPrintable(l->objectName()));
                 detailsChecked = true;
                 return;
             }
             d.EFileName->setText(QStringLiteral("corner"));
+            d.MemoDescription->setPlainText(QStringLiteral("two lines\nof description"));
             QVERIFY(d.BSaveClick());
             saved = true;
         };
@@ -405,7 +423,9 @@ private slots:
         w.commands().action(QStringLiteral("MenuAddToLibrary"))->trigger();
         QCOMPARE(StitchDoc->Title, QStringLiteral("My design"));
         QCOMPARE(motiflib::ListMotifs(StitchDoc->LibraryFolders()), QStringList{QStringLiteral("rose.vmc")});
-        QVERIFY(QFile::exists(f.userData() + QStringLiteral("/library/rose.vmc")));
+        // The library path set apart from the shipped library is the user's own.
+        QVERIFY(QFile::exists(QDir(StitchDoc->libraryPath).filePath(QStringLiteral("rose.vmc"))));
+        QVERIFY(!QFile::exists(f.userData() + QStringLiteral("/library/rose.vmc")));
 
         const motiflib::Motif *shown = nullptr;
         const auto placeMotif = w.showFloatingMotif;

@@ -15,7 +15,9 @@
 
 #include "conversion/aipicturestore.h"
 #include "conversion/ui/aipictureform.h"
+#include "document/files/rhodescatalogue.h"
 #include "document/palettes/palettecatalogue.h"
+#include "document/settings/settingsstore.h"
 #include "document/settings/cmykfile.h"
 #include "document/symbols/characterscatalogue.h"
 #include "document/ui/charactersform.h"
@@ -30,6 +32,7 @@
 #include "palettes/ui/cmykform.h"
 #include "palettes/ui/paletteeditorform.h"
 #include "palettes/ui/paletteprompts.h"
+#include "services/ui/optionsform.h"
 
 namespace {
 
@@ -251,6 +254,159 @@ private slots:
         QVERIFY(StitchDoc->CMYK.contains(MainFixture::key(0)));
         QVERIFY(StitchDoc->ColorPalettes.contains(QStringLiteral("Mine v1.0")));
         QVERIFY(StitchDoc->characters().contains(QStringLiteral("My Symbols")));
+    }
+
+    // General Settings, Library path: motifs are written to that folder and
+    // read from it, the shipped library listed behind it; a leading "~" is
+    // the home folder.
+    void ownLibraryPath_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("folder") << "<tmp>/MyLib/" << "MyLib";
+        QTest::newRow("home") << "~/MyLib/" << "home/MyLib";
+    }
+    void ownLibraryPath()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, folder);
+        const QByteArray home = qgetenv("HOME");
+        QDir().mkpath(f->path("home"));
+        qputenv("HOME", f->path("home").toUtf8());
+        struct RestoreHome {
+            QByteArray value;
+            ~RestoreHome() { qputenv("HOME", value); }
+        } restoreHome{home};
+        typed.replace("<tmp>", f->path(QString()));
+        const QString own = f->path(folder);
+        StitchDoc->ShippedLibraryPath = data() + QStringLiteral("/library/");
+        QVERIFY(QDir().mkpath(StitchDoc->ShippedLibraryPath));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/data/Examples/DMC/Heart.vmd"),
+                            StitchDoc->ShippedLibraryPath + QStringLiteral("heart.vmc")));
+        const QStringList before = snapshot(data());
+
+        FOptions = new TFOptions(f->w.get());
+        onModal<TFOptions>([&](TFOptions *o) {
+            o->EPath->setText(typed);
+            o->ButtonOk->click();
+        });
+        run(QStringLiteral("Options1"));
+        delete FOptions;
+        FOptions = nullptr;
+        QCOMPARE(StitchDoc->libraryPath, typed);
+
+        f->w->runLibraryAddDialog = [](TFLibraryAdd &d) {
+            d.show();
+            d.EFileName->setText(QStringLiteral("daisy"));
+            QVERIFY(d.BSaveClick());
+        };
+        run(QStringLiteral("MenuAddToLibrary"));
+        QVERIFY(QFile::exists(own + QStringLiteral("/daisy.vmc")));
+        QVERIFY(!QFile::exists(user("library/daisy.vmc")));
+        QStringList listed;
+        f->w->runLibraryDialog = [&](TFLibrary &l) {
+            l.show();
+            for (int i = 0; i < l.List->count(); ++i)
+                listed << l.List->item(i)->text();
+            return false;
+        };
+        run(QStringLiteral("Library1"));
+        QCOMPARE(listed, QStringList({QStringLiteral("daisy.vmc"), QStringLiteral("heart.vmc")}));
+        QCOMPARE(snapshot(data()), before);
+
+        // The next start keeps the user's library.
+        f->w->FormCreate(false);
+        QCOMPARE(QDir::cleanPath(StitchDoc->LibraryFolders().user), QDir::cleanPath(own));
+        QVERIFY2(f->errors.isEmpty(), qPrintable(f->errors.join('\n')));
+    }
+
+    // General Settings, OK, with a settings file that cannot be written: said,
+    // naming the file, never taken silently.
+    void settingsThatCannotBeWritten()
+    {
+        QFile blocker(f->path(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString file = f->path(QStringLiteral("blocker/user.ini"));
+        settingsstore::setUserStoreFile(file);
+        FOptions = new TFOptions(f->w.get());
+        onModal<TFOptions>([](TFOptions *o) { o->ButtonOk->click(); });
+        run(QStringLiteral("Options1"));
+        delete FOptions;
+        FOptions = nullptr;
+        settingsstore::setUserStoreFile(f->path(QStringLiteral("user.ini")));
+        QCOMPARE(f->errors, QStringList{QStringLiteral("The settings could not be saved. The file \"%1\" could not be "
+                                                       "written: the folder \"%2\" could not be created")
+                                            .arg(QDir::toNativeSeparators(file),
+                                                 QDir::toNativeSeparators(blocker.fileName()))});
+    }
+
+    // A Rhodes shape whose file could not be written stays unsaved: every
+    // later close of the editor tries again and says so while it fails, and
+    // closing the program makes a last try.
+    void unsavedRhodesShapeIsKept()
+    {
+        const QString folder = user("rhodes");
+        const QString file = RhodesCataloguePath(StitchDoc->RhodesFolders().user);
+        QFile blocker(folder);  // a file where the user's Rhodes folder should be
+        QVERIFY(QDir().mkpath(f->userData()));
+        auto block = [&](bool on) {
+            if (on) {
+                QVERIFY(QDir(folder).removeRecursively());
+                QVERIFY(blocker.open(QIODevice::WriteOnly));
+                blocker.close();
+            } else {
+                QVERIFY(blocker.remove());
+            }
+        };
+        auto shapes = [&] {
+            QList<TRhodePtr> back;
+            QString error;
+            QStringList names;
+            if (LoadRhodesCatalogue(StitchDoc->RhodesFolders().user, back, &error))
+                for (const TRhodePtr &r : back)
+                    names << r->name;
+            return names;
+        };
+        QString adding;
+        f->w->runRhodesEditor = [&](TFRhodesEditor &e) {
+            e.show();
+            if (!adding.isEmpty()) {
+                e.actAddExecute();
+                e.ImageMouseDown(0, 0);
+                e.ImageMouseDown(50, 50);
+                e.ERhodeName->setText(adding);
+                e.actOKExecute();
+            }
+            e.Button1Click();
+        };
+        block(true);
+        adding = QStringLiteral("MINE");
+        run(QStringLiteral("Rhodeseditor1"));
+        QCOMPARE(f->errors.size(), 1);
+        QVERIFY2(f->errors.first().contains(QDir::toNativeSeparators(file)), qPrintable(f->errors.first()));
+        adding.clear();
+        run(QStringLiteral("Rhodeseditor1"));  // nothing changed this time, and still unsaved
+        QCOMPARE(f->errors.size(), 2);
+        block(false);
+        run(QStringLiteral("Rhodeseditor1"));
+        QCOMPARE(f->errors.size(), 2);
+        QCOMPARE(shapes(), QStringList{QStringLiteral("MINE")});
+        run(QStringLiteral("Rhodeseditor1"));  // saved: no further write
+        QCOMPARE(f->errors.size(), 2);
+
+        // Closing the program writes what the editor could not.
+        block(true);
+        adding = QStringLiteral("SECOND");
+        run(QStringLiteral("Rhodeseditor1"));
+        QCOMPARE(f->errors.size(), 3);
+        block(false);
+        StitchDoc->setFileSaved(true);
+        QVERIFY(f->w->close());
+        QCOMPARE(shapes(), QStringList({QStringLiteral("MINE"), QStringLiteral("SECOND")}));
+        QCOMPARE(f->errors.size(), 3);
+        RhodesCatalogue.clear();
+        CurrentRhode.reset();
     }
 
     // A save that cannot be written says which file and keeps what was there.

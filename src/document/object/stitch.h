@@ -96,9 +96,11 @@ public:
 
     // ---- settings and profiles (stitchsettings.cpp) ----
     void ReadGeneralSettings();
-    void WriteGeneralSettings();
+    // False when the user's settings file could not be written
+    // (settingsstore::userStoreWriteError says why).
+    bool WriteGeneralSettings();
     void ReadProfileSettings(int AProfileNumber);
-    void WriteProfileSettings(int AProfileNumber);
+    bool WriteProfileSettings(int AProfileNumber);
     QString GetProfileTitle(int AProfileNumber) const;
     void SetProfileTitle(int AProfileNumber, const QString &ATitle);
     static QString DefaultProfileTitle(int AProfileNumber);
@@ -117,7 +119,13 @@ public:
     DataFolder PalettesFolders() const;
     DataFolder CharactersFolders() const;
     DataFolder RhodesFolders() const;
+    // The motif library: the user's own library path when one is set apart
+    // from the shipped library, else the user's data folder; the shipped
+    // library is read beside it.
     DataFolder LibraryFolders() const;
+    // Whether the file lies in one of the folders the machine-wide settings
+    // name (the data that comes with the program, only ever read).
+    bool IsShippedDataFile(const QString &path) const;
 
     // ---- public fields ----
     TFileMode fileMode = fmNew;
@@ -182,6 +190,10 @@ public:
     QString OpenAiKey;
     bool checkForUpdates = false;
     QString PathData;
+    // The machine-wide folders as read: the shipped data folder, palettes,
+    // symbol sets, Rhodes shapes, motifs, languages and help.
+    QStringList ShippedFolders;
+    QString ShippedLibraryPath;
     TPrintSettings PrintSettings;
     int ColorNameLanguage = 0;
 

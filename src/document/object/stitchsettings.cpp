@@ -105,7 +105,21 @@ DataFolder TStitch::CharactersFolders() const
 
 DataFolder TStitch::RhodesFolders() const { return {UserDataSubFolder(AppDataPath, QStringLiteral("rhodes")), RhodesPath}; }
 
-DataFolder TStitch::LibraryFolders() const { return {UserDataSubFolder(AppDataPath, QStringLiteral("library")), libraryPath}; }
+DataFolder TStitch::LibraryFolders() const
+{
+    const QString own = ExpandHomeFolder(libraryPath);
+    if (!own.isEmpty() && !SameFolder(own, ShippedLibraryPath))
+        return {own, ShippedLibraryPath};
+    return {UserDataSubFolder(AppDataPath, QStringLiteral("library")), ShippedLibraryPath};
+}
+
+bool TStitch::IsShippedDataFile(const QString &path) const
+{
+    for (const QString &folder : ShippedFolders)
+        if (InsideFolder(path, folder))
+            return true;
+    return false;
+}
 
 void TStitch::readMachineSettings()
 {
@@ -118,10 +132,16 @@ void TStitch::readMachineSettings()
         return;
     }
     const SettingsKey base(store, settingspath::Base);
+    ShippedFolders.clear();
     for (const StringSetting &s : MachineStrings) {
         const QString value = base.readString(QLatin1String(s.name));
         this->*s.field = s.folder ? folderValue(value) : value;
     }
+    ShippedLibraryPath = libraryPath;
+    for (const QString *folder : {&AppDataPath, &PalettesPath, &CharactersPath, &RhodesPath, &libraryPath,
+                                  &LanguagesPath, &HelpPath})
+        if (!folder->isEmpty())
+            ShippedFolders << *folder;
     // The machine-wide "AppDataPath" names the shipped data (examples, banners)
     // and becomes the default of PathData. The program's AppDataPath is the
     // user's own data folder, where everything the user creates is written.
@@ -145,7 +165,8 @@ void TStitch::readUserSettings()
     DocumentObserver *obs = documentObserver();
     SettingsKey reg = userBaseKey();
     if (!reg.isOpen()) {
-        obs->showMessage(obs->TranslateText(QStringLiteral("Problem with reading settings from HKEY_CURRENT_USER.")));
+        obs->showMessage(obs->TranslateText(QStringLiteral("Problem with reading settings from the file \"%1\"."))
+                             .arg(QDir::toNativeSeparators(settingsstore::userStoreFile())));
         obs->requestApplicationEnd();
         return;
     }
@@ -232,11 +253,11 @@ void TStitch::writeOpenAiKey()
     fstoredOpenAiKey = OpenAiKey;
 }
 
-void TStitch::WriteGeneralSettings()
+bool TStitch::WriteGeneralSettings()
 {
     SettingsKey reg = userBaseKey();
     if (!reg.isOpen())
-        return;
+        return false;
     reg.writeString(QStringLiteral("DefaultCharacterMap"), defaultCharacters);
     reg.writeString(QStringLiteral("DefaultColorTable"), defaultPalette);
     reg.writeString(QStringLiteral("DefaultTitle"), DefaultTitle);
@@ -265,8 +286,8 @@ void TStitch::WriteGeneralSettings()
         lastFiles.deleteValue(n);
     for (qsizetype i = 0; i < RecentFiles.size(); ++i)
         lastFiles.writeString(QString::number(i + 1), RecentFiles.at(i));
-    reg.flush();
-    WriteProfileSettings(FProfileNumber);
+    const bool written = reg.flush();
+    return WriteProfileSettings(FProfileNumber) && written;
 }
 
 void TStitch::ReadProfileSettings(int AProfileNumber)
@@ -293,11 +314,11 @@ void TStitch::ReadProfileSettings(int AProfileNumber)
     reg.flush();
 }
 
-void TStitch::WriteProfileSettings(int AProfileNumber)
+bool TStitch::WriteProfileSettings(int AProfileNumber)
 {
     SettingsKey reg = profileKey(AProfileNumber);
     if (!reg.isOpen())
-        return;
+        return false;
     reg.writeInteger(QStringLiteral("DesignSizeWizardX"), DesignSizeWizardX);
     reg.writeInteger(QStringLiteral("DesignSizeWizardY"), DesignSizeWizardY);
     reg.writeBool(QStringLiteral("DiamondShapeRoundDefault"), DiamondShapeRoundDefault);
@@ -312,7 +333,7 @@ void TStitch::WriteProfileSettings(int AProfileNumber)
     if (FProfileTitle.isEmpty())
         FProfileTitle = DefaultProfileTitle(AProfileNumber);
     reg.writeString(QStringLiteral("ProfileTitle"), FProfileTitle);
-    reg.flush();
+    return reg.flush();
 }
 
 QString TStitch::GetProfileTitle(int AProfileNumber) const

@@ -18,12 +18,30 @@ QStringList namesIn(const QString &folder, const QStringList &patterns)
     return QDir(folder).entryList(patterns, QDir::Files, QDir::Name);
 }
 
-bool sameFolder(const QString &a, const QString &b)
+}  // namespace
+
+bool SameFolder(const QString &a, const QString &b)
 {
     return QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath());
 }
 
-}  // namespace
+bool InsideFolder(const QString &path, const QString &folder)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return p.compare(root, Qt::CaseInsensitive) == 0 || p.startsWith(root + QLatin1Char('/'), Qt::CaseInsensitive);
+}
+
+QString ExpandHomeFolder(const QString &folder)
+{
+    if (folder == QLatin1String("~"))
+        return QDir::homePath() + QLatin1Char('/');
+    if (folder.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + folder.mid(1);
+    return folder;
+}
 
 QStringList DataFolder::files(const QStringList &patterns) const
 {
@@ -33,7 +51,7 @@ QStringList DataFolder::files(const QStringList &patterns) const
         taken.insert(name.toLower());
         out << QDir(user).filePath(name);
     }
-    if (shipped.isEmpty() || (!user.isEmpty() && sameFolder(user, shipped)))
+    if (shipped.isEmpty() || (!user.isEmpty() && SameFolder(user, shipped)))
         return out;
     for (const QString &name : namesIn(shipped, patterns))
         if (!taken.contains(name.toLower()))
@@ -56,7 +74,7 @@ QString DataFolder::writePath(const QString &name) const { return user.isEmpty()
 QString DataFolder::writePathFor(const QString &path) const
 {
     const QFileInfo info(path);
-    if (shipped.isEmpty() || !sameFolder(info.absolutePath(), shipped))
+    if (shipped.isEmpty() || !SameFolder(info.absolutePath(), shipped))
         return path;
     return writePath(info.fileName());
 }

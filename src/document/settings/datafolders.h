@@ -28,6 +28,14 @@ struct DataFolder {
     bool exists(const QString &name) const;
 };
 
+// Whether two names lead to the same folder.
+bool SameFolder(const QString &a, const QString &b);
+// Whether the path is the folder itself or lies anywhere below it; an empty
+// folder holds nothing.
+bool InsideFolder(const QString &path, const QString &folder);
+// A folder the user typed: a leading "~" stands for the home folder.
+QString ExpandHomeFolder(const QString &folder);
+
 // The user's folder of this name under the user's data folder, ending with "/";
 // empty when the user's data folder is not known.
 QString UserDataSubFolder(const QString &appDataPath, const QString &name);

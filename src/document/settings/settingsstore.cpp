@@ -1,6 +1,8 @@
 #include "document/settings/settingsstore.h"
 
 #include "document/base/textcodec.h"
+#include "document/object/documentobserver.h"
+#include "document/settings/datafolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -215,6 +217,25 @@ QString settingsstore::userStoreFile()
     QSettings probe(QSettings::IniFormat, QSettings::UserScope, settingspath::Organization,
                     settingspath::Application);
     return probe.fileName();
+}
+
+QString settingsstore::userStoreWriteError()
+{
+    DocumentObserver *obs = documentObserver();
+    const QString file = userStoreFile();
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    QString reason;
+    if (info.exists() && !info.isWritable())
+        reason = obs->TranslateText(QStringLiteral("the file is write-protected"));
+    else if (!QFileInfo(folder).isDir())
+        reason = obs->TranslateText(QStringLiteral("the folder \"%1\" could not be created")).arg(QDir::toNativeSeparators(folder));
+    else if (!QFileInfo(folder).isWritable())
+        reason = obs->TranslateText(QStringLiteral("the folder \"%1\" is write-protected")).arg(QDir::toNativeSeparators(folder));
+    else
+        reason = obs->TranslateText(QStringLiteral("access denied"));
+    return obs->TranslateText(QStringLiteral("The settings could not be saved.")) + QLatin1Char(' ') +
+           WriteFailedMessage(file, reason);
 }
 
 std::shared_ptr<QSettings> settingsstore::openUserStore()

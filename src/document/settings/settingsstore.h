@@ -79,6 +79,9 @@ std::shared_ptr<QSettings> openMachineStore();
 // Null when the user store can be neither read nor created.
 std::shared_ptr<QSettings> openUserStore();
 QString userStoreFile();
+// The message of settings that could not be written: the user's settings file
+// and, as far as the file system tells, why.
+QString userStoreWriteError();
 }  // namespace settingsstore
 
 // Reads with a default. The Read... helpers write the default back when the

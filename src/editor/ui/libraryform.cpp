@@ -172,6 +172,11 @@ TFLibraryAdd::TFLibraryAdd(QWidget *parent) : QDialog(parent)
     LWidth->setObjectName(QStringLiteral("LWidth"));
     LHeight = new QLabel(this);
     LHeight->setObjectName(QStringLiteral("LHeight"));
+    LDescription = new QLabel(this);
+    LDescription->setObjectName(QStringLiteral("LDescription"));
+    LDescription->setWordWrap(true);
+    LPalette = new QLabel(this);
+    LPalette->setObjectName(QStringLiteral("LPalette"));
     EFileName = new QLineEdit(this);
     EFileName->setObjectName(QStringLiteral("EFileName"));
     ETitle = new QLineEdit(this);
@@ -201,6 +206,8 @@ TFLibraryAdd::TFLibraryAdd(QWidget *parent) : QDialog(parent)
     details->addRow(QStringLiteral("Name :"), LName);
     details->addRow(QStringLiteral("Width :"), LWidth);
     details->addRow(QStringLiteral("Height :"), LHeight);
+    details->addRow(QStringLiteral("Palette :"), LPalette);
+    details->addRow(LDescription);
     auto *right = new QVBoxLayout;
     right->addWidget(List, 1);
     right->addWidget(ImageLibAddPrvw, 1);
@@ -227,7 +234,7 @@ void TFLibraryAdd::fillList()
     List->clear();
     List->addItems(motiflib::ListMotifs(library));
     ImageLibAddPrvw->clear();
-    for (QLabel *l : {LName, LWidth, LHeight})
+    for (QLabel *l : {LName, LWidth, LHeight, LDescription, LPalette})
         l->clear();
 }
 
@@ -244,8 +251,9 @@ void TFLibraryAdd::ListSelectItem()
     if (!motiflib::ReadMotif(library.readPath(caption), motif, &error)) {
         ImageLibAddPrvw->clear();
         LName->setText(caption);
-        LWidth->clear();
-        LHeight->clear();
+        LDescription->setText(error);
+        for (QLabel *l : {LWidth, LHeight, LPalette})
+            l->clear();
         return;
     }
     showPicture(ImageLibAddPrvw, motif.preview);
@@ -253,6 +261,8 @@ void TFLibraryAdd::ListSelectItem()
     LHeight->setText(QString::number(motif.height));
     // The existing motif's name is proposed for the new file.
     LName->setText(motif.title.isEmpty() ? QFileInfo(caption).completeBaseName() : motif.title);
+    LDescription->setText(motif.description.isEmpty() ? library.readPath(caption) : motif.description);
+    LPalette->setText(motif.palette);
     EFileName->setText(LName->text());
     ETitle->clear();
     MemoDescription->clear();

@@ -67,7 +67,7 @@ public:
 
     QListWidget *List = nullptr;
     QLabel *ImageSelection = nullptr, *ImageLibAddPrvw = nullptr, *LName = nullptr, *LWidth = nullptr,
-           *LHeight = nullptr;
+           *LHeight = nullptr, *LDescription = nullptr, *LPalette = nullptr;
     QLineEdit *EFileName = nullptr, *ETitle = nullptr;
     QPlainTextEdit *MemoDescription = nullptr;
     QPushButton *BSave = nullptr, *BClose = nullptr;

@@ -129,6 +129,12 @@ void TFMain::MenuItemRhodeClick(int index)
     UpdateGUI();
 }
 
+void TFMain::writeUnsavedRhodes()
+{
+    if (FRhodesEditor && FRhodesEditor->hasUnsavedChanges())
+        FRhodesEditor->writeCatalogue();
+}
+
 void TFMain::RhodeButtonUpdateImage(int index)
 {
     QMenu *menu = findChild<QMenu *>(QStringLiteral("PopupRhodes"));

@@ -18,6 +18,7 @@
 #include "document/files/designloader.h"
 #include "document/files/kpximport.h"
 #include "document/object/stitch.h"
+#include "document/settings/datafolders.h"
 #include "editor/ui/chartview.h"
 #include "editor/ui/colorpanel.h"
 #include "editor/designcolors.h"
@@ -277,23 +278,23 @@ QString TFMain::chooseOpenFile(const QString &caption, const QString &folder)
     return QFileDialog::getOpenFileName(this, caption, folder, OpenDialogFilter());
 }
 
+// The data that comes with the program is only read: its folders, and the
+// examples wherever the data folder settings point.
+static bool inShippedData(const QString &path)
+{
+    return StitchDoc && (StitchDoc->IsShippedDataFile(path) ||
+                         InsideFolder(path, QDir(StitchDoc->PathData).filePath(QStringLiteral("Examples"))) ||
+                         InsideFolder(path, QDir(StitchDoc->AppDataPath).filePath(QStringLiteral("Examples"))));
+}
+
 // The folder a save dialog opens in. The bundled examples are no place for the
 // user's own designs, and a folder that is gone would leave the dialog wherever
 // the program was started: the documents folder then, else the home folder.
 QString TFMain::proposedSaveFolder(const QString &folder) const
 {
-    const auto inside = [](const QString &path, const QString &root) {
-        if (root.isEmpty())
-            return false;
-        const QString r = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
-        const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-        return p.compare(r, Qt::CaseInsensitive) == 0 || p.startsWith(r + QLatin1Char('/'), Qt::CaseInsensitive);
+    const auto usable = [&](const QString &path) {
+        return !path.isEmpty() && QFileInfo(path).isDir() && !inShippedData(path);
     };
-    const auto bundled = [&](const QString &path) {
-        return StitchDoc && (inside(path, QDir(StitchDoc->PathData).filePath(QStringLiteral("Examples"))) ||
-                             inside(path, QDir(StitchDoc->AppDataPath).filePath(QStringLiteral("Examples"))));
-    };
-    const auto usable = [&](const QString &path) { return !path.isEmpty() && QFileInfo(path).isDir() && !bundled(path); };
     if (usable(folder))
         return folder;
     if (StitchDoc && usable(StitchDoc->SavePath))
@@ -353,7 +354,10 @@ void TFMain::MenuSaveAsClick()
 void TFMain::MenuSaveClick()
 {
     try {
-        if (StitchDoc->FileNameAssigned && !SaveNeedsDesignFileName(StitchDoc->filename())) {
+        // A design opened from the shipped data is saved as the user's own
+        // copy, like a new one.
+        const QString name = StitchDoc->filename();
+        if (StitchDoc->FileNameAssigned && !SaveNeedsDesignFileName(name) && !inShippedData(name)) {
             if (!StitchDoc->fileSaved())
                 writeDesign();
         } else {

@@ -27,6 +27,7 @@
 #include "document/symbols/celldraw.h"
 #include "document/object/documentobserver.h"
 #include "document/object/stitch.h"
+#include "document/settings/settingsstore.h"
 #include "document/symbols/symbolsethost.h"
 #include "platform/ui/layeredview.h"
 #include "platform/ui/processclock.h"
@@ -277,8 +278,8 @@ void TFMain::bindCommands()
             AboutBox->exec();
     });
     on("Options1", [this] {
-        if (FOptions && FOptions->exec() == QDialog::Accepted && StitchDoc)
-            StitchDoc->WriteGeneralSettings();
+        if (FOptions && FOptions->exec() == QDialog::Accepted && StitchDoc && !StitchDoc->WriteGeneralSettings())
+            showError(settingsstore::userStoreWriteError());
     });
     on("MenuCheckForUpdates", [this] {
         if (FUpdate) {
@@ -408,7 +409,9 @@ void TFMain::closeEvent(QCloseEvent *e)
 {
     // The settings are written even when the close is then cancelled.
     if (StitchDoc) {
-        StitchDoc->WriteGeneralSettings();
+        if (!StitchDoc->WriteGeneralSettings())
+            showError(settingsstore::userStoreWriteError());
+        writeUnsavedRhodes();
         try {
             if (!StitchDoc->Check()) {
                 e->ignore();

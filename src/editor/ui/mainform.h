@@ -276,6 +276,9 @@ public:
     void RhodeButtonUpdateImage(int index);
     void insertCells(int position, TInsertType type, int count);
     void Rhodeseditor1Click();
+    // Rhodes shapes whose file could not be written when the editor closed
+    // get one more try (and a message when it fails again).
+    void writeUnsavedRhodes();
     // The text command; tests answer the dialog through runTextDialog.
     void ButtonTextClick();
     std::function<bool(class TFText &)> runTextDialog;

@@ -124,12 +124,16 @@ TFRhodesEditor::TFRhodesEditor(QWidget *parent) : QDialog(parent)
     BOK = new QPushButton(QStringLiteral("OK"), GroupRhode);
     BCancel = new QPushButton(QStringLiteral("Cancel"), GroupRhode);
     auto *form = new QHBoxLayout;
-    form->addWidget(new QLabel(QStringLiteral("Columns"), GroupRhode));
-    form->addWidget(Edit1);
-    form->addWidget(new QLabel(QStringLiteral("Rows"), GroupRhode));
-    form->addWidget(Edit2);
-    form->addWidget(new QLabel(QStringLiteral("Rhode name"), GroupRhode));
-    form->addWidget(ERhodeName, 1);
+    // Each field is named after its label (screen readers, the translation).
+    auto labelled = [&](const QString &text, QWidget *field, int stretch) {
+        auto *label = new QLabel(text, GroupRhode);
+        label->setBuddy(field);
+        form->addWidget(label);
+        form->addWidget(field, stretch);
+    };
+    labelled(QStringLiteral("Columns"), Edit1, 0);
+    labelled(QStringLiteral("Rows"), Edit2, 0);
+    labelled(QStringLiteral("Rhode name"), ERhodeName, 1);
     auto *editButtons = new QHBoxLayout;
     editButtons->addStretch(1);
     editButtons->addWidget(BOK);
@@ -443,6 +447,8 @@ void TFRhodesEditor::keyPressEvent(QKeyEvent *e)
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         if (BCancel->isEnabled())
             BCancel->click();
+        else
+            Button1->click();
         e->accept();
         return;
     }
@@ -475,13 +481,21 @@ void TFRhodesEditor::done(int r)
 
 void TFRhodesEditor::FormClose()
 {
-    if (!catalogue || rhodesPath.isEmpty() || !catalogueChanged())
-        return;
+    if (catalogue && !rhodesPath.isEmpty() && (m_unsaved || catalogueChanged()))
+        writeCatalogue();
+}
+
+bool TFRhodesEditor::writeCatalogue()
+{
+    if (!catalogue || rhodesPath.isEmpty())
+        return false;
     QString error;
-    if (!SaveRhodesCatalogue(rhodesPath, *catalogue, &error)) {
+    m_unsaved = !SaveRhodesCatalogue(rhodesPath, *catalogue, &error);
+    if (m_unsaved) {
         if (showError)
             showError(error);
         else
             QMessageBox::warning(this, windowTitle(), error);
     }
+    return !m_unsaved;
 }

@@ -79,6 +79,11 @@ public:
     void actCancelExecute();
     // Whether the catalogue differs from what the dialog was shown with.
     bool catalogueChanged() const;
+    // Whether changes of an earlier showing are still not in the file.
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    // Writes the catalogue file; a failure is shown and the changes stay
+    // marked unsaved, so the next close tries again.
+    bool writeCatalogue();
     void Button1Click();
     void updateActions();
 
@@ -95,7 +100,7 @@ public:
     QGroupBox *GroupList = nullptr, *GroupRhode = nullptr;
 
 protected:
-    // Esc presses Cancel while Cancel is enabled, and does nothing otherwise.
+    // Esc presses Cancel while Cancel is enabled, and Close otherwise.
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
@@ -107,6 +112,7 @@ private:
     void FormClose();
     int fcellsX = 2, fCellsY = 2, fZoom = 50;
     TRnodeMode fMode = modNone;
+    bool m_unsaved = false;
     // The shape as it was when editing began, for Cancel.
     QList<TBackStitch> m_backupStitches;
 };

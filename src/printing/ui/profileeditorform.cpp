@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "document/object/stitch.h"
+#include "document/settings/settingsstore.h"
 #include "editor/ui/mainextensions.h"
 #include "editor/ui/mainform.h"
 #include "platform/help.h"
@@ -191,7 +192,10 @@ void TFProfileEditor::BitBtnCopyProfileClick()
     const int current = StitchDoc->ProfileNumber();
     const QString from = ProfileItemText(current, titleOf(current));
     const QString to = ProfileItemText(n, titleOf(n));
-    StitchDoc->WriteProfileSettings(n);
+    if (!StitchDoc->WriteProfileSettings(n)) {
+        profilePrompts().message(this, settingsstore::userStoreWriteError());
+        return;
+    }
     showTitleOf(n);
     profilePrompts().message(this, tr0(QStringLiteral("The following profile was copied:")) + QStringLiteral("\r\n") +
                                        QStringLiteral("%1 -> %2").arg(from, to));
