@@ -56,6 +56,12 @@ struct Bench {
         d.model.cellColor(d.model.FinalBitmap.at(c.x(), c.y()), k);
         return k;
     }
+    TColor32 quarterKey(QPoint q) const
+    {
+        TColor32 k(d.store.bg);
+        d.model.cellColor(d.model.QBitmap.at(q.x(), q.y()), k);
+        return k;
+    }
 };
 
 QPoint C(int x, int y) { return QPoint(Bench::cellPx(x), Bench::cellPx(y)); }
@@ -120,6 +126,57 @@ const std::vector<StrokeCase> &strokeCases()
          [](Bench &b) {
              QCOMPARE(b.cellKey({1, 1}), b.red);
              QCOMPARE(b.d.store.dict.at(b.red).quarterStitchesCount, 3);  // the pen's other quarters in cells 2
+         }},
+        // The pen's first quarter completes cell (1, 1); the pen's other quarters
+        // in that cell must not be painted on top of the new full stitch.
+        {"pen 2 completes a cell at its first quarter",
+         [](Bench &b) {
+             b.paintQ({3, 2}, b.red);
+             b.paintQ({2, 3}, b.red);
+             b.paintQ({3, 3}, b.red);
+             b.env.pensize = 2;
+         },
+         [](Bench &b) { b.stroke(modQDraw, {Q(2, 2)}); },
+         [](Bench &b) {
+             QCOMPARE(b.cellKey({1, 1}), b.red);
+             for (QPoint q : {QPoint(2, 2), QPoint(3, 2), QPoint(2, 3), QPoint(3, 3)})
+                 QCOMPARE(b.quarterKey(q), TColor32(b.d.store.bg));
+             QCOMPARE(b.d.store.dict.at(b.red).quarterStitchesCount, 0);
+             QCOMPARE(b.d.store.dict.at(b.red).colorCount, 1.0);
+         }},
+        {"pen 2 completes a cell over a quarter of another colour",
+         [](Bench &b) {
+             b.paintQ({2, 2}, b.blue);
+             b.paintQ({3, 2}, b.red);
+             b.paintQ({2, 3}, b.red);
+             b.paintQ({3, 3}, b.red);
+             b.env.pensize = 2;
+         },
+         [](Bench &b) { b.stroke(modQDraw, {Q(2, 2)}); },
+         [](Bench &b) {
+             QCOMPARE(b.cellKey({1, 1}), b.red);
+             QCOMPARE(b.d.store.dict.at(b.red).quarterStitchesCount, 0);
+             QCOMPARE(b.d.store.dict.at(b.red).colorCount, 1.0);
+             QCOMPARE(b.d.store.dict.at(b.blue).quarterStitchesCount, 0);
+         }},
+        {"pen 4 completes a cell and paints the quarters around it",
+         [](Bench &b) {
+             b.paintQ({3, 2}, b.red);
+             b.paintQ({2, 3}, b.red);
+             b.paintQ({3, 3}, b.red);
+             b.env.pensize = 4;
+         },
+         [](Bench &b) { b.stroke(modQDraw, {Q(2, 2)}); },
+         [](Bench &b) {
+             QCOMPARE(b.cellKey({1, 1}), b.red);
+             for (QPoint q : {QPoint(2, 2), QPoint(3, 2), QPoint(2, 3), QPoint(3, 3)})
+                 QCOMPARE(b.quarterKey(q), TColor32(b.d.store.bg));
+             // The twelve pen quarters less the four of the completed cell.
+             for (QPoint q : {QPoint(2, 1), QPoint(3, 1), QPoint(1, 2), QPoint(4, 2), QPoint(1, 3), QPoint(4, 3),
+                              QPoint(2, 4), QPoint(3, 4)})
+                 QCOMPARE(b.quarterKey(q), b.red);
+             QCOMPARE(b.d.store.dict.at(b.red).quarterStitchesCount, 8);
+             QCOMPARE(b.d.store.dict.at(b.red).colorCount, 3.0);
          }},
         {"quarter over a cross empties the cross",
          [](Bench &b) { b.paint({0, 0}, b.blue); }, [](Bench &b) { b.stroke(modQDraw, {Q(0, 0)}); },
