@@ -185,6 +185,11 @@ private slots:
             select(*f.w, QRect(1, 1, 5, 4));
             run(*f.w, "MenuCut");
         });
+        // Stitches right of and below the rectangle: Redo cuts exactly the rectangle again.
+        QTest::newRow("cut beside stitches") << Op([](MainFixture &f) {
+            select(*f.w, QRect(3, 2, 2, 2));
+            run(*f.w, "MenuCut");
+        });
         QTest::newRow("paste and merge") << Op([](MainFixture &f) {
             pasteAt(*f.w, QRect(1, 1, 5, 4), QPoint(20, 20));
             run(*f.w, "MenuMerge");
@@ -216,6 +221,9 @@ private slots:
                 d.EWidth->setValue(20);
                 d.EHeight->setValue(15);
             });
+        });
+        QTest::newRow("shrink the height only") << Op([](MainFixture &f) {
+            settings(*f.w, [](TFTemplateSettings &d) { d.EHeight->setValue(4); });
         });
         QTest::newRow("shrink by the last column and row") << Op([](MainFixture &f) {
             settings(*f.w, [](TFTemplateSettings &d) {

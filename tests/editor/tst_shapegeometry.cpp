@@ -195,6 +195,22 @@ private slots:
         QTest::newRow("empty inside ring sides") << QStringList{"aaaaa", "a...a", "a...a", "a...a", "aaaaa"}
                                                  << QPoint(2, 2) << true
                                                  << Points{{1, 2}, {3, 2}, {2, 1}, {2, 3}, {1, 1}, {3, 1}, {1, 3}, {3, 3}};
+        // With corners counted, a cell whose four sides match is a border cell
+        // through one missing corner; each row misses another one.
+        QTest::newRow("corner up-left") << QStringList{".aa", "aaa", "aaa"} << QPoint(1, 1) << false
+                                        << Points{{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}, {2, 0}, {0, 2}, {2, 2}};
+        QTest::newRow("corner up-right") << QStringList{"aa.", "aaa", "aaa"} << QPoint(1, 1) << false
+                                         << Points{{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}, {0, 0}, {0, 2}, {2, 2}};
+        QTest::newRow("corner down-left") << QStringList{"aaa", "aaa", ".aa"} << QPoint(1, 1) << false
+                                          << Points{{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}, {0, 0}, {2, 0}, {2, 2}};
+        QTest::newRow("corner down-right") << QStringList{"aaa", "aaa", "aa."} << QPoint(1, 1) << false
+                                           << Points{{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}, {0, 0}, {2, 0}, {0, 2}};
+        QTest::newRow("corner not counted") << QStringList{"aaa", "aaa", "aa."} << QPoint(1, 1) << true
+                                            << Points{{0, 1}, {2, 1}, {1, 0}, {1, 2}, {0, 0}, {2, 0}, {0, 2}};
+        // Joined through corners only: each diagonal direction is needed to reach its arm.
+        QTest::newRow("diagonal chains") << QStringList{"a...a", ".a.a.", "..a..", ".a.a.", "a...a"} << QPoint(2, 2)
+                                         << true
+                                         << Points{{2, 2}, {1, 1}, {3, 1}, {1, 3}, {3, 3}, {0, 0}, {4, 0}, {0, 4}, {4, 4}};
         QTest::newRow("diagonal counts") << QStringList{"b....", ".aaa.", ".aaa.", ".aaa.", "....."} << QPoint(2, 2)
                                          << false << Points{{1, 2}, {3, 2}, {2, 1}, {2, 3}, {1, 1}, {3, 1}, {1, 3}, {3, 3}};
     }
