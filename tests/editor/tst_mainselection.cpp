@@ -185,6 +185,11 @@ private slots:
             select(*f.w, QRect(1, 1, 5, 4));
             run(*f.w, "MenuCut");
         });
+        // Stitches right of and below the rectangle: Redo cuts exactly the rectangle again.
+        QTest::newRow("cut beside stitches") << Op([](MainFixture &f) {
+            select(*f.w, QRect(3, 2, 2, 2));
+            run(*f.w, "MenuCut");
+        });
         QTest::newRow("paste and merge") << Op([](MainFixture &f) {
             pasteAt(*f.w, QRect(1, 1, 5, 4), QPoint(20, 20));
             run(*f.w, "MenuMerge");
@@ -216,6 +221,9 @@ private slots:
                 d.EWidth->setValue(20);
                 d.EHeight->setValue(15);
             });
+        });
+        QTest::newRow("shrink the height only") << Op([](MainFixture &f) {
+            settings(*f.w, [](TFTemplateSettings &d) { d.EHeight->setValue(4); });
         });
         QTest::newRow("shrink by the last column and row") << Op([](MainFixture &f) {
             settings(*f.w, [](TFTemplateSettings &d) {
@@ -638,6 +646,113 @@ private slots:
         for (QPoint q : {QPoint(99, 5), QPoint(98, 7), QPoint(6, 99)})
             QCOMPARE(w.design().QBitmap.at(q.x(), q.y()), KeyToCell(f.key(2)));
         QCOMPARE(w.colors().colors().at(f.key(2)).quarterStitchesCount, count);
+    }
+
+    // A smaller size removes a back stitch as soon as one of its ends lies
+    // beyond the new right or bottom border line; both ends on the line keep
+    // it. Undo puts a removed one back at its old place in the list.
+    void sizeChangeRemovesBackStitchesBeyond_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<bool>("kept");
+        // The new size is 20 x 15 cells: border lines at half cells x 40 and y 30.
+        QTest::newRow("both ends on the new corner") << QPoint(40, 30) << QPoint(38, 28) << true;
+        QTest::newRow("start on the right border, end on the bottom") << QPoint(40, 2) << QPoint(2, 30) << true;
+        QTest::newRow("start one beyond the width") << QPoint(41, 2) << QPoint(38, 2) << false;
+        QTest::newRow("end one beyond the width") << QPoint(38, 2) << QPoint(41, 2) << false;
+        QTest::newRow("start one beyond the height") << QPoint(2, 31) << QPoint(2, 28) << false;
+        QTest::newRow("end one beyond the height") << QPoint(2, 28) << QPoint(2, 31) << false;
+    }
+    void sizeChangeRemovesBackStitchesBeyond()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(bool, kept);
+        MainFixture f;
+        TFMain &w = *f.w;
+        w.undoTarget().backStitchesAdd({QPoint(0, 0), QPoint(2, 2), KeyColor(f.key(0)), 0}, false);
+        w.undoTarget().backStitchesAdd({from, to, KeyColor(f.key(3)), 1}, false);
+        w.undoTarget().backStitchesAdd({QPoint(4, 4), QPoint(6, 4), KeyColor(f.key(0)), 2}, false);
+        w.UndoActions()->Reset();
+        const QList<TBackStitch> before = w.design().DesignBackStitches;
+        const QList<TBackStitch> after = kept ? before : QList<TBackStitch>{before[0], before[2]};
+        settings(w, [](TFTemplateSettings &d) {
+            d.EWidth->setValue(20);
+            d.EHeight->setValue(15);
+        });
+        QCOMPARE(w.design().width(), 20);
+        QCOMPARE(w.design().DesignBackStitches, after);
+        QCOMPARE(w.colors().colors().at(f.key(3)).backStitchesCount > 0, kept);
+        run(w, "Undo1");
+        QCOMPARE(w.design().width(), 50);
+        QCOMPARE(w.design().DesignBackStitches, before);
+        QVERIFY(w.colors().colors().at(f.key(3)).backStitchesCount > 0);
+        run(w, "Redo1");
+        QCOMPARE(w.design().DesignBackStitches, after);
+    }
+
+    // Merging changes the quarters of the merged cells only: the quarters of
+    // the cells around the rectangle, right of and below it above all, stay
+    // as they were, and so does Undo.
+    void mergeKeepsTheQuartersAround_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("inside the design") << QPoint(20, 20);
+        QTest::newRow("at the top-left corner") << QPoint(0, 0);
+    }
+    void mergeKeepsTheQuartersAround()
+    {
+        QFETCH(QPoint, at);
+        MainFixture f;
+        TFMain &w = *f.w;
+        const quint32 bg = StitchDoc->BackGroundColor.value;
+        // A 3 x 2 motif: full stitches but for an empty cell (1, 0), and a
+        // quarter in its last quarter column and row.
+        SelectionBuffer motif;
+        motif.bitmap.resize(3, 2, bg);
+        motif.qbitmap.resize(6, 4, bg);
+        for (QPoint c : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 1), QPoint(1, 1)})
+            motif.bitmap.at(c.x(), c.y()) = KeyToCell(f.key(0));
+        motif.qbitmap.at(5, 3) = KeyToCell(f.key(5));
+        // Every quarter of the rectangle and of a ring of one cell around it,
+        // in three colours so that a shift shows.
+        const QRect ring(2 * at - QPoint(2, 2), QSize(2 * 3 + 4, 2 * 2 + 4));
+        for (int qy = ring.top(); qy <= ring.bottom(); ++qy)
+            for (int qx = ring.left(); qx <= ring.right(); ++qx)
+                if (qx >= 0 && qy >= 0)
+                    w.undoTarget().updateQPixel(qx, qy, f.key(1 + (qx + 2 * qy) % 3), false);
+        w.UndoActions()->Reset();
+        const StitchRaster cellsBefore = w.design().FinalBitmap;
+        const StitchRaster quartersBefore = w.design().QBitmap;
+        w.chart().setFirstColumn(at.x());
+        w.chart().setFirstRow(at.y());
+        w.LoadFloatingSelection(motif);
+        QCOMPARE(w.SelectionRect(), QRect(at, QSize(3, 2)));
+        run(w, "MenuMerge");
+        const StitchRaster &q = w.design().QBitmap;
+        const QRect merged(2 * at, QSize(6, 4));
+        for (int qy = 0; qy < q.height; ++qy)
+            for (int qx = 0; qx < q.width; ++qx) {
+                const QPoint p(qx, qy), inMotif = p - 2 * at;
+                quint32 expected = quartersBefore.at(qx, qy);
+                if (merged.contains(p)) {
+                    if (inMotif == QPoint(5, 3))
+                        expected = KeyToCell(f.key(5));
+                    else if (motif.bitmap.at(inMotif.x() / 2, inMotif.y() / 2) != bg)
+                        expected = bg;
+                }
+                QVERIFY2(q.at(qx, qy) == expected, qPrintable(QStringLiteral("quarter %1,%2").arg(qx).arg(qy)));
+            }
+        QCOMPARE(w.design().FinalBitmap.at(at.x(), at.y()), KeyToCell(f.key(0)));
+        QCOMPARE(w.design().FinalBitmap.at(at.x() + 1, at.y()), bg);
+        QCOMPARE(w.design().FinalBitmap.at(at.x() + 2, at.y() + 1), bg);  // under the motif's quarter
+        const StitchRaster quartersAfter = q;
+        run(w, "Undo1");
+        QVERIFY(w.design().QBitmap == quartersBefore);
+        QVERIFY(w.design().FinalBitmap == cellsBefore);
+        run(w, "Redo1");
+        QVERIFY(w.design().QBitmap == quartersAfter);
     }
 
     // "Selected Area Only": cells on the rectangle's right and bottom edge

@@ -23,13 +23,14 @@ struct Bench {
     TActions actions{target};
     PaintingTools tools;
     PaintEnv env;
-    TColor32 red, blue, pink;
+    TColor32 red, blue, pink, nearRed;
 
     Bench()
     {
         red = d.store.addColor(0x0000FF, 0);
         blue = d.store.addColor(0xFF0000, 0);
         pink = d.store.addColor(0x0000F8, 7);  // close to red, another series
+        nearRed = d.store.addColor(0x000AFF, 0);  // exactly 2 from red: green 10 higher
         env.model = &d.model;
         env.actions = &actions;
         env.view = &hooks;
@@ -54,6 +55,12 @@ struct Bench {
     {
         TColor32 k(d.store.bg);
         d.model.cellColor(d.model.FinalBitmap.at(c.x(), c.y()), k);
+        return k;
+    }
+    TColor32 quarterKey(QPoint q) const
+    {
+        TColor32 k(d.store.bg);
+        d.model.cellColor(d.model.QBitmap.at(q.x(), q.y()), k);
         return k;
     }
 };
@@ -121,6 +128,57 @@ const std::vector<StrokeCase> &strokeCases()
              QCOMPARE(b.cellKey({1, 1}), b.red);
              QCOMPARE(b.d.store.dict.at(b.red).quarterStitchesCount, 3);  // the pen's other quarters in cells 2
          }},
+        // The pen's first quarter completes cell (1, 1); the pen's other quarters
+        // in that cell must not be painted on top of the new full stitch.
+        {"pen 2 completes a cell at its first quarter",
+         [](Bench &b) {
+             b.paintQ({3, 2}, b.red);
+             b.paintQ({2, 3}, b.red);
+             b.paintQ({3, 3}, b.red);
+             b.env.pensize = 2;
+         },
+         [](Bench &b) { b.stroke(modQDraw, {Q(2, 2)}); },
+         [](Bench &b) {
+             QCOMPARE(b.cellKey({1, 1}), b.red);
+             for (QPoint q : {QPoint(2, 2), QPoint(3, 2), QPoint(2, 3), QPoint(3, 3)})
+                 QCOMPARE(b.quarterKey(q), TColor32(b.d.store.bg));
+             QCOMPARE(b.d.store.dict.at(b.red).quarterStitchesCount, 0);
+             QCOMPARE(b.d.store.dict.at(b.red).colorCount, 1.0);
+         }},
+        {"pen 2 completes a cell over a quarter of another colour",
+         [](Bench &b) {
+             b.paintQ({2, 2}, b.blue);
+             b.paintQ({3, 2}, b.red);
+             b.paintQ({2, 3}, b.red);
+             b.paintQ({3, 3}, b.red);
+             b.env.pensize = 2;
+         },
+         [](Bench &b) { b.stroke(modQDraw, {Q(2, 2)}); },
+         [](Bench &b) {
+             QCOMPARE(b.cellKey({1, 1}), b.red);
+             QCOMPARE(b.d.store.dict.at(b.red).quarterStitchesCount, 0);
+             QCOMPARE(b.d.store.dict.at(b.red).colorCount, 1.0);
+             QCOMPARE(b.d.store.dict.at(b.blue).quarterStitchesCount, 0);
+         }},
+        {"pen 4 completes a cell and paints the quarters around it",
+         [](Bench &b) {
+             b.paintQ({3, 2}, b.red);
+             b.paintQ({2, 3}, b.red);
+             b.paintQ({3, 3}, b.red);
+             b.env.pensize = 4;
+         },
+         [](Bench &b) { b.stroke(modQDraw, {Q(2, 2)}); },
+         [](Bench &b) {
+             QCOMPARE(b.cellKey({1, 1}), b.red);
+             for (QPoint q : {QPoint(2, 2), QPoint(3, 2), QPoint(2, 3), QPoint(3, 3)})
+                 QCOMPARE(b.quarterKey(q), TColor32(b.d.store.bg));
+             // The twelve pen quarters less the four of the completed cell.
+             for (QPoint q : {QPoint(2, 1), QPoint(3, 1), QPoint(1, 2), QPoint(4, 2), QPoint(1, 3), QPoint(4, 3),
+                              QPoint(2, 4), QPoint(3, 4)})
+                 QCOMPARE(b.quarterKey(q), b.red);
+             QCOMPARE(b.d.store.dict.at(b.red).quarterStitchesCount, 8);
+             QCOMPARE(b.d.store.dict.at(b.red).colorCount, 3.0);
+         }},
         {"quarter over a cross empties the cross",
          [](Bench &b) { b.paint({0, 0}, b.blue); }, [](Bench &b) { b.stroke(modQDraw, {Q(0, 0)}); },
          [](Bench &b) {
@@ -141,6 +199,45 @@ const std::vector<StrokeCase> &strokeCases()
          [](Bench &b) {
              QCOMPARE(b.d.store.dict.at(b.pink).colorCount, 0.0);
              QCOMPARE(b.d.store.dict.at(b.blue).quarterStitchesCount, 1);
+         }},
+        {"draw-replace takes a colour exactly at the tolerance",
+         [](Bench &b) {
+             b.paint({1, 1}, b.nearRed);
+             b.env.replaceOld = b.red;
+             b.env.replaceNew = b.blue;
+             b.env.tolerance = 2;
+         },
+         [](Bench &b) { b.stroke(modDrawReplace, {C(1, 1)}); },
+         [](Bench &b) { QCOMPARE(b.cellKey({1, 1}), b.blue); }},
+        {"draw-replace leaves a colour just beyond the tolerance",
+         [](Bench &b) {
+             b.paint({1, 1}, b.nearRed);
+             b.paint({2, 1}, b.red);
+             b.env.pensize = 2;
+             b.env.replaceOld = b.red;
+             b.env.replaceNew = b.blue;
+             b.env.tolerance = 1;
+         },
+         [](Bench &b) { b.stroke(modDrawReplace, {C(1, 1)}); },
+         [](Bench &b) {
+             QCOMPARE(b.cellKey({1, 1}), b.nearRed);
+             QCOMPARE(b.cellKey({2, 1}), b.blue);
+         }},
+        {"draw-replace changes the quarters of the pen's cells only",
+         [](Bench &b) {
+             b.paint({1, 1}, b.red);
+             b.paintQ({3, 3}, b.red);  // bottom-right quarter of cell (1, 1)
+             b.paintQ({2, 4}, b.red);  // top-left quarter of cell (1, 2)
+             b.paintQ({4, 2}, b.red);  // top-left quarter of cell (2, 1)
+             b.env.replaceOld = b.red;
+             b.env.replaceNew = b.blue;
+         },
+         [](Bench &b) { b.stroke(modDrawReplace, {C(1, 1)}); },
+         [](Bench &b) {
+             QCOMPARE(b.cellKey({1, 1}), b.blue);
+             QCOMPARE(b.quarterKey({3, 3}), b.blue);
+             QCOMPARE(b.quarterKey({2, 4}), b.red);
+             QCOMPARE(b.quarterKey({4, 2}), b.red);
          }},
         {"draw-replace with a series filter leaves other series",
          [](Bench &b) {
@@ -255,6 +352,9 @@ private slots:
         b.stroke(modErase, {C(3, 3)});
         QCOMPARE(b.actions.Count(), 1);
         b.stroke(modErase, {QPoint(-50, -50)});  // outside, nothing near
+        QCOMPARE(b.actions.Count(), 1);
+        // Pressed outside and moved over empty cells: nothing was erased, no step.
+        b.stroke(modErase, {QPoint(-50, -50), C(5, 5), C(6, 5)});
         QCOMPARE(b.actions.Count(), 1);
     }
 

@@ -371,6 +371,49 @@ private slots:
         QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
     }
 
+    // Which back stitches the add preview takes: both ends within the part's
+    // half-cell range, whose right and bottom end lies one past its border
+    // line. The part is cells 2 to 4 (half cells 4 to 11 each way).
+    void libraryAddPreviewTakesBackStitches_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<int>("pixels");  // of the stitch's colour in the 6 x 6 preview
+        QTest::newRow("ends at 2 right + 1") << QPoint(4, 5) << QPoint(11, 5) << 6;
+        QTest::newRow("ends one further right") << QPoint(4, 5) << QPoint(12, 5) << 0;
+        QTest::newRow("starts at 2 right + 1") << QPoint(11, 5) << QPoint(4, 5) << 6;
+        QTest::newRow("starts one further right") << QPoint(12, 5) << QPoint(4, 5) << 0;
+        QTest::newRow("ends at 2 bottom + 1") << QPoint(5, 4) << QPoint(5, 11) << 6;
+        QTest::newRow("ends one further down") << QPoint(5, 4) << QPoint(5, 12) << 0;
+        QTest::newRow("starts at 2 bottom + 1") << QPoint(5, 11) << QPoint(5, 4) << 6;
+        QTest::newRow("starts one further down") << QPoint(5, 12) << QPoint(5, 4) << 0;
+        QTest::newRow("starts one left of the part") << QPoint(3, 5) << QPoint(8, 5) << 0;
+        QTest::newRow("starts one above the part") << QPoint(5, 3) << QPoint(5, 8) << 0;
+    }
+    void libraryAddPreviewTakesBackStitches()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(int, pixels);
+        MainFixture f;
+        TFMain &w = *f.w;
+        StitchDoc->libraryPath = f.path(QStringLiteral("library"));
+        w.CreateNewTemplate(10, 10);
+        w.design().backStitchesAdd({from, to, KeyColor(MainFixture::key(2)), 0}, false);
+        select(w, QRect(2, 2, 3, 3));
+        QImage preview;
+        w.runLibraryAddDialog = [&](TFLibraryAdd &d) { preview = d.selectionPreview; };
+        w.commands().action(QStringLiteral("MenuAddToLibrary"))->trigger();
+        QCOMPARE(preview.size(), QSize(6, 6));
+        const quint32 stitch = Color32(KeyColor(MainFixture::key(2))).value;
+        int n = 0;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x)
+                n += preview.pixel(x, y) == stitch ? 1 : 0;
+        QCOMPARE(n, pixels);
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+    }
+
     void libraryFileNames_data()
     {
         QTest::addColumn<QString>("typed");
