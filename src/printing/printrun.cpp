@@ -131,6 +131,13 @@ QSize ScaledPictureSize(QSize page, double scale)
     return QSize(std::max(1, num::RoundInt(page.width() * scale)), std::max(1, num::RoundInt(page.height() * scale)));
 }
 
+double DesignOnlyPageScale(QSizeF cellPx, int cellsWide, int cellsHigh, double gridMm, QSizeF cellFactor, int dpi)
+{
+    const QSize physical(std::max(1, MmToPixels(cellsWide * gridMm * cellFactor.width(), dpi)),
+                         std::max(1, MmToPixels(cellsHigh * gridMm * cellFactor.height(), dpi)));
+    return DesignOnlyScale(QSizeF(cellsWide * cellPx.width(), cellsHigh * cellPx.height()), physical);
+}
+
 bool DesignFrameRefused(const PrintContext &ctx, const PrintRunChoices &c, PrintRunHost &host)
 {
     if (!c.designFrame || !ctx.layout || !ctx.model)
@@ -509,12 +516,9 @@ void Run::startPictures()
     const int quality = type == 0 ? ps.GetJPEGQuality() : 100;
     // The design's cells on the page, and their physical size (knitting
     // charts keep their flat cells).
-    const int cellsWide = m_ctx.finalBitmap.width(), cellsHigh = m_ctx.finalBitmap.height();
-    const QSizeF designPx(cellsWide * layout.gridWidthPx, cellsHigh * layout.gridHeightPx);
-    const double grid = m_ctx.doc->designGrid;
-    const QSize physical(std::max(1, MmToPixels(cellsWide * grid * m_ctx.options.cellFactorX, dpi)),
-                         std::max(1, MmToPixels(cellsHigh * grid * m_ctx.options.cellFactorY, dpi)));
-    const double scale = DesignOnlyScale(designPx, physical);
+    const double scale = DesignOnlyPageScale(QSizeF(layout.gridWidthPx, layout.gridHeightPx), m_ctx.finalBitmap.width(),
+                                             m_ctx.finalBitmap.height(), m_ctx.doc->designGrid,
+                                             QSizeF(m_ctx.options.cellFactorX, m_ctx.options.cellFactorY), dpi);
     // Pages drawn at once and pages being encoded each take up to this many.
     const int held = PagesHeldAtOnce(layout.pagewidthReal, layout.pageheightReal);
     m_pool = std::make_unique<PagePicturePool>(layout.pagewidthReal, layout.pageheightReal, m_ctx.options.dpi,

@@ -87,6 +87,9 @@ QSize DesignOnlyPictureSize(int cellsWide, int cellsHigh, double gridMm, int dpi
 double DesignOnlyScale(QSizeF designPx, QSize physical);
 // A page of that size scaled by that factor, each side at least 1.
 QSize ScaledPictureSize(QSize page, double scale);
+// That factor for a design of cellsWide x cellsHigh cells drawn cellPx large
+// on the page, whose physical cells are gridMm times the cell factors.
+double DesignOnlyPageScale(QSizeF cellPx, int cellsWide, int cellsHigh, double gridMm, QSizeF cellFactor, int dpi);
 
 // The run. ctx carries layout, document, model, drawing choices and the design
 // raster; its newPage/canvas/counters are set here. In printing mode the pages

@@ -19,7 +19,7 @@
 
 #include "conversion/colorreduction.h"
 #include "conversion/gridunits.h"
-#include "platform/help.h"
+#include "platform/helppages.h"
 #include "conversion/ui/conversioncommands.h"
 #include "conversion/ui/cropview.h"
 #include "conversion/ui/ditheringprogressform.h"
@@ -472,21 +472,7 @@ private slots:
     void helpAndTexts()
     {
         MainFixture f;
-        QTemporaryDir pages;
-        QDir(pages.path()).mkpath(QStringLiteral("en"));
-        for (const char *name : {"index", "5100", "5200", "5300", "5400"}) {
-            QFile file(pages.filePath(QStringLiteral("en/%1.html").arg(QLatin1String(name))));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("<html></html>");
-        }
-        const QString folder = help::HelpFolder(), language = help::HelpLanguage();
-        help::SetHelpFolder(pages.path());
-        help::SetHelpLanguage(QStringLiteral("en"));
-        QStringList shown;
-        help::SetPageViewer([&](const QString &page) {
-            shown << QFileInfo(page).baseName();
-            return true;
-        });
+        RecordedHelpPages help({"index", "5100", "5200", "5300", "5400"});
         const QString file = writeBlockPicture(f.path(QStringLiteral("blocks.png")), 40, 20);
         QImage picture(file);
         TFWizzard w(picture, false, f.w.get());
@@ -513,10 +499,7 @@ private slots:
         for (int i = 0; i < w.ComboDithering->count(); ++i)
             items << w.ComboDithering->itemText(i);
         w.close();
-        help::SetPageViewer({});
-        help::SetHelpFolder(folder);
-        help::SetHelpLanguage(language);
-        QCOMPARE(shown, (QStringList{"5100", "5200", "5300", "5400", "5100"}));
+        QCOMPARE(help.shown, (QStringList{"5100", "5200", "5300", "5400", "5100"}));
         QCOMPARE(form, QStringList{QStringLiteral("Original Size")});
         QCOMPARE(w.BitBtnWizSelectAll->text(), QStringLiteral("Select whole picture"));
         QCOMPARE(items, (QStringList{"none", "Floyd-Steinberg", "Jarvis,Judice and Ninke", "Stucki", "Sierra Lite"}));

@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "document/object/stitch.h"
-#include "platform/help.h"
+#include "platform/helppages.h"
 #include "printdialogfixture.h"
 #include "printing/ui/printoptionsform.h"
 
@@ -103,21 +103,7 @@ private slots:
 
     void helpButtonsOfPrinterAndExport()
     {
-        QTemporaryDir pages;
-        for (const char *name : {"index", "3200", "3210"}) {
-            QDir(pages.path()).mkpath(QStringLiteral("en"));
-            QFile file(pages.filePath(QStringLiteral("en/%1.html").arg(QLatin1String(name))));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("<html></html>");
-        }
-        const QString folder = help::HelpFolder(), language = help::HelpLanguage();
-        help::SetHelpFolder(pages.path());
-        help::SetHelpLanguage(QStringLiteral("en"));
-        QStringList shown;
-        help::SetPageViewer([&](const QString &page) {
-            shown << QFileInfo(page).fileName();
-            return true;
-        });
+        RecordedHelpPages help({"index", "3200", "3210"});
         withDialog([&](TFPrintOptions &d) {
             d.PageControlPrintType->setCurrentWidget(d.TabSheetPrint);
             QVERIFY(d.BHelpPrinter && d.BHelpPrinter->isVisibleTo(&d));
@@ -126,10 +112,7 @@ private slots:
             QVERIFY(d.BHelpExport && d.BHelpExport->isVisibleTo(&d));
             d.BHelpExport->click();
         });
-        help::SetPageViewer({});
-        help::SetHelpFolder(folder);
-        help::SetHelpLanguage(language);
-        QCOMPARE(shown, QStringList({QStringLiteral("3200.html"), QStringLiteral("3210.html")}));
+        QCOMPARE(help.shown, QStringList({QStringLiteral("3200"), QStringLiteral("3210")}));
     }
 
     void patternKeeperLeavesTheCellShape_data()

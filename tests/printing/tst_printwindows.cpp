@@ -108,6 +108,10 @@ private slots:
                 QSize(d.Preview.pagewidthReal, d.Preview.pageheightReal),
                 DesignOnlyScale(QSizeF(w * d.Preview.gridWidthPx, h * d.Preview.gridHeightPx),
                                 DesignOnlyPictureSize(w, h, StitchDoc->designGrid, ps.BitmapDpi)));
+            // The window announces the size that is written, not the page's.
+            QCOMPARE(d.LabelDesignSizePx->text(), QStringLiteral("Expected Bitmap Size: %1 * %2 px")
+                                                      .arg(pictureSize.width())
+                                                      .arg(pictureSize.height()));
         });
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
         const QStringList files = QDir(folder).entryList(QDir::Files);

@@ -234,7 +234,17 @@ void TFPrintOptions::updateExportLabels()
                                             QStringLiteral(" * ") +
                                             QString::number(design.height() / double(dpi) * 25.4, 'f', 3) +
                                             QStringLiteral(" mm"));
-    const int w = ps.DesignPageJpgSettings.JPEGWidth, h = ps.DesignPageJpgSettings.JPEGHeight;
+    int w = ps.DesignPageJpgSettings.JPEGWidth, h = ps.DesignPageJpgSettings.JPEGHeight;
+    // A design-only picture is the page scaled so that the design takes its
+    // physical size: the sizes shown are the ones written.
+    if (ps.ToBitmapDesignOnly && m_layout.exportMode && Preview.gridWidthPx > 0 && Preview.gridHeightPx > 0) {
+        const QSize written = ScaledPictureSize(
+            QSize(w, h), DesignOnlyPageScale(QSizeF(Preview.gridWidthPx, Preview.gridHeightPx), m_model->width(),
+                                             m_model->height(), StitchDoc->designGrid,
+                                             QSizeF(m_layout.cellFactorX, m_layout.cellFactorY), dpi));
+        w = written.width();
+        h = written.height();
+    }
     LabelDesignSizePx->setText(tr0(QStringLiteral("Expected Bitmap Size")) + QStringLiteral(": %1 * %2 px").arg(w).arg(h));
     bool tooLarge = false;
     LabelBitmapPixelDesignPageCalc->setText(MegapixelText(w, h, &tooLarge));
