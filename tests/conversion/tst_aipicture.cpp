@@ -427,5 +427,6 @@ private:
     }
 };
 
-QTEST_MAIN(TestAiPicture)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestAiPicture)
 #include "tst_aipicture.moc"

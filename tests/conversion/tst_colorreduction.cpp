@@ -273,5 +273,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestColorReduction)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestColorReduction)
 #include "tst_colorreduction.moc"

@@ -108,5 +108,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConversionUnits)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestConversionUnits)
 #include "tst_conversionunits.moc"

@@ -354,5 +354,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConversionWindows)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestConversionWindows)
 #include "tst_conversionwindows.moc"

@@ -547,5 +547,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConversionWizard)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestConversionWizard)
 #include "tst_conversionwizard.moc"

@@ -263,5 +263,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDamagedPictures)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestDamagedPictures)
 #include "tst_damagedpictures.moc"

@@ -374,5 +374,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDithering)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestDithering)
 #include "tst_dithering.moc"

@@ -39,5 +39,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDitheringProgress)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestDitheringProgress)
 #include "tst_ditheringprogress.moc"

@@ -133,5 +133,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMmcq)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestMmcq)
 #include "tst_mmcq.moc"

@@ -311,5 +311,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPictureSources)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestPictureSources)
 #include "tst_picturesources.moc"

@@ -382,5 +382,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPixelArtGrid)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestPixelArtGrid)
 #include "tst_pixelartgrid.moc"

@@ -135,5 +135,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPixelArtGridFinder)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestPixelArtGridFinder)
 #include "tst_pixelartgridfinder.moc"

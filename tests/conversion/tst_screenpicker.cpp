@@ -171,5 +171,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScreenPicker)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestScreenPicker)
 #include "tst_screenpicker.moc"

@@ -346,5 +346,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWizardMath)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestWizardMath)
 #include "tst_wizardmath.moc"

@@ -388,5 +388,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoundedPicture)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestBoundedPicture)
 #include "tst_boundedpicture.moc"

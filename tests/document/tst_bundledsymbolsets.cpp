@@ -63,5 +63,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBundledSymbolSets)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestBundledSymbolSets)
 #include "tst_bundledsymbolsets.moc"

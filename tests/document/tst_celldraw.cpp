@@ -257,5 +257,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCellDraw)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestCellDraw)
 #include "tst_celldraw.moc"

@@ -162,5 +162,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCharacters)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestCharacters)
 #include "tst_characters.moc"

@@ -364,5 +364,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCharactersForm)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestCharactersForm)
 #include "tst_charactersform.moc"

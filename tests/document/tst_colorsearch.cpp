@@ -463,5 +463,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestColorSearch)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestColorSearch)
 #include "tst_colorsearch.moc"

@@ -266,5 +266,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestColorSpace)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestColorSpace)
 #include "tst_colorspace.moc"

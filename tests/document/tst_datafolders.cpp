@@ -272,5 +272,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataFolders)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestDataFolders)
 #include "tst_datafolders.moc"

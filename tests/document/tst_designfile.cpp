@@ -503,5 +503,6 @@ void TestDesignFile::readsFromDisk()
     QVERIFY(error.contains(QStringLiteral("none.vmd")));
 }
 
-QTEST_GUILESS_MAIN(TestDesignFile)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestDesignFile)
 #include "tst_designfile.moc"

@@ -467,5 +467,6 @@ void TestDesignLoader::exampleDesignsLoad()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDesignLoader)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestDesignLoader)
 #include "tst_designloader.moc"

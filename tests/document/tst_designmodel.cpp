@@ -385,5 +385,6 @@ void TestDesignModel::pixelRunEqualsCellByCell()
     QCOMPARE(runColourEvents, colourEvents);
 }
 
-QTEST_GUILESS_MAIN(TestDesignModel)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestDesignModel)
 #include "tst_designmodel.moc"

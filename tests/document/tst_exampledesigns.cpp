@@ -281,5 +281,6 @@ void TestExampleDesigns::convertedExample()
     QVERIFY(read.doc->usedColors() >= 20 && read.doc->usedColors() <= 40);
 }
 
-QTEST_GUILESS_MAIN(TestExampleDesigns)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestExampleDesigns)
 #include "tst_exampledesigns.moc"

@@ -196,5 +196,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFoundation)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestFoundation)
 #include "tst_foundation.moc"

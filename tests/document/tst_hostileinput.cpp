@@ -601,5 +601,6 @@ void TestHostileInput::chartFileDamage()
     }
 }
 
-QTEST_GUILESS_MAIN(TestHostileInput)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestHostileInput)
 #include "tst_hostileinput.moc"

@@ -184,5 +184,6 @@ void TestKpxImport::byteFlipsNeverCrash()
     }
 }
 
-QTEST_GUILESS_MAIN(TestKpxImport)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestKpxImport)
 #include "tst_kpximport.moc"

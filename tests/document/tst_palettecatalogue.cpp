@@ -227,5 +227,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaletteCatalogue)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestPaletteCatalogue)
 #include "tst_palettecatalogue.moc"

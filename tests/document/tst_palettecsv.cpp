@@ -385,5 +385,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaletteCsv)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestPaletteCsv)
 #include "tst_palettecsv.moc"

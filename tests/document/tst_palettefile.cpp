@@ -316,5 +316,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaletteFile)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestPaletteFile)
 #include "tst_palettefile.moc"

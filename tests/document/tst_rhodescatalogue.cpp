@@ -148,5 +148,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRhodesCatalogue)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestRhodesCatalogue)
 #include "tst_rhodescatalogue.moc"

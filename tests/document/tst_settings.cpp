@@ -432,7 +432,8 @@ void TestSettings::buildMachineStoreNamesTheData()
     QVERIFY(!fx.observer.log.contains("end"));
 }
 
-QTEST_GUILESS_MAIN(TestSettings)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"
 
 // A settings file that cannot be written is never taken as saved: the write

@@ -377,5 +377,6 @@ void TestSettingsPrint::cmykReadAtStartUp()
     QCOMPARE(doc.CMYK.at(keyOf(0, 0, 255)), correction(100, 100, 0, 0));
 }
 
-QTEST_GUILESS_MAIN(TestSettingsPrint)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestSettingsPrint)
 #include "tst_settingsprint.moc"

@@ -377,5 +377,6 @@ void TestStitch::documentState()
     QVERIFY(doc.IsLogoSet());
 }
 
-QTEST_GUILESS_MAIN(TestStitch)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestStitch)
 #include "tst_stitch.moc"

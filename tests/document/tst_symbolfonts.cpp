@@ -287,5 +287,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSymbolFonts)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestSymbolFonts)
 #include "tst_symbolfonts.moc"

@@ -347,5 +347,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSymbolSetFiles)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestSymbolSetFiles)
 #include "tst_symbolsetfiles.moc"

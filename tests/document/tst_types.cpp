@@ -126,5 +126,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTypes)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestTypes)
 #include "tst_types.moc"

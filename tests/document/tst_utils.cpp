@@ -284,5 +284,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUtils)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestUtils)
 #include "tst_utils.moc"

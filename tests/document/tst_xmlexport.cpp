@@ -90,5 +90,6 @@ void TestXmlExport::xmlNameBesideTheDesign()
     QCOMPARE(DesignXmlFileName(QStringLiteral("/a/b.c/Rose.2.vmd")), QStringLiteral("/a/b.c/Rose.2.xml"));
 }
 
-QTEST_GUILESS_MAIN(TestXmlExport)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestXmlExport)
 #include "tst_xmlexport.moc"

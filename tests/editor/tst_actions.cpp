@@ -305,5 +305,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActions)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestActions)
 #include "tst_actions.moc"

@@ -259,5 +259,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChartEditing)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestChartEditing)
 #include "tst_chartediting.moc"

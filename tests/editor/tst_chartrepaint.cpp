@@ -232,5 +232,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChartRepaint)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestChartRepaint)
 #include "tst_chartrepaint.moc"

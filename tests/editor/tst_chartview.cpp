@@ -305,5 +305,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChartView)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestChartView)
 #include "tst_chartview.moc"

@@ -599,5 +599,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClickTools)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestClickTools)
 #include "tst_clicktools.moc"

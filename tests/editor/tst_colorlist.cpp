@@ -240,5 +240,6 @@ void TestColorList::shownCountRoundsUp()
     QCOMPARE(ShownColorCount(count), shown);
 }
 
-QTEST_GUILESS_MAIN(TestColorList)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestColorList)
 #include "tst_colorlist.moc"

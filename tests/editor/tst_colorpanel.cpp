@@ -84,5 +84,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestColorPanel)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestColorPanel)
 #include "tst_colorpanel.moc"

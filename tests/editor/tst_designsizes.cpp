@@ -47,5 +47,6 @@ private slots:
     void unknownCount() { QVERIFY(designsizes::SizeLineAtCount(10, 10, 99).startsWith(QStringLiteral("0mm (0x0cm"))); }
 };
 
-QTEST_MAIN(TestDesignSizes)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestDesignSizes)
 #include "tst_designsizes.moc"

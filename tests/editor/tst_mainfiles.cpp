@@ -384,5 +384,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainFiles)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestMainFiles)
 #include "tst_mainfiles.moc"

@@ -229,5 +229,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainHelp)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestMainHelp)
 #include "tst_mainhelp.moc"

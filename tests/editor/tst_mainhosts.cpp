@@ -332,5 +332,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainHosts)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestMainHosts)
 #include "tst_mainhosts.moc"

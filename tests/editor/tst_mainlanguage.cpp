@@ -41,5 +41,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainLanguage)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestMainLanguage)
 #include "tst_mainlanguage.moc"

@@ -191,5 +191,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainProfiles)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestMainProfiles)
 #include "tst_mainprofiles.moc"

@@ -863,5 +863,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainSelection)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestMainSelection)
 #include "tst_mainselection.moc"

@@ -468,5 +468,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainTools)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestMainTools)
 #include "tst_maintools.moc"

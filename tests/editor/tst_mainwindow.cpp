@@ -192,5 +192,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-QTEST_MAIN(TestMainWindow)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -342,5 +342,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWiring)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestMainWiring)
 #include "tst_mainwiring.moc"

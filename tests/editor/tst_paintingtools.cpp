@@ -398,5 +398,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaintingTools)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestPaintingTools)
 #include "tst_paintingtools.moc"

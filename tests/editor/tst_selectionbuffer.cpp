@@ -229,5 +229,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSelectionBuffer)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestSelectionBuffer)
 #include "tst_selectionbuffer.moc"

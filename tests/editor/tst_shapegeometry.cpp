@@ -242,5 +242,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestShapeGeometry)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestShapeGeometry)
 #include "tst_shapegeometry.moc"

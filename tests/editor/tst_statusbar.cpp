@@ -82,5 +82,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStatusBar)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestStatusBar)
 #include "tst_statusbar.moc"

@@ -80,5 +80,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestToolOptions)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestToolOptions)
 #include "tst_tooloptions.moc"

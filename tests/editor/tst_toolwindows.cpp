@@ -502,5 +502,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestToolWindows)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestToolWindows)
 #include "tst_toolwindows.moc"

@@ -428,5 +428,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserFolders)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestUserFolders)
 #include "tst_userfolders.moc"

@@ -392,5 +392,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestColorReplaceModel)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestColorReplaceModel)
 #include "tst_colorreplacemodel.moc"

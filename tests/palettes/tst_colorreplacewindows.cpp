@@ -382,5 +382,6 @@ private:
     }
 };
 
-QTEST_MAIN(TestColorReplaceWindows)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestColorReplaceWindows)
 #include "tst_colorreplacewindows.moc"

@@ -602,5 +602,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLegend)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestLegend)
 #include "tst_legend.moc"

@@ -174,5 +174,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLegendWindows)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestLegendWindows)
 #include "tst_legendwindows.moc"

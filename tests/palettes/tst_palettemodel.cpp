@@ -535,5 +535,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaletteModel)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestPaletteModel)
 #include "tst_palettemodel.moc"

@@ -897,5 +897,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPaletteWindows)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestPaletteWindows)
 #include "tst_palettewindows.moc"

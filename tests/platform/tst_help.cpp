@@ -114,5 +114,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHelp)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestHelp)
 #include "tst_help.moc"

@@ -269,5 +269,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLayerStack)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestLayerStack)
 #include "tst_layerstack.moc"

@@ -226,5 +226,6 @@ void TestRealPreviewForm::failedSaveIsReported()
     QCOMPARE(errors.size(), 1);
 }
 
-QTEST_MAIN(TestRealPreviewForm)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestRealPreviewForm)
 #include "tst_realpreviewform.moc"

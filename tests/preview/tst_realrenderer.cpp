@@ -302,5 +302,6 @@ void TestRealRenderer::tooLargeForMemory()
     QVERIFY(!r.working);
 }
 
-QTEST_GUILESS_MAIN(TestRealRenderer)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestRealRenderer)
 #include "tst_realrenderer.moc"

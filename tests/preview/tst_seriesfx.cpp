@@ -260,5 +260,6 @@ void TestSeriesFx::effectPlaces()
         QCOMPARE(qAlpha(o.pixel(14, 9)), maxAlpha(o));
 }
 
-QTEST_GUILESS_MAIN(TestSeriesFx)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestSeriesFx)
 #include "tst_seriesfx.moc"

@@ -139,5 +139,6 @@ void TestStitchTextures::zeroLengthStitchHasNoImage()
     QCOMPARE(BackRecFromPoints(QPoint(3, 3), QPoint(3, 3)).length, 0.0);
 }
 
-QTEST_GUILESS_MAIN(TestStitchTextures)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestStitchTextures)
 #include "tst_stitchtextures.moc"

@@ -227,5 +227,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExportSize)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestExportSize)
 #include "tst_exportsize.moc"

@@ -481,5 +481,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExtraPages)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestExtraPages)
 #include "tst_extrapages.moc"

@@ -226,5 +226,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLayoutPreview)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestLayoutPreview)
 #include "tst_layoutpreview.moc"

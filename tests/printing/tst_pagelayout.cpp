@@ -325,5 +325,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPageLayout)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestPageLayout)
 #include "tst_pagelayout.moc"

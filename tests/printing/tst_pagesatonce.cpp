@@ -417,5 +417,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPagesAtOnce)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestPagesAtOnce)
 #include "tst_pagesatonce.moc"

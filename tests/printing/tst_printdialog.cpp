@@ -153,5 +153,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintDialog)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestPrintDialog)
 #include "tst_printdialog.moc"

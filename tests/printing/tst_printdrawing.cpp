@@ -677,5 +677,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintDrawing)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestPrintDrawing)
 #include "tst_printdrawing.moc"

@@ -800,5 +800,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintedPages)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestPrintedPages)
 #include "tst_printedpages.moc"

@@ -229,5 +229,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintPageKinds)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestPrintPageKinds)
 #include "tst_printpagekinds.moc"

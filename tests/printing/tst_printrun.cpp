@@ -501,5 +501,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintRun)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestPrintRun)
 #include "tst_printrun.moc"

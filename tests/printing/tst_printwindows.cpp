@@ -216,5 +216,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintWindows)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestPrintWindows)
 #include "tst_printwindows.moc"

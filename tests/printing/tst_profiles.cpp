@@ -307,5 +307,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProfiles)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestProfiles)
 #include "tst_profiles.moc"

@@ -178,5 +178,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoxes)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestBoxes)
 #include "tst_boxes.moc"

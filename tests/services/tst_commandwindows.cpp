@@ -21,5 +21,6 @@ private slots:
     void commandWindows() { commandsweep::commandWindows(); }
 };
 
-QTEST_MAIN(TestCommandWindows)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestCommandWindows)
 #include "tst_commandwindows.moc"

@@ -18,5 +18,6 @@ private slots:
     void commandWindows() { commandsweep::commandWindows(); }
 };
 
-QTEST_MAIN(TestCommandWindowsEnglish)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestCommandWindowsEnglish)
 #include "tst_commandwindowsenglish.moc"

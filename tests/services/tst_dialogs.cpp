@@ -85,5 +85,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogs)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestDialogs)
 #include "tst_dialogs.moc"

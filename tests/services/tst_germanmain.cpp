@@ -336,5 +336,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGermanMain)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestGermanMain)
 #include "tst_germanmain.moc"

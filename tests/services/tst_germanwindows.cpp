@@ -157,5 +157,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGermanWindows)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestGermanWindows)
 #include "tst_germanwindows.moc"

@@ -188,5 +188,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHostileServicesInput)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestHostileServicesInput)
 #include "tst_hostileinput.moc"

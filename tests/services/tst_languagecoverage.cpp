@@ -278,5 +278,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLanguageCoverage)
+#include "testmain.h"
+VELMORA_TEST_GUILESS_MAIN(TestLanguageCoverage)
 #include "tst_languagecoverage.moc"

@@ -269,5 +269,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOptions)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestOptions)
 #include "tst_options.moc"

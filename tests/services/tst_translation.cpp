@@ -428,5 +428,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTranslation)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestTranslation)
 #include "tst_translation.moc"

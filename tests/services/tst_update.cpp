@@ -384,5 +384,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUpdate)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestUpdate)
 #include "tst_update.moc"

@@ -154,5 +154,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVisualStyles)
+#include "testmain.h"
+VELMORA_TEST_MAIN(TestVisualStyles)
 #include "tst_visualstyles.moc"
