@@ -11,6 +11,7 @@
 #include "document/base/utils.h"
 #include "editor/ui/chartview.h"
 #include "editor/ui/colorpanel.h"
+#include "editor/ui/libraryform.h"
 #include "editor/ui/mainactions.h"
 #include "mainfixture.h"
 #include "platform/help.h"
@@ -108,6 +109,96 @@ private slots:
         update.BHelp->click();
         QVERIFY2(shownPage().endsWith(QStringLiteral("en/295.html")), qPrintable(shownPage()));
         THelpForm::instance()->close();
+    }
+
+    // Every help context a window's Help button or F1 opens has a page about
+    // that window in English and in German, not the contents page.
+    void shippedPagePerContext_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("context");
+        const int contexts[] = {295,  1400, 3100, 3150, 3200, 3210, 3300, 3400, 3600, 3700, 3710, 3720, 3730, 3740, 3745,
+                                3750, 3760, 3800, 3900, 4200, 4250, 4300, 5100, 5200, 5300, 5400, 6010, 6030, 6350};
+        for (const char *language : {"en", "de"})
+            for (int context : contexts)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(language)).arg(context)))
+                    << QString::fromLatin1(language) << context;
+    }
+    void shippedPagePerContext()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, context);
+        help::SetHelpFolder(QStringLiteral(VELMORA_SOURCE_DIR "/data/help"));
+        help::SetHelpLanguage(language);
+        const QString page = help::PageForContext(context);
+        QVERIFY2(page.endsWith(QStringLiteral("/%1/%2.html").arg(language).arg(context)), qPrintable(page));
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains(QStringLiteral("<html lang=\"%1\">").arg(language)));
+        const QRegularExpression title(QStringLiteral("<title>([^<]+)</title>"));
+        QVERIFY(title.match(text).hasMatch());
+        QVERIFY(text.contains(QStringLiteral("<h1>%1</h1>").arg(title.match(text).captured(1))));
+        QVERIFY(text.count(QStringLiteral("<p>")) >= 1);
+    }
+
+    // The contents page of each language links the editing overview and
+    // every page, and every link leads to a page of that language.
+    void contentsLinkEveryPage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("German") << "de";
+    }
+    void contentsLinkEveryPage()
+    {
+        QFETCH(QString, language);
+        const QDir folder(QStringLiteral(VELMORA_SOURCE_DIR "/data/help/") + language);
+        QFile index(folder.filePath(QStringLiteral("index.html")));
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(index.readAll());
+        QSet<QString> linked;
+        const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+        for (auto it = link.globalMatch(text); it.hasNext();)
+            linked.insert(it.next().captured(1));
+        QVERIFY(linked.contains(QStringLiteral("editing.html")));
+        QSet<QString> pages;
+        for (const QString &name : folder.entryList({QStringLiteral("*.html")}, QDir::Files))
+            if (name != QLatin1String("index.html"))
+                pages.insert(name);
+        QCOMPARE(linked, pages);
+        // The overview speaks of every kind of editing a new user asks about.
+        QFile editing(folder.filePath(QStringLiteral("editing.html")));
+        QVERIFY(editing.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(editing.readAll()).count(QStringLiteral("<h2>")), 11);
+    }
+
+    // The library windows' Help buttons open their own pages, in the session's language.
+    void libraryHelpButtons_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("German") << "de";
+    }
+    void libraryHelpButtons()
+    {
+        QFETCH(QString, language);
+        MainFixture f;
+        useShippedData(f, true);
+        f.w->TM_LanguageChanged(language);
+        TFLibrary library(f.w.get());
+        TFLibraryAdd add(f.w.get());
+        const QList<std::pair<QDialog *, int>> windows = {{&library, 3800}, {&add, 3900}};
+        for (const auto &[window, context] : windows) {
+            QPushButton *help = nullptr;
+            for (QPushButton *b : window->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("Help") || b->text() == QLatin1String("Hilfe"))
+                    help = b;
+            QVERIFY(help);
+            help->click();
+            QVERIFY2(shownPage().endsWith(QStringLiteral("%1/%2.html").arg(language).arg(context)), qPrintable(shownPage()));
+            THelpForm::instance()->close();
+        }
     }
 
     // "Home page" hands the maker's address to the browser and says so when
