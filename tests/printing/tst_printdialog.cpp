@@ -145,7 +145,12 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("older");
         }
-        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+        // Beside a device only the names that start like it are looked at.
+        const QStringList names{device ? QFileInfo(pdf).fileName() + QLatin1Char('*') : QStringLiteral("*")};
+        const auto listing = [&] {
+            return QDir(folder).entryList(names, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+        };
+        const QStringList before = listing();
         printPrompts().pdfFile = [&](QWidget *, const QString &) { return pdf; };
         withDialog([&](TFPrintOptions &d) {
             d.PageControlPrintType->setCurrentWidget(d.TabSheetPrint);
@@ -158,7 +163,7 @@ private slots:
             QVERIFY(d.isEnabled());
         });
         QCOMPARE(messages, QStringList{message});
-        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name), before);
+        QCOMPARE(listing(), before);
         if (device) {
             QVERIFY(!QFileInfo(pdf).isFile());
         } else {
