@@ -2,9 +2,11 @@
 
 #include <QPageSize>
 #include <QPdfWriter>
+#include <stdexcept>
 
 #include "document/base/numeric.h"
 #include "printing/pagepicturefiles.h"
+#include "printing/pdffile.h"
 
 void PageTarget::clearPage(QPainter &p, int width, int height)
 {
@@ -74,11 +76,8 @@ bool PicturePageTarget::finish(QString *error)
 }
 
 PdfPageTarget::PdfPageTarget(const QString &fileName, int width, int height, int dpi)
-    : m_writer(std::make_unique<QPdfWriter>(fileName)), m_width(width), m_height(height)
+    : m_file(std::make_unique<AsidePdfFile>(fileName)), m_width(width), m_height(height), m_dpi(dpi)
 {
-    m_writer->setResolution(dpi);
-    m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
-    m_writer->setPageSize(QPageSize(QSizeF(width * 25.4 / dpi, height * 25.4 / dpi), QPageSize::Millimeter));
 }
 
 PdfPageTarget::~PdfPageTarget()
@@ -87,12 +86,38 @@ PdfPageTarget::~PdfPageTarget()
         m_painter->end();
 }
 
+bool PdfPageTarget::start(QString *error)
+{
+    if (!m_file->create(error))
+        return false;
+    m_writer = std::make_unique<QPdfWriter>(m_file->asideName());
+    m_writer->setTitle(m_title);
+    m_writer->setResolution(m_dpi);
+    m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    m_writer->setPageSize(
+        QPageSize(QSizeF(m_width * 25.4 / m_dpi, m_height * 25.4 / m_dpi), QPageSize::Millimeter));
+    m_painter = std::make_unique<QPainter>();
+    if (m_painter->begin(m_writer.get()))
+        return true;
+    m_painter.reset();
+    m_writer.reset();
+    m_file->discard();
+    if (error)
+        *error = QStringLiteral("The PDF file could not be started.");
+    return false;
+}
+
 QPainter &PdfPageTarget::newPage()
 {
-    if (!m_painter)
-        m_painter = std::make_unique<QPainter>(m_writer.get());
-    else
-        m_writer->newPage();
+    if (m_ended)
+        throw std::runtime_error("The PDF file has already been ended.");
+    QString error;
+    if (!m_painter) {
+        if (!start(&error))
+            throw std::runtime_error(error.toStdString());
+    } else if (!m_writer->newPage()) {
+        throw std::runtime_error("The PDF file could not start a page.");
+    }
     clearPage(*m_painter, m_width, m_height);
     ++m_pages;
     return *m_painter;
@@ -100,13 +125,40 @@ QPainter &PdfPageTarget::newPage()
 
 bool PdfPageTarget::finish(QString *error)
 {
-    if (!m_painter)
-        m_painter = std::make_unique<QPainter>(m_writer.get());  // an empty document still gets one page
-    const bool ok = m_painter->end();
+    if (m_ended) {
+        if (error)
+            *error = QStringLiteral("The PDF file has already been ended.");
+        return false;
+    }
+    m_ended = true;
+    // An empty document still gets one page.
+    if (!m_painter && !start(error))
+        return false;
+    const bool ended = m_painter->end();
     m_painter.reset();
-    if (!ok && error)
-        *error = QStringLiteral("The PDF file could not be written.");
-    return ok;
+    m_writer.reset();  // closes the file
+    if (!ended) {
+        m_file->discard();
+        if (error)
+            *error = QStringLiteral("The PDF file could not be written.");
+        return false;
+    }
+    return m_file->commit(error);
 }
 
-void PdfPageTarget::setTitle(const QString &title) { m_writer->setTitle(title); }
+void PdfPageTarget::abandon()
+{
+    m_ended = true;
+    if (m_painter)
+        m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    m_file->discard();
+}
+
+void PdfPageTarget::setTitle(const QString &title)
+{
+    m_title = title;
+    if (m_writer)
+        m_writer->setTitle(title);
+}

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class AsidePdfFile;
 class QPdfWriter;
 class PagePicturePool;
 
@@ -19,6 +20,13 @@ public:
     virtual QPainter &newPage() = 0;
     // Ends the last page. False with a message when it could not be written.
     virtual bool finish(QString *error) = 0;
+    // Ends the job of a run that failed: a printer prints the pages it got;
+    // a file target leaves no half-written file behind.
+    virtual void abandon()
+    {
+        QString ignored;
+        finish(&ignored);
+    }
     // True while another job of the same device is still running.
     virtual bool busy() const { return false; }
     virtual void setTitle(const QString &title) { Q_UNUSED(title); }
@@ -58,17 +66,24 @@ private:
     PagePicturePool *m_pool = nullptr;
 };
 
-// A PDF whose pages are width x height pixels at dpi.
+// A PDF whose pages are width x height pixels at dpi. The file appears under
+// its name only when finish() finds it whole; the first page throws
+// std::runtime_error when no file can be written there.
 class PdfPageTarget : public PageTarget {
 public:
     PdfPageTarget(const QString &fileName, int width, int height, int dpi);
     ~PdfPageTarget() override;
     QPainter &newPage() override;
     bool finish(QString *error) override;
+    void abandon() override;
     void setTitle(const QString &title) override;
 
 private:
+    bool start(QString *error);
+    std::unique_ptr<AsidePdfFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
-    int m_width, m_height;
+    int m_width, m_height, m_dpi;
+    QString m_title;
+    bool m_ended = false;
 };

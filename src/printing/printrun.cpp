@@ -286,11 +286,11 @@ PrintRunResult Run::exec()
     } catch (const std::exception &) {
         m_host.showMessage(m_host.translate(QStringLiteral("Project was not printed")));
         // A job that failed half-way is still ended, so that the pages sent
-        // so far come out; whatever goes wrong while ending it is no news.
+        // so far come out (a file is not left half written); whatever goes
+        // wrong while ending it is no news.
         if (!m_c.exportPictures && m_printer && !jobEnded) {
             try {
-                QString ignored;
-                m_printer->finish(&ignored);
+                m_printer->abandon();
             } catch (const std::exception &) {
             }
         }

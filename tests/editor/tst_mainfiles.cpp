@@ -2,15 +2,20 @@
 // row count, the recent files, and the chart as the user sees it.
 #include <QtTest>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "document/symbols/characters.h"
 
 #include "document/files/designfile.h"
 #include "editor/ui/chartview.h"
+#include "editor/ui/colorpanel.h"
 #include "editor/ui/mainactions.h"
 #include "mainfixture.h"
+#include "palettes/ui/changecharacterform.h"
 
 namespace {
 // A small picture: a frame of colour 0, a block of colour 3, quarters, a
@@ -117,6 +122,59 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, target);
         QCOMPARE(TFMain::SaveTargetName(chosen), target);
+    }
+
+    // A new symbol for the drawing colour is an edit like any other: Save
+    // offers itself, closing asks, Undo is not involved, and the file keeps
+    // the symbol.
+    void changedSymbolIsSaved()
+    {
+        MainFixture f;
+        paintSample(*f.w);
+        f.w->askSaveFileName = [&](const QString &, const QString &) { return f.path("rose"); };
+        QVERIFY(f.w->SaveAsDialog());
+        QVERIFY(StitchDoc->fileSaved());
+        const int undoSteps = f.w->UndoActions()->Count();
+        const QChar before = StitchDoc->chars->SafeGetChar(1);
+
+        StitchDoc->setDrawcolor(MainFixture::key(0));
+        QTimer::singleShot(0, [] {
+            auto *c = qobject_cast<TFChangeCharacter *>(QApplication::activeModalWidget());
+            QVERIFY(c);
+            c->Grid->setCurrentIndex(40);
+            c->BOK->click();
+        });
+        f.w->commands().action("MenuChangecharacter")->trigger();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+        const QChar chosen = StitchDoc->chars->SafeGetChar(41);
+        QVERIFY(chosen != before);
+        QCOMPARE(StitchDoc->Colors.find(MainFixture::key(0))->symbolIndex, 40);
+        QVERIFY(!StitchDoc->fileSaved());
+        QVERIFY(f.w->commands().action("MenuSave")->isEnabled());
+        QVERIFY(f.w->commands().action("ButtonSave")->isEnabled());
+        QCOMPARE(f.w->UndoActions()->Count(), undoSteps);
+        QVERIFY(!f.w->commands().action("Undo1")->isEnabled());
+
+        QStringList questions;
+        f.w->answerQuestion = [&](const QString &q) {
+            questions << q;
+            return YesNoCancel::Cancel;
+        };
+        QVERIFY(!f.w->close());
+        QCOMPARE(questions, QStringList{"Data is not saved, save now?"});
+
+        f.w->commands().action("MenuSave")->trigger();
+        QVERIFY(StitchDoc->fileSaved());
+        QVERIFY(!f.w->commands().action("MenuSave")->isEnabled());
+        f.w->OpenFile(f.path("rose.vmd"));
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join('\n')));
+        QCOMPARE(StitchDoc->Colors.find(MainFixture::key(0))->symbolIndex, 40);
+        QCOMPARE(StitchDoc->Colors.find(MainFixture::key(1))->symbolIndex, 1);
+        QStringList listed;
+        for (const TColorSymbols &e : f.w->colorPanel()->ColorSymbolList)
+            if (e.Color == MainFixture::key(0))
+                listed << QString(e.Symbol);
+        QCOMPARE(listed, QStringList{QString(chosen)});
     }
 
     // Only Yes replaces an existing file; otherwise name and state stay.

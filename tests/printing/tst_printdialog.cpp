@@ -1,22 +1,26 @@
 // The print window's smaller promises, through the real main window: the
 // JPEG quality it shows is the one written, a user paper wider than high
 // prints landscape, the design-frame refusal comes before the PDF file is
-// asked for, the two help buttons, the Pattern Keeper mode leaving the
+// asked for, a PDF that cannot be written whole is reported and leaves
+// nothing behind, the two help buttons, the Pattern Keeper mode leaving the
 // design's cell shape alone, and the note when no legend row fits.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPageLayout>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "document/object/stitch.h"
+#include "filesizelimit.h"
 #include "platform/helppages.h"
 #include "printdialogfixture.h"
 #include "printing/ui/printoptionsform.h"
+#include "services/ui/translationmanagervcl.h"
 
 class TestPrintDialog : public QObject, PrintWindowFixture {
     Q_OBJECT
@@ -99,6 +103,74 @@ private slots:
         QVERIFY(messages.first().startsWith(
             QStringLiteral("With Design Frame Feature, printing is only possible for Single Page Design.")));
         QVERIFY(!QFileInfo::exists(f->path(QStringLiteral("framed.pdf"))));
+    }
+
+    // A PDF that cannot be written whole is reported, in the user's language,
+    // and leaves nothing under the chosen name: an older file of that name
+    // stays as it was, a device stays a device.
+    void pdfNotWrittenWholeIsReported_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("target");  // relative: in the test's folder
+        QTest::addColumn<bool>("older");
+        QTest::addColumn<bool>("fillsUp");
+        QTest::addColumn<QString>("message");
+        const QString english = QStringLiteral("Project was not printed");
+        QTest::newRow("full device") << "en" << "/dev/full" << false << false << english;
+        QTest::newRow("full device, German") << "de" << "/dev/full" << false << false
+                                             << QStringLiteral("Das Projekt wurde nicht gedruckt");
+        QTest::newRow("disk fills up, older file kept") << "en" << "out/heart.pdf" << true << true << english;
+        QTest::newRow("disk fills up") << "en" << "out/heart.pdf" << false << true << english;
+        QTest::newRow("folder missing") << "en" << "missing/heart.pdf" << false << false << english;
+    }
+    void pdfNotWrittenWholeIsReported()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, target);
+        QFETCH(bool, older);
+        QFETCH(bool, fillsUp);
+        QFETCH(QString, message);
+        const bool device = QFileInfo(target).isAbsolute();
+        if (device && !QFileInfo::exists(target))
+            QSKIP("no such device here");
+        auto *tm = TTranslationManagerVcl::Instance();
+        tm->SetLanguagesDir(QStringLiteral(VELMORA_SOURCE_DIR "/data/languages"));
+        tm->SetLanguageCode(language);
+        const auto english = qScopeGuard([tm] { tm->SetLanguageCode(QStringLiteral("en")); });
+        const QString pdf = device ? target : f->path(target);
+        const QString folder = QFileInfo(pdf).absolutePath();
+        QDir().mkpath(f->path(QStringLiteral("out")));
+        if (older) {
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("older");
+        }
+        // Beside a device only the names that start like it are looked at.
+        const QStringList names{device ? QFileInfo(pdf).fileName() + QLatin1Char('*') : QStringLiteral("*")};
+        const auto listing = [&] {
+            return QDir(folder).entryList(names, QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+        };
+        const QStringList before = listing();
+        printPrompts().pdfFile = [&](QWidget *, const QString &) { return pdf; };
+        withDialog([&](TFPrintOptions &d) {
+            d.PageControlPrintType->setCurrentWidget(d.TabSheetPrint);
+            d.ComboPrinter->setCurrentIndex(d.ComboPrinter->count() - 1);
+            std::unique_ptr<FileSizeLimit> full;
+            if (fillsUp)
+                full = std::make_unique<FileSizeLimit>(8192);
+            d.ButtonPrint->click();
+            full.reset();
+            QVERIFY(d.isEnabled());
+        });
+        QCOMPARE(messages, QStringList{message});
+        QCOMPARE(listing(), before);
+        if (device) {
+            QVERIFY(!QFileInfo(pdf).isFile());
+        } else {
+            QFile file(pdf);
+            QCOMPARE(file.open(QIODevice::ReadOnly), older);
+            QCOMPARE(file.readAll(), older ? QByteArray("older") : QByteArray());
+        }
     }
 
     void helpButtonsOfPrinterAndExport()

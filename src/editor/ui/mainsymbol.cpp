@@ -56,5 +56,9 @@ bool TFMain::ChangeDrawColorSymbol(int newIndex)
     UpdateColorPanels();
     m_chart->invalidateSymbolCache();
     m_chart->drawSymbolsLayer();
+    // Not an undo step, but still an edit: unmarked, the new symbol would be
+    // dropped on close without a question and never reach the file.
+    if (newIndex != old)
+        StitchDoc->Change();
     return true;
 }

@@ -3,15 +3,36 @@
 #include <QPageLayout>
 #include <stdexcept>
 
+PrinterPageTarget::PrinterPageTarget(QPrinter &printer) : m_printer(printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        m_chosenFile = printer.outputFileName();
+}
+
 PrinterPageTarget::~PrinterPageTarget()
 {
-    if (m_painter && m_painter->isActive())
-        m_painter->end();
+    endJob();  // an unfinished file goes with m_file
+}
+
+bool PrinterPageTarget::endJob()
+{
+    const bool ok = !m_painter || !m_painter->isActive() || m_painter->end();
+    m_painter.reset();
+    if (m_file)
+        m_printer.setOutputFileName(m_chosenFile);
+    return ok;
 }
 
 QPainter &PrinterPageTarget::newPage()
 {
     if (!m_painter) {
+        if (!m_chosenFile.isEmpty()) {
+            m_file = std::make_unique<AsidePdfFile>(m_chosenFile);
+            QString error;
+            if (!m_file->create(&error))
+                throw std::runtime_error(error.toStdString());
+            m_printer.setOutputFileName(m_file->asideName());
+        }
         m_painter = std::make_unique<QPainter>();
         if (!m_painter->begin(&m_printer))
             throw std::runtime_error("The printer could not start the job.");
@@ -30,14 +51,29 @@ QPainter &PrinterPageTarget::newPage()
 bool PrinterPageTarget::finish(QString *error)
 {
     if (!m_painter || !m_painter->isActive()) {
-        m_painter.reset();
+        endJob();
+        if (m_file)
+            m_file->discard();
         return true;  // nothing was started, nothing to end
     }
-    const bool ok = m_painter->end();
-    m_painter.reset();
-    if (!ok && error)
-        *error = QStringLiteral("The printer job could not be ended.");
-    return ok;
+    if (!endJob()) {
+        if (m_file)
+            m_file->discard();
+        if (error)
+            *error = QStringLiteral("The printer job could not be ended.");
+        return false;
+    }
+    return !m_file || m_file->commit(error);
+}
+
+void PrinterPageTarget::abandon()
+{
+    if (!m_file) {
+        PageTarget::abandon();  // the pages sent so far still print
+        return;
+    }
+    endJob();
+    m_file->discard();
 }
 
 PrinterPage PrinterPageOf(const QPrinter &printer)
