@@ -1,0 +1,21 @@
+#pragma once
+// The fonts the program prints with, made available as its start does: the
+// stand-ins for the faces pages are laid out in, and its own symbol fonts.
+// Texts on pages are then measured the same whatever fonts the machine has.
+#include <QStringList>
+#include <stdexcept>
+
+#include "document/symbols/symbolfonts.h"
+#include "platform/printfaces.h"
+
+// True when "Arial" is mapped and both symbol fonts loaded.
+inline bool UseProgramFonts()
+{
+    try {
+        LoadFontFromResource(SymbolFontFamily());
+        LoadFontFromResource(SymbolFontFamilyBold());
+    } catch (const std::exception &) {
+        return false;
+    }
+    return LoadPrintFaces().contains(QStringLiteral("Arial"));
+}
