@@ -86,9 +86,7 @@ private slots:
         QFETCH(int, ascent);
         QFETCH(int, descent);
         QFETCH(int, width);
-        QCOMPARE(LoadPrintFaces(), QStringList({QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
-                                                QStringLiteral("Courier New"), QStringLiteral("Calibri")}));
-        QCOMPARE(QFont::substitutes(face), QStringList(family.toLower()));  // Qt keeps substitutes in lower case
+        const QStringList mapped = LoadPrintFaces();
         QFont font(face);
         font.setBold(bold);
         font.setItalic(italic);
@@ -102,6 +100,9 @@ private slots:
         QCOMPARE(fm.descent(), descent);
         QCOMPARE(fm.height(), ascent + descent);
         QCOMPARE(fm.horizontalAdvance(QStringLiteral("Velmora Ag 0123")), width);
+        QCOMPARE(mapped, QStringList({QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
+                                      QStringLiteral("Courier New"), QStringLiteral("Calibri")}));
+        QCOMPARE(QFont::substitutes(face), QStringList(family.toLower()));  // Qt keeps substitutes in lower case
     }
 };
 

@@ -8,14 +8,17 @@
 #include "document/symbols/symbolfonts.h"
 #include "platform/printfaces.h"
 
-// True when "Arial" is mapped and both symbol fonts loaded.
+// True when "Arial" is mapped and both symbol fonts loaded. In the program's
+// order: the stand-ins first.
 inline bool UseProgramFonts()
 {
+    if (!LoadPrintFaces().contains(QStringLiteral("Arial")))
+        return false;
     try {
         LoadFontFromResource(SymbolFontFamily());
         LoadFontFromResource(SymbolFontFamilyBold());
     } catch (const std::exception &) {
         return false;
     }
-    return LoadPrintFaces().contains(QStringLiteral("Arial"));
+    return true;
 }
