@@ -55,7 +55,8 @@ QStringList PrintFaceFolders()
     QStringList folders;
     if (QCoreApplication::instance())
         folders << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/velmora/fonts"));
-    folders << QStringLiteral("/usr/share/fonts/truetype/liberation2") << QStringLiteral("/usr/share/fonts/truetype/liberation")
+    folders << QStringLiteral("/usr/share/fonts/truetype/liberation2")
+            << QStringLiteral("/usr/share/fonts/truetype/liberation")
             << QStringLiteral("/usr/share/fonts/truetype/crosextra");
     return folders;
 }
