@@ -8,8 +8,11 @@ cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
-          libxlsxwriter-dev qtkeychain-qt6-dev qt6-translations-l10n python3-fonttools fonts-dejavu-core zlib1g-dev
-          unzip python3-openpyxl)
+          libxlsxwriter-dev qtkeychain-qt6-dev qt6-translations-l10n python3-fonttools zlib1g-dev
+          unzip python3-openpyxl
+          # DejaVu for the windows; Liberation and Carlito stand in, metric for
+          # metric, for the Windows faces printed pages are laid out in.
+          fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito)
 # Only the benchmarks need these: the tools their figures are set beside.
 bench_packages=(imagemagick pngquant libpng-dev)
 

@@ -9,6 +9,7 @@
 #include "document/design/designmodel.h"
 #include "document/files/designloader.h"
 #include "document/object/stitch.h"
+#include "platform/printfaces.h"
 #include "printing/designpage.h"
 #include "printing/pagetarget.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
 {
     DrawOffscreenUnlessChosen();
     QGuiApplication app(argc, argv);
+    LoadPrintFaces();  // the page's texts measured as in the program
     TStitch doc;
     doc.BackGroundColor = TColor32(0xFFFFFFFFu);
     doc.PrintSettings.symbolSize = 100;

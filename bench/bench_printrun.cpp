@@ -23,6 +23,7 @@
 #include "document/settings/settingsstore.h"
 #include "document/symbols/symbolfonts.h"
 #include "editor/designsizes.h"
+#include "platform/printfaces.h"
 #include "printing/layoutpreview.h"
 #include "printing/pagetarget.h"
 #include "printing/printrun.h"
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_printrun: %s\n", e.what());
     }
+    LoadPrintFaces();  // pages measure their texts as in the program
     LayoutOptions lo = PictureLayoutOptions(doc, probe.model);
     lo.exportWidth = 2480;
     lo.exportHeight = 3508;

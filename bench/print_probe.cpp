@@ -32,6 +32,7 @@
 #include "document/settings/settingsstore.h"
 #include "document/symbols/symbolfonts.h"
 #include "editor/designsizes.h"
+#include "platform/printfaces.h"
 #include "printing/exportsize.h"
 #include "printing/layoutpreview.h"
 #include "printing/pagetarget.h"
@@ -166,6 +167,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         std::fprintf(stderr, "print_probe: %s\n", e.what());
     }
+    LoadPrintFaces();  // pages measure their texts as in the program
     TPrintSettings &ps = doc->PrintSettings;
     ps.DesignPageJpgSettings.ImageType = ps.OtherPagesJpgSettings.ImageType = 2;
     ps.ToBitmapDesignOnly = designOnly;

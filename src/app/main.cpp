@@ -8,6 +8,7 @@
 #include "document/object/stitch.h"
 #include "editor/ui/mainform.h"
 #include "palettes/ui/palettecommands.h"
+#include "platform/printfaces.h"
 #include "platform/ui/processclock.h"
 #include "preview/ui/realpreviewform.h"
 #include "printing/ui/printoptionsform.h"
@@ -27,6 +28,9 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale::c());
     QApplication::setOrganizationName(QStringLiteral("BRANDEL Media-Verlag"));
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    // Before any page or picture is measured: printed texts are laid out in
+    // faces the program maps onto stand-ins of the same metrics.
+    LoadPrintFaces();
     InitEditorResources();
     InstallPaletteCommands();
     InstallConversionCommands();

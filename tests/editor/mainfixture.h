@@ -17,6 +17,7 @@
 #include "document/object/stitch.h"
 #include "editor/ui/mainform.h"
 #include "palettes/ui/palettecommands.h"
+#include "platform/printfaces.h"
 #include "platform/secretstore.h"
 #include "printing/ui/printoptionsform.h"
 
@@ -70,6 +71,7 @@ public:
         InstallPaletteCommands();
         InstallConversionCommands();
         InstallPrintCommands();
+        LoadPrintFaces();  // as the program's start does
         // New takes the dialog's values as shown unless a test answers it.
         RunNewImageDialog = [](TFNewImage &) { return true; };
         w = std::make_unique<TFMain>();

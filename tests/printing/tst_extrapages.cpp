@@ -12,6 +12,7 @@
 #include "printing/seriesmap.h"
 #include "printing/stitchsteps.h"
 #include "printing/titlepages.h"
+#include "programfonts.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ TMyColor usedColor(TColor c, int marker = 0)
 class TestExtraPages : public QObject {
     Q_OBJECT
 private slots:
+    // Texts are measured in the fonts the program prints with.
+    void initTestCase() { QVERIFY(UseProgramFonts()); }
+
     void logoSizing_data()
     {
         QTest::addColumn<int>("maxTop");

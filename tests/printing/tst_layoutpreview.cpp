@@ -3,6 +3,7 @@
 
 #include "printing/drawroutines.h"
 #include "printing/layoutpreview.h"
+#include "programfonts.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ QImage rowOf(const QList<int> &reds)
 class TestLayoutPreview : public QObject {
     Q_OBJECT
 private slots:
+    // Texts are measured in the fonts the program prints with.
+    void initTestCase() { QVERIFY(UseProgramFonts()); }
+
     // The page fills the 202 x 202 control: sx = sy = 0.202.
     void knownLayout_data()
     {

@@ -8,6 +8,7 @@
 #include "printing/legendblocks.h"
 #include "printing/legendcells.h"
 #include "pagerecorder.h"
+#include "programfonts.h"
 
 namespace {
 
@@ -125,6 +126,9 @@ TMyPage legendPage(int first, int restart, int cols, int rows, bool top, bool la
 class TestLegend : public QObject {
     Q_OBJECT
 private slots:
+    // Texts are measured in the fonts the program prints with.
+    void initTestCase() { QVERIFY(UseProgramFonts()); }
+
     void sortOrder_data()
     {
         QTest::addColumn<int>("scheme");

@@ -17,13 +17,13 @@
 #include "../../bench/probedesign.h"
 #include "../../bench/probeextras.h"
 #include "document/settings/settingsstore.h"
-#include "document/symbols/symbolfonts.h"
 #include "printing/drawroutines.h"
 #include "printing/labelpages.h"
 #include "printing/pagepicturefiles.h"
 #include "printing/pagetarget.h"
 #include "printing/printrun.h"
 #include "printing/printsetup.h"
+#include "programfonts.h"
 
 namespace {
 
@@ -85,12 +85,8 @@ struct AlpineLake {
         doc.PrintSettings.BitmapDpi = Dpi;
         doc.PrintSettings.DesignPageJpgSettings.ImageType = doc.PrintSettings.OtherPagesJpgSettings.ImageType = 2;
         doc.PrintSettings.ToBitmapDesignOnly = false;
-        try {
-            LoadFontFromResource(SymbolFontFamily());
-            LoadFontFromResource(SymbolFontFamilyBold());
-        } catch (const std::exception &) {
+        if (!UseProgramFonts())
             return false;
-        }
         lo = PictureLayoutOptions(doc, probe.model);
         lo.exportWidth = MmToPixels(210, Dpi);
         lo.exportHeight = MmToPixels(297, Dpi);

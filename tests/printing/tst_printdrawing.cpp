@@ -12,6 +12,7 @@
 #include "printing/printunits.h"
 #include "preview/stitchtextures.h"
 #include "pagerecorder.h"
+#include "programfonts.h"
 
 namespace {
 
@@ -81,6 +82,10 @@ QPoint textTopLeft(const DrawnText &t, QPaintDevice *device)
 class TestPrintDrawing : public QObject {
     Q_OBJECT
 private slots:
+    // Texts are measured in the fonts the program prints with: its stand-ins
+    // for the faces pages are laid out in, and its own symbol font.
+    void initTestCase() { QVERIFY(UseProgramFonts()); }
+
     void units()
     {
         QCOMPARE(printunits::PictureFontHeight(300 / 25.4, 12), 47);
@@ -516,9 +521,11 @@ private slots:
             if (t.text == QStringLiteral("B")) {
                 seen += QLatin1Char('S');
                 QCOMPARE(t.color, symbolColour);
-                QCOMPARE(fm.height(), 13);  // two thirds of the cell
+                // Two thirds of the cell (13 px) in Liberation Sans, whose ascent
+                // and descent round up apart.
+                QCOMPARE(fm.height(), 14);
                 // Centred on the mark, 9 px higher: 10 px up, 5 % of the cell down.
-                QCOMPARE(textTopLeft(t, device), centre - QPoint(fm.horizontalAdvance(t.text) / 2, 13 / 2 + 9));
+                QCOMPARE(textTopLeft(t, device), centre - QPoint(fm.horizontalAdvance(t.text) / 2, 14 / 2 + 9));
             } else if (t.text == QString(QChar(char16_t(info.SymbolCode)))) {
                 seen += QLatin1Char('V');
                 QCOMPARE(t.color, variantColour);

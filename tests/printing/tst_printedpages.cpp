@@ -20,6 +20,7 @@
 #include "printing/legendcells.h"
 #include "printing/printrun.h"
 #include "printing/printsetup.h"
+#include "programfonts.h"
 
 namespace {
 
@@ -152,6 +153,9 @@ QString positionName(TLegendPosition p) { return p == pBottom ? "bottom" : p == 
 class TestPrintedPages : public QObject {
     Q_OBJECT
 private slots:
+    // Texts are measured in the fonts the program prints with.
+    void initTestCase() { QVERIFY(UseProgramFonts()); }
+
     void everyUsedColourOnceInTheLegend_data()
     {
         QTest::addColumn<QString>("design");

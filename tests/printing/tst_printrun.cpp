@@ -11,6 +11,7 @@
 #include "document/object/stitch.h"
 #include "printing/pagetarget.h"
 #include "printing/printrun.h"
+#include "programfonts.h"
 
 namespace {
 
@@ -150,6 +151,9 @@ struct Fixture {
 class TestPrintRun : public QObject {
     Q_OBJECT
 private slots:
+    // Texts are measured in the fonts the program prints with.
+    void initTestCase() { QVERIFY(UseProgramFonts()); }
+
     void pagesComeInRowOrderEachOnItsOwnPage()
     {
         Fixture f;
