@@ -217,6 +217,8 @@ private slots:
     void ghostPictureIsWrittenButNotFlagged();
     void textsAreCutToWhatTheReaderAccepts_data();
     void textsAreCutToWhatTheReaderAccepts();
+    void symbolNumbersAreWrittenAsTheReaderAccepts_data();
+    void symbolNumbersAreWrittenAsTheReaderAccepts();
     void devicesThatStopEarly_data();
     void devicesThatStopEarly();
     void damagedHeaders_data();
@@ -504,6 +506,34 @@ void TestDesignFile::textsAreCutToWhatTheReaderAccepts()
     QCOMPARE(out.Colors[1].symbolVariant, in.Colors[1].symbolVariant);
     QCOMPARE(out.frenchKnots, in.frenchKnots);
     QCOMPARE(out.OrigPicture, in.OrigPicture);
+}
+
+// A palette may give a colour a symbol number beyond any symbol set; the
+// reader refuses such a number, so the writer stores it as no symbol rather
+// than write a file that cannot be opened again.
+void TestDesignFile::symbolNumbersAreWrittenAsTheReaderAccepts_data()
+{
+    QTest::addColumn<int>("symbol");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("no symbol") << -1 << -1;
+    QTest::newRow("first") << 0 << 0;
+    QTest::newRow("largest") << 0xFFFF << 0xFFFF;
+    QTest::newRow("one beyond") << 0x10000 << -1;
+    QTest::newRow("far beyond") << 70000 << -1;
+    QTest::newRow("below no symbol") << -2 << -1;
+}
+
+void TestDesignFile::symbolNumbersAreWrittenAsTheReaderAccepts()
+{
+    QFETCH(int, symbol);
+    QFETCH(int, kept);
+    vmcFile in = richFile();
+    in.Colors[1].symbolIndex = symbol;
+    vmcFile out;
+    QString error;
+    QVERIFY2(DecodeVmc(EncodeVmc(in), out, &error), qPrintable(error));
+    QCOMPARE(out.Colors[1].symbolIndex, kept);
+    QCOMPARE(out.Colors[0].symbolIndex, in.Colors[0].symbolIndex);
 }
 
 // A device that gives fewer bytes than it declared: small pieces are read on
