@@ -215,6 +215,8 @@ private slots:
     void versionZeroStoresNumbersAsInts();
     void versionAboveTwelveReadsAsTwelve();
     void ghostPictureIsWrittenButNotFlagged();
+    void emptySizesOpenAgain_data();
+    void emptySizesOpenAgain();
     void textsAreCutToWhatTheReaderAccepts_data();
     void textsAreCutToWhatTheReaderAccepts();
     void symbolNumbersAreWrittenAsTheReaderAccepts_data();
@@ -226,6 +228,7 @@ private slots:
     void everyTruncationIsRefused();
     void byteFlipsNeverCrash();
     void readsFromDisk();
+    void failedSaveIsReported();
 };
 
 void TestDesignFile::minimalFileHasGoldenBytes()
@@ -472,6 +475,51 @@ void TestDesignFile::ghostPictureIsWrittenButNotFlagged()
     QVERIFY(!out.GhostPictureRead);
 }
 
+// A new document saves a design of no cells, and an older file may flag a
+// picture of no pixels: both open again, empty, with the rest in step.
+void TestDesignFile::emptySizesOpenAgain_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QSize>("design");
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("design 0 x 0") << 12 << QSize(0, 0) << QSize(2, 2);
+    QTest::newRow("design 0 x 3") << 12 << QSize(0, 3) << QSize(2, 2);
+    QTest::newRow("design 3 x 0") << 12 << QSize(3, 0) << QSize(2, 2);
+    for (int v : {8, 11}) {
+        QTest::addRow("v%d picture 0 x 0", v) << v << QSize(3, 2) << QSize(0, 0);
+        QTest::addRow("v%d picture 0 x 4", v) << v << QSize(3, 2) << QSize(0, 4);
+        QTest::addRow("v%d picture 4 x 0", v) << v << QSize(3, 2) << QSize(4, 0);
+    }
+}
+
+void TestDesignFile::emptySizesOpenAgain()
+{
+    QFETCH(int, version);
+    QFETCH(QSize, design);
+    QFETCH(QSize, picture);
+    vmcFile in = richFile();
+    in.width = design.width();
+    in.height = design.height();
+    in.Pixels.assign(size_t(in.width * in.height), 0);
+    in.QuarterStitchesPixels.assign(size_t(4 * in.width * in.height), -1);
+    in.OrigPicture = QImage(picture, QImage::Format_ARGB32);
+    in.OrigPicture.fill(0xFF336699u);
+    in.origPictureWidth = picture.width();
+    in.origPictureHeight = picture.height();
+    vmcFile out;
+    QString error;
+    QVERIFY2(DecodeVmc(version == 12 ? EncodeVmc(in) : fixture::build(version, in), out, &error), qPrintable(error));
+    QCOMPARE(out.width, in.width);
+    QCOMPARE(out.height, in.height);
+    QCOMPARE(out.Pixels, in.Pixels);
+    QCOMPARE(out.QuarterStitchesPixels, in.QuarterStitchesPixels);
+    QVERIFY(out.OrigPictureRead);
+    QCOMPARE(out.OrigPicture.isNull(), picture.isEmpty());
+    QCOMPARE(out.OrigPicture.size(), picture.isEmpty() ? QSize(0, 0) : picture);
+    QCOMPARE(out.frenchKnots, in.frenchKnots);
+    QCOMPARE(out.Rhodes.size(), 1);
+}
+
 // What the writer stores the reader accepts: a text of 10,000 bytes or more
 // keeps its first 9,999, whichever text it is; the rest of the file reads on.
 void TestDesignFile::textsAreCutToWhatTheReaderAccepts_data()
@@ -592,6 +640,17 @@ void TestDesignFile::damagedHeaders_data()
     QTest::newRow("negative colour count") << patched(colo + 16, -5) << "number of colours";
     QTest::newRow("negative text length") << patched(36, -1) << "length";
     QTest::newRow("text of 10000 bytes") << patched(36, 10000) << "length";
+    // The first colour's symbol number follows its name, "Colour 321", and number, "321".
+    const qsizetype symbol = colo + 16 + 4 + (4 + 10) + (4 + 3) + 4;
+    QTest::newRow("symbol number 65536") << patched(symbol, 0x10000)
+                                         << "The symbol number 65536 of a colour is impossible.";
+    QTest::newRow("symbol number -2") << patched(symbol, -2) << "The symbol number -2 of a colour is impossible.";
+    // An older file keeps its picture as raw pixels: a size larger than what
+    // is left is refused before anything is allocated for it.
+    vmcFile declared = richFile();
+    declared.origPictureWidth = declared.origPictureHeight = 5000;
+    QTest::newRow("v11 picture larger than the file") << fixture::build(11, declared)
+                                                      << "The size of the original picture is impossible.";
     // Width and height of a 1 x 1 design follow three empty texts and five small fields.
     vmcFile small = minimalFile();
     small.width = small.height = 1;
@@ -680,6 +739,34 @@ void TestDesignFile::readsFromDisk()
     vmcFile missing;
     QVERIFY(!ReadVMC(missing, dir.filePath(QStringLiteral("none.vmd")), &error));
     QVERIFY(error.contains(QStringLiteral("none.vmd")));
+    // A damaged file is refused with its name before the reader's message.
+    const QString cut = dir.filePath(QStringLiteral("Cut.vmd"));
+    QVERIFY(WriteFileSafely(cut, EncodeVmc(richFile()).left(3), &error));
+    vmcFile damaged;
+    QVERIFY(!ReadVMC(damaged, cut, &error));
+    QCOMPARE(error, cut + QStringLiteral(": The design file is damaged. This is not a design file. (at byte 0)"));
+}
+
+// A save whose file cannot be put in place at the end says so and leaves
+// nothing behind: here the folder moves away while the stitches are written.
+void TestDesignFile::failedSaveIsReported()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Designs"));
+    const QString moved = dir.filePath(QStringLiteral("Moved"));
+    QVERIFY(QDir().mkpath(folder));
+    vmcFile in = richFile();
+    in.PixelSource = [&](qint32 *out, qint64, qint64 count) {
+        QDir().rename(folder, moved);
+        std::fill(out, out + count, -1);
+        return true;
+    };
+    const QString name = folder + QStringLiteral("/Rose.vmd");
+    QString error;
+    QVERIFY(!WriteVmcFile(name, in, &error));
+    QVERIFY2(error.startsWith(name + QStringLiteral(": ")) && error.size() > name.size() + 2, qPrintable(error));
+    QVERIFY(QFileInfo(moved).isDir());
+    QCOMPARE(QDir(moved).entryList(QDir::Files), QStringList());
 }
 
 #include "testmain.h"
