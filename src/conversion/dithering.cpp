@@ -219,7 +219,8 @@ void DitherRow(Job &job, NearestCache &cache, int y)
     }
 }
 
-void Worker(Job &job, const std::function<void(int, int)> *progress)
+// Takes rows until none is left; `afterRow`, when given, runs after each.
+void Worker(Job &job, const std::function<void()> *afterRow)
 {
     NearestCache cache(*job.finder, job.de2000, job.table);
     for (;;) {
@@ -227,9 +228,10 @@ void Worker(Job &job, const std::function<void(int, int)> *progress)
         if (y >= job.h)
             return;
         DitherRow(job, cache, y);
-        const int finished = job.rowsDone.fetch_add(1) + 1;
-        if (progress && *progress)
-            (*progress)(finished, job.h);
+        job.rowsDone.fetch_add(1);
+        job.rowsDone.notify_one();  // the calling thread may sleep on the count
+        if (afterRow)
+            (*afterRow)();
     }
 }
 
@@ -334,7 +336,30 @@ void DitherBitmapToPalette(QImage &Bitmap, const TColorList &Palette, bool UseDE
                     failure = std::current_exception();
             }
         }));
-    Worker(job, &Run.Progress);
+    // Every thread's finished rows count, but only the calling thread
+    // reports: once its own rows are done it sleeps on the count and reports
+    // each change, so the last report is the height whoever did the last row.
+    int reported = 0;
+    const std::function<void()> report = [&job, &Run, &reported] {
+        const int finished = job.rowsDone.load();
+        if (finished > reported && Run.Progress) {
+            reported = finished;
+            Run.Progress(finished, job.h);
+        }
+    };
+    try {
+        Worker(job, &report);
+        for (int finished; (finished = job.rowsDone.load()) < job.h;) {
+            report();
+            job.rowsDone.wait(finished);
+        }
+        report();
+    } catch (...) {
+        // The helpers still work on the job, which lives here.
+        const std::lock_guard<std::mutex> guard(failureLock);
+        if (!failure)
+            failure = std::current_exception();
+    }
     for (QFuture<void> &f : helpers)
         f.waitForFinished();
     if (failure)

@@ -31,7 +31,8 @@ struct TDitherSettings {
 };
 
 struct TDitherRun {
-    // Rows done so far and the picture height; called on the calling thread.
+    // Rows done so far by all threads and the picture height; called on the
+    // calling thread only, with ever larger counts, the last with the height.
     std::function<void(int, int)> Progress;
     // Worker threads, the calling thread included; 0 takes the thread pool's size.
     int MaxThreads = 0;

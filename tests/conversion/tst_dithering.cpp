@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <numeric>
 #include <unordered_map>
 
 #include "conversion/dithering.h"
@@ -325,52 +326,80 @@ private slots:
         }
     }
 
-    // The rows shared among threads give the very picture one thread gives.
+    // The rows shared among threads give the very picture one thread gives,
+    // and the progress counts every thread's rows: reported on the calling
+    // thread only, ever larger, the last report the height, whichever thread
+    // finished the last row (helpers may take every row).
     void parallelEqualsSerial_data()
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<bool>("de2000");
         QTest::addColumn<bool>("soft");
-        QTest::newRow("floyd fast") << 1 << false << true;
-        QTest::newRow("jarvis dE00") << 2 << true << false;
-        QTest::newRow("stucki fast") << 3 << false << false;
-        QTest::newRow("sierra dE00") << 4 << true << true;
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("threads");
+        QTest::newRow("floyd fast") << 1 << false << true << QSize(160, 130) << 6;
+        QTest::newRow("jarvis dE00") << 2 << true << false << QSize(160, 130) << 6;
+        QTest::newRow("stucki fast") << 3 << false << false << QSize(160, 130) << 6;
+        QTest::newRow("sierra dE00") << 4 << true << true << QSize(160, 130) << 6;
+        QTest::newRow("narrow, 2 threads") << 1 << false << false << QSize(64, 320) << 2;
+        QTest::newRow("wide dE00, 3 threads") << 3 << true << false << QSize(420, 50) << 3;
+        QTest::newRow("more threads than rows") << 4 << false << false << QSize(2000, 12) << 16;
     }
     void parallelEqualsSerial()
     {
         QFETCH(int, method);
         QFETCH(bool, de2000);
         QFETCH(bool, soft);
+        QFETCH(QSize, size);
+        QFETCH(int, threads);
         DitherSoftenBrightDark = soft;
         const TColorList palette = RandomPalette(24, 4);
-        const QImage picture = Noisy(160, 130, 8);
+        const QImage picture = Noisy(size.width(), size.height(), 8);
+        const int h = picture.height();
         TDitherSettings s;
         s.DitheringStrength = 0.8;
         s.DitheringThreshold = 0.9;
         s.MaxDeltaOfMappedColors = de2000 ? 25 : 20;
+        struct Reports {
+            QList<int> done;
+            int elsewhere = 0;   // calls from another thread
+            int wrongTotal = 0;  // calls whose total is not the height
+        };
+        const QThread *caller = QThread::currentThread();
+        const auto recorder = [caller, h](Reports &r) {
+            return [caller, h, &r](int done, int total) {
+                r.done << done;
+                r.elsewhere += QThread::currentThread() != caller;
+                r.wrongTotal += total != h;
+            };
+        };
         QImage serial = picture, parallel = picture;
-        TDitherRun one;
-        one.MaxThreads = 1;
-        // One thread reports every row as it finishes: 1, 2 ... the height.
-        QList<int> reported;
-        one.Progress = [&reported, &picture](int done, int total) {
-            QCOMPARE(total, picture.height());
-            reported << done;
-        };
-        TDitherRun many;
-        many.MaxThreads = 6;
-        int lastRow = 0;
-        many.Progress = [&lastRow](int done, int total) {
-            QVERIFY(done <= total);
-            lastRow = done;
-        };
-        DitherBitmapToPalette(serial, palette, de2000, method, s, one);
-        DitherBitmapToPalette(parallel, palette, de2000, method, s, many);
-        QVERIFY(lastRow > 0);
-        QCOMPARE(reported.size(), picture.height());
-        QCOMPARE(reported.first(), 1);
-        QCOMPARE(reported.last(), picture.height());
+        Reports one, many;
+        TDitherRun serialRun;
+        serialRun.MaxThreads = 1;
+        serialRun.Progress = recorder(one);
+        TDitherRun parallelRun;
+        parallelRun.MaxThreads = threads;
+        parallelRun.Progress = recorder(many);
+        DitherBitmapToPalette(serial, palette, de2000, method, s, serialRun);
+        DitherBitmapToPalette(parallel, palette, de2000, method, s, parallelRun);
         QCOMPARE(parallel, serial);
+
+        // One thread reports every row as it finishes: 1, 2 ... the height.
+        QList<int> everyRow(h);
+        std::iota(everyRow.begin(), everyRow.end(), 1);
+        QCOMPARE(one.done, everyRow);
+        QCOMPARE(one.elsewhere, 0);
+        QCOMPARE(one.wrongTotal, 0);
+
+        QCOMPARE(many.elsewhere, 0);
+        QCOMPARE(many.wrongTotal, 0);
+        QVERIFY(!many.done.isEmpty());
+        QVERIFY2(many.done.first() >= 1, qPrintable(QString::number(many.done.first())));
+        for (qsizetype i = 1; i < many.done.size(); ++i)
+            QVERIFY2(many.done[i] > many.done[i - 1],
+                     qPrintable(QStringLiteral("report %1 after %2").arg(many.done[i]).arg(many.done[i - 1])));
+        QCOMPARE(many.done.last(), h);
     }
 };
 

@@ -1,6 +1,8 @@
 // The design file: exact bytes of a version-12 file, reading back what was
 // written, every older version with its defaults, and damaged files.
 #include <QDir>
+#include <QIODevice>
+#include <functional>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -120,6 +122,85 @@ bool sameColor(const TColorInfo &a, const TColorInfo &b)
 
 qint32 intAt(const QByteArray &b, qsizetype at) { return qFromLittleEndian<qint32>(b.constData() + at); }
 
+// Every text the writer stores, each reached through the file's fields.
+struct TextField {
+    const char *name;
+    std::function<QString &(vmcFile &)> field;
+};
+
+QList<TextField> textFields()
+{
+    const auto colour = [](QString TColorInfo::*member) {
+        return [member](vmcFile &f) -> QString & { return f.Colors[1].*member; };
+    };
+    return {
+        {"palette name", [](vmcFile &f) -> QString & { return f.colorsname; }},
+        {"symbol set name", [](vmcFile &f) -> QString & { return f.CharsName; }},
+        {"symbol font name", [](vmcFile &f) -> QString & { return f.FontSettings.FontName; }},
+        {"header title", [](vmcFile &f) -> QString & { return f.Title; }},
+        {"header description", [](vmcFile &f) -> QString & { return f.Description; }},
+        {"title font", [](vmcFile &f) -> QString & { return f.tfontname; }},
+        {"comment font", [](vmcFile &f) -> QString & { return f.cfontname; }},
+        {"saving date", [](vmcFile &f) -> QString & { return f.SaveDateTime; }},
+        {"colour name", colour(&TColorInfo::colorName)},
+        {"colour number", colour(&TColorInfo::colorID)},
+        {"colour palette", colour(&TColorInfo::colorPalette)},
+        {"colour series", colour(&TColorInfo::colorSeries)},
+        {"colour symbol font", colour(&TColorInfo::symbolFont)},
+        {"colour name EN", colour(&TColorInfo::colorNameEN)},
+        {"colour name DE", colour(&TColorInfo::colorNameDE)},
+        {"colour name FR", colour(&TColorInfo::colorNameFR)},
+        {"design title", [](vmcFile &f) -> QString & { return f.DesignTitle; }},
+        {"comment line", [](vmcFile &f) -> QString & { return f.Comment[1]; }},
+    };
+}
+
+// `length` characters of Windows-1252 text, one byte each, none repeating
+// soon, so a cut shows where it fell.
+QString longText(int length)
+{
+    static const QString pattern = QStringLiteral("Rose \u00e9t\u00e9 \u20ac0123456789 abcdefghij ");
+    QString out;
+    out.reserve(length);
+    for (int i = 0; i < length; ++i)
+        out.append(i % 997 == 996 ? QChar(u'#') : pattern[i % pattern.size()]);
+    return out;
+}
+
+// A device of `data` that delivers at most `piece` bytes a read and nothing
+// from `stopAt` on, while declaring the whole size. Counts the reads that
+// gave nothing, and fails every read after many of them, so a reader that
+// keeps asking ends instead of hanging.
+class StallingDevice : public QIODevice {
+public:
+    StallingDevice(const QByteArray &data, qint64 stopAt, qint64 piece, qint64 stalled)
+        : m_data(data), m_stopAt(stopAt), m_piece(piece), m_stalled(stalled)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return m_data.size(); }
+    int emptyReads = 0;
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        const qint64 n = qMin(qMin(max, m_piece), qMin(m_stopAt, qint64(m_data.size())) - m_at);
+        if (n <= 0) {
+            setErrorString(QStringLiteral("the medium went away"));
+            return ++emptyReads > 100 ? -1 : m_stalled;
+        }
+        std::memcpy(out, m_data.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_stopAt, m_piece, m_stalled;
+    qint64 m_at = 0;
+};
+
 }  // namespace
 
 class TestDesignFile : public QObject {
@@ -134,12 +215,20 @@ private slots:
     void versionZeroStoresNumbersAsInts();
     void versionAboveTwelveReadsAsTwelve();
     void ghostPictureIsWrittenButNotFlagged();
+    void emptySizesOpenAgain_data();
+    void emptySizesOpenAgain();
+    void textsAreCutToWhatTheReaderAccepts_data();
     void textsAreCutToWhatTheReaderAccepts();
+    void symbolNumbersAreWrittenAsTheReaderAccepts_data();
+    void symbolNumbersAreWrittenAsTheReaderAccepts();
+    void devicesThatStopEarly_data();
+    void devicesThatStopEarly();
     void damagedHeaders_data();
     void damagedHeaders();
     void everyTruncationIsRefused();
     void byteFlipsNeverCrash();
     void readsFromDisk();
+    void failedSaveIsReported();
 };
 
 void TestDesignFile::minimalFileHasGoldenBytes()
@@ -386,13 +475,151 @@ void TestDesignFile::ghostPictureIsWrittenButNotFlagged()
     QVERIFY(!out.GhostPictureRead);
 }
 
+// A new document saves a design of no cells, and an older file may flag a
+// picture of no pixels: both open again, empty, with the rest in step.
+void TestDesignFile::emptySizesOpenAgain_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QSize>("design");
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("design 0 x 0") << 12 << QSize(0, 0) << QSize(2, 2);
+    QTest::newRow("design 0 x 3") << 12 << QSize(0, 3) << QSize(2, 2);
+    QTest::newRow("design 3 x 0") << 12 << QSize(3, 0) << QSize(2, 2);
+    for (int v : {8, 11}) {
+        QTest::addRow("v%d picture 0 x 0", v) << v << QSize(3, 2) << QSize(0, 0);
+        QTest::addRow("v%d picture 0 x 4", v) << v << QSize(3, 2) << QSize(0, 4);
+        QTest::addRow("v%d picture 4 x 0", v) << v << QSize(3, 2) << QSize(4, 0);
+    }
+}
+
+void TestDesignFile::emptySizesOpenAgain()
+{
+    QFETCH(int, version);
+    QFETCH(QSize, design);
+    QFETCH(QSize, picture);
+    vmcFile in = richFile();
+    in.width = design.width();
+    in.height = design.height();
+    in.Pixels.assign(size_t(in.width * in.height), 0);
+    in.QuarterStitchesPixels.assign(size_t(4 * in.width * in.height), -1);
+    in.OrigPicture = QImage(picture, QImage::Format_ARGB32);
+    in.OrigPicture.fill(0xFF336699u);
+    in.origPictureWidth = picture.width();
+    in.origPictureHeight = picture.height();
+    vmcFile out;
+    QString error;
+    QVERIFY2(DecodeVmc(version == 12 ? EncodeVmc(in) : fixture::build(version, in), out, &error), qPrintable(error));
+    QCOMPARE(out.width, in.width);
+    QCOMPARE(out.height, in.height);
+    QCOMPARE(out.Pixels, in.Pixels);
+    QCOMPARE(out.QuarterStitchesPixels, in.QuarterStitchesPixels);
+    QVERIFY(out.OrigPictureRead);
+    QCOMPARE(out.OrigPicture.isNull(), picture.isEmpty());
+    QCOMPARE(out.OrigPicture.size(), picture.isEmpty() ? QSize(0, 0) : picture);
+    QCOMPARE(out.frenchKnots, in.frenchKnots);
+    QCOMPARE(out.Rhodes.size(), 1);
+}
+
+// What the writer stores the reader accepts: a text of 10,000 bytes or more
+// keeps its first 9,999, whichever text it is; the rest of the file reads on.
+void TestDesignFile::textsAreCutToWhatTheReaderAccepts_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("kept");
+    const QList<TextField> fields = textFields();
+    for (int i = 0; i < fields.size(); ++i)
+        for (int length : {9999, 10000, 10001})
+            QTest::addRow("%s %d", fields[i].name, length) << i << length << qMin(length, VmcMaxTextBytes - 1);
+    QTest::newRow("design title 12000") << 16 << 12000 << VmcMaxTextBytes - 1;
+}
+
 void TestDesignFile::textsAreCutToWhatTheReaderAccepts()
 {
-    vmcFile in = minimalFile();
-    in.DesignTitle = QString(12000, QLatin1Char('x'));
+    QFETCH(int, field);
+    QFETCH(int, length);
+    QFETCH(int, kept);
+    const TextField text = textFields()[field];
+    vmcFile in = richFile();
+    text.field(in) = longText(length);
     vmcFile out;
-    QVERIFY(DecodeVmc(EncodeVmc(in), out, nullptr));
-    QCOMPARE(out.DesignTitle.size(), VmcMaxTextBytes - 1);
+    QString error;
+    QVERIFY2(DecodeVmc(EncodeVmc(in), out, &error), qPrintable(error));
+    QCOMPARE(text.field(out).size(), kept);
+    QCOMPARE(text.field(out), longText(kept));
+    // The texts after it, and the last block, are read in step.
+    QCOMPARE(out.Comment.size(), in.Comment.size());
+    QCOMPARE(out.Comment[2], in.Comment[2]);
+    QCOMPARE(out.Colors.size(), in.Colors.size());
+    QCOMPARE(out.Colors[1].symbolVariant, in.Colors[1].symbolVariant);
+    QCOMPARE(out.frenchKnots, in.frenchKnots);
+    QCOMPARE(out.OrigPicture, in.OrigPicture);
+}
+
+// A palette may give a colour a symbol number beyond any symbol set; the
+// reader refuses such a number, so the writer stores it as no symbol rather
+// than write a file that cannot be opened again.
+void TestDesignFile::symbolNumbersAreWrittenAsTheReaderAccepts_data()
+{
+    QTest::addColumn<int>("symbol");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("no symbol") << -1 << -1;
+    QTest::newRow("first") << 0 << 0;
+    QTest::newRow("largest") << 0xFFFF << 0xFFFF;
+    QTest::newRow("one beyond") << 0x10000 << -1;
+    QTest::newRow("far beyond") << 70000 << -1;
+    QTest::newRow("below no symbol") << -2 << -1;
+}
+
+void TestDesignFile::symbolNumbersAreWrittenAsTheReaderAccepts()
+{
+    QFETCH(int, symbol);
+    QFETCH(int, kept);
+    vmcFile in = richFile();
+    in.Colors[1].symbolIndex = symbol;
+    vmcFile out;
+    QString error;
+    QVERIFY2(DecodeVmc(EncodeVmc(in), out, &error), qPrintable(error));
+    QCOMPARE(out.Colors[1].symbolIndex, kept);
+    QCOMPARE(out.Colors[0].symbolIndex, in.Colors[0].symbolIndex);
+}
+
+// A device that gives fewer bytes than it declared: small pieces are read on
+// until the file is whole; a read that gives nothing or fails ends the
+// reading with the device's message, asked once, never in a loop.
+void TestDesignFile::devicesThatStopEarly_data()
+{
+    QTest::addColumn<qint64>("stopAt");   // -1: never stops
+    QTest::addColumn<qint64>("piece");    // bytes a read gives at most
+    QTest::addColumn<qint64>("stalled");  // what a read past stopAt returns
+    QTest::addColumn<QString>("expected");  // empty: read whole
+    const QString failed =
+        QStringLiteral("The design file is damaged. The file could not be read: the medium went away (at byte 0)");
+    QTest::newRow("13-byte pieces") << qint64(-1) << qint64(13) << qint64(0) << QString();
+    QTest::newRow("gives nothing at 100") << qint64(100) << qint64(1 << 20) << qint64(0) << failed;
+    QTest::newRow("gives nothing at 100 in pieces") << qint64(100) << qint64(7) << qint64(0) << failed;
+    QTest::newRow("gives nothing at once") << qint64(0) << qint64(1 << 20) << qint64(0) << failed;
+    QTest::newRow("fails at 100") << qint64(100) << qint64(1 << 20) << qint64(-1) << failed;
+}
+
+void TestDesignFile::devicesThatStopEarly()
+{
+    QFETCH(qint64, stopAt);
+    QFETCH(qint64, piece);
+    QFETCH(qint64, stalled);
+    QFETCH(QString, expected);
+    const vmcFile in = richFile();
+    const QByteArray bytes = EncodeVmc(in);
+    StallingDevice device(bytes, stopAt < 0 ? bytes.size() : stopAt, piece, stalled);
+    vmcFile out;
+    QString error;
+    QCOMPARE(DecodeVmc(device, out, &error), expected.isEmpty());
+    QCOMPARE(error, expected);
+    QCOMPARE(device.emptyReads, expected.isEmpty() ? 0 : 1);
+    if (expected.isEmpty()) {
+        QCOMPARE(out.Pixels, in.Pixels);
+        QCOMPARE(out.OrigPicture, in.OrigPicture);
+    }
 }
 
 void TestDesignFile::damagedHeaders_data()
@@ -413,6 +640,17 @@ void TestDesignFile::damagedHeaders_data()
     QTest::newRow("negative colour count") << patched(colo + 16, -5) << "number of colours";
     QTest::newRow("negative text length") << patched(36, -1) << "length";
     QTest::newRow("text of 10000 bytes") << patched(36, 10000) << "length";
+    // The first colour's symbol number follows its name, "Colour 321", and number, "321".
+    const qsizetype symbol = colo + 16 + 4 + (4 + 10) + (4 + 3) + 4;
+    QTest::newRow("symbol number 65536") << patched(symbol, 0x10000)
+                                         << "The symbol number 65536 of a colour is impossible.";
+    QTest::newRow("symbol number -2") << patched(symbol, -2) << "The symbol number -2 of a colour is impossible.";
+    // An older file keeps its picture as raw pixels: a size larger than what
+    // is left is refused before anything is allocated for it.
+    vmcFile declared = richFile();
+    declared.origPictureWidth = declared.origPictureHeight = 5000;
+    QTest::newRow("v11 picture larger than the file") << fixture::build(11, declared)
+                                                      << "The size of the original picture is impossible.";
     // Width and height of a 1 x 1 design follow three empty texts and five small fields.
     vmcFile small = minimalFile();
     small.width = small.height = 1;
@@ -501,6 +739,34 @@ void TestDesignFile::readsFromDisk()
     vmcFile missing;
     QVERIFY(!ReadVMC(missing, dir.filePath(QStringLiteral("none.vmd")), &error));
     QVERIFY(error.contains(QStringLiteral("none.vmd")));
+    // A damaged file is refused with its name before the reader's message.
+    const QString cut = dir.filePath(QStringLiteral("Cut.vmd"));
+    QVERIFY(WriteFileSafely(cut, EncodeVmc(richFile()).left(3), &error));
+    vmcFile damaged;
+    QVERIFY(!ReadVMC(damaged, cut, &error));
+    QCOMPARE(error, cut + QStringLiteral(": The design file is damaged. This is not a design file. (at byte 0)"));
+}
+
+// A save whose file cannot be put in place at the end says so and leaves
+// nothing behind: here the folder moves away while the stitches are written.
+void TestDesignFile::failedSaveIsReported()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Designs"));
+    const QString moved = dir.filePath(QStringLiteral("Moved"));
+    QVERIFY(QDir().mkpath(folder));
+    vmcFile in = richFile();
+    in.PixelSource = [&](qint32 *out, qint64, qint64 count) {
+        QDir().rename(folder, moved);
+        std::fill(out, out + count, -1);
+        return true;
+    };
+    const QString name = folder + QStringLiteral("/Rose.vmd");
+    QString error;
+    QVERIFY(!WriteVmcFile(name, in, &error));
+    QVERIFY2(error.startsWith(name + QStringLiteral(": ")) && error.size() > name.size() + 2, qPrintable(error));
+    QVERIFY(QFileInfo(moved).isDir());
+    QCOMPARE(QDir(moved).entryList(QDir::Files), QStringList());
 }
 
 #include "testmain.h"

@@ -44,6 +44,8 @@ private slots:
     void knittingDrawsNoQuartersOrBackStitches();
     void secondAtlasRow();
     void knotsAndBackStitches();
+    void verticalBackStitches_data();
+    void verticalBackStitches();
     void stopAndRestart();
     void tooLargeForMemory();
 };
@@ -248,6 +250,44 @@ void TestRealRenderer::knotsAndBackStitches()
     s.knots << TFrenchKnot{QPoint(0, 0), Red, 0};
     img = render(s, 14, &r);
     QVERIFY(mean(img, QRect(0, 0, 3, 3), qRed) > mean(img, QRect(0, 0, 3, 3), qBlue) + 60);
+}
+
+// A vertical stitch has no left end: it is placed from its first point,
+// whichever way it runs. The thread covers the rows between its points (a
+// row more or less where the turned picture rounds), never a stitch length
+// beyond either end.
+void TestRealRenderer::verticalBackStitches_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<int>("px");
+    QTest::addColumn<QRect>("drawn");  // the pixels that differ from the bare fabric
+    // 14-pixel cells: points 2 and 8 are pixel rows 14 and 56.
+    QTest::newRow("top to bottom") << QPoint(3, 2) << QPoint(3, 8) << 14 << QRect(20, 14, 4, 42);
+    QTest::newRow("bottom to top") << QPoint(3, 8) << QPoint(3, 2) << 14 << QRect(19, 15, 4, 42);
+    QTest::newRow("half a cell down") << QPoint(4, 5) << QPoint(4, 6) << 14 << QRect(27, 35, 4, 7);
+    QTest::newRow("half a cell up") << QPoint(4, 6) << QPoint(4, 5) << 14 << QRect(26, 36, 4, 7);
+    QTest::newRow("odd cells, down") << QPoint(2, 1) << QPoint(2, 7) << 15 << QRect(13, 7, 5, 45);
+    QTest::newRow("odd cells, up") << QPoint(2, 7) << QPoint(2, 1) << 15 << QRect(13, 9, 5, 44);
+}
+
+void TestRealRenderer::verticalBackStitches()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(int, px);
+    QFETCH(QRect, drawn);
+    PreviewScene s(5, 8);
+    s.addColor(Red);
+    const QImage fabric = render(s, px);
+    s.backs << TBackStitch{from, to, Red, 0};
+    const QImage img = render(s, px);
+    QRect changed;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != fabric.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    QCOMPARE(changed, drawn);
 }
 
 void TestRealRenderer::stopAndRestart()

@@ -385,7 +385,7 @@ void readColor(ByteReader &r, vmcFile &f, int i)
     c.matchColor = TColor32(quint32(r.i32("a colour")));
     c.symbolIndex = r.i32("a colour's symbol");
     // Symbol sets hold a few hundred symbols; a wild index would only wrap later arithmetic.
-    if (c.symbolIndex < -1 || c.symbolIndex > 0xFFFF)
+    if (c.symbolIndex < -1 || c.symbolIndex > VmcMaxSymbolIndex)
         r.fail(tr_("The symbol number %1 of a colour is impossible.").arg(c.symbolIndex));
     if (v >= 9) {
         c.colorPalette = r.text("a colour's palette");
@@ -646,7 +646,9 @@ void writeVmc(ByteWriter &w, const vmcFile &f)
         w.text(c.colorName);
         w.text(c.colorID);
         w.i32(qint32(c.matchColor.value));
-        w.i32(c.symbolIndex);
+        // A palette may number a symbol beyond any set; the reader would refuse
+        // the whole file for it, so such a colour is stored without a symbol.
+        w.i32(c.symbolIndex >= -1 && c.symbolIndex <= VmcMaxSymbolIndex ? c.symbolIndex : -1);
         w.text(c.colorPalette);
         w.text(c.colorSeries);
         w.u16(0);

@@ -21,6 +21,8 @@
 inline constexpr int VmcCurrentVersion = 12;
 // A text field holds fewer bytes than this; the writer cuts longer texts.
 inline constexpr int VmcMaxTextBytes = 10000;
+// Symbol numbers run from -1 (none) to this; sets hold a few hundred symbols.
+inline constexpr int VmcMaxSymbolIndex = 0xFFFF;
 
 struct TBlockHeader {
     char ID[4] = {0, 0, 0, 0};
