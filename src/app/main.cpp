@@ -9,6 +9,7 @@
 #include "editor/ui/mainform.h"
 #include "palettes/ui/palettecommands.h"
 #include "platform/ui/processclock.h"
+#include "platform/ui/returnkey.h"
 #include "preview/ui/realpreviewform.h"
 #include "printing/ui/printoptionsform.h"
 #include "services/ui/aboutbox.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
+    InstallReturnKeyPassage();
     QApplication::setOrganizationName(QStringLiteral("BRANDEL Media-Verlag"));
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     InitEditorResources();

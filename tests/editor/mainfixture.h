@@ -18,6 +18,7 @@
 #include "editor/ui/mainform.h"
 #include "palettes/ui/palettecommands.h"
 #include "platform/secretstore.h"
+#include "platform/ui/returnkey.h"
 #include "printing/ui/printoptionsform.h"
 
 class MainFixture {
@@ -67,6 +68,7 @@ public:
         u.close();
         RecentFiles.clear();
         UpdateCheckDue = false;
+        InstallReturnKeyPassage();
         InstallPaletteCommands();
         InstallConversionCommands();
         InstallPrintCommands();
