@@ -151,13 +151,26 @@ function(velmora_test_libraries source out)
   set(${out} ${libs} PARENT_SCOPE)
 endfunction()
 
+# The GTK platform theme, which many GNOME desktops set, changes which keys
+# some controls take. Programs named under GTK_THEME run once more with it,
+# on an X display of their own (the theme needs one; velmora.sh installs the
+# theme and the display). Without either the extra run is left out.
+find_program(VELMORA_XVFB_RUN xvfb-run)
+set(VELMORA_GTK_THEME_FOUND OFF)
+if(VELMORA_XVFB_RUN AND EXISTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platformthemes/libqgtk3.so")
+  set(VELMORA_GTK_THEME_FOUND ON)
+endif()
+if(VELMORA_TESTS AND NOT VELMORA_GTK_THEME_FOUND)
+  message(STATUS "xvfb-run or Qt's GTK platform theme missing: the test runs under that theme are left out")
+endif()
+
 # Every tst_*.cpp under a tests/<subsystem>/ folder is one QtTest program run by CTest.
 # PER_STYLE names programs that read every window in every visual style: each
 # is run as one CTest test per style (VELMORA_SWEEP_STYLE holds the style's
 # index), so the styles run side by side and none nears the time limit.
 set(VELMORA_STYLE_COUNT 4)
 function(velmora_tests subsystem)
-  cmake_parse_arguments(ARG "" "" "PER_STYLE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PER_STYLE;GTK_THEME" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   foreach(t ${tests})
@@ -182,6 +195,13 @@ function(velmora_tests subsystem)
     else()
       add_test(NAME ${target} COMMAND ${target})
       set_tests_properties(${target} PROPERTIES TIMEOUT 600 ENVIRONMENT "${env}")
+    endif()
+    if(n IN_LIST ARG_GTK_THEME AND VELMORA_GTK_THEME_FOUND)
+      string(REPLACE "QT_QPA_PLATFORM=offscreen" "QT_QPA_PLATFORM=xcb;VELMORA_TEST_THEME=gtk3" gtk_env "${env}")
+      add_test(NAME ${target}_gtk3
+               COMMAND ${VELMORA_XVFB_RUN} -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${target}>)
+      # xvfb-run -a picks a free display number, but two started at once may pick the same.
+      set_tests_properties(${target}_gtk3 PROPERTIES TIMEOUT 600 ENVIRONMENT "${gtk_env}" RESOURCE_LOCK xvfb)
     endif()
   endforeach()
 endfunction()

@@ -8,6 +8,9 @@
 //    decimal separator in Qt and in the C library);
 //  - screen scale 1, no platform theme and no desktop hints, unless
 //    VELMORA_TEST_SCALE or VELMORA_TEST_THEME names one for a run;
+//  - the offscreen platform, unless VELMORA_TEST_PLATFORM names another
+//    (e.g. "xcb" on a display of the run's own: CTest's offscreen setting
+//    gives way to it);
 //  - one known set of fonts (fontconfig reads only the folders of the set
 //    VELMORA_TEST_FONTS names: "dejavu" by default, "liberation" or "urw");
 //  - a modal window nobody answers fails the running test, named, and is
@@ -82,7 +85,9 @@ public:
             qputenv("QT_SCALE_FACTOR", scale);
         if (const QByteArray theme = qgetenv("VELMORA_TEST_THEME"); !theme.isEmpty())
             qputenv("QT_QPA_PLATFORMTHEME", theme);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        if (const QByteArray platform = qgetenv("VELMORA_TEST_PLATFORM"); !platform.isEmpty())
+            qputenv("QT_QPA_PLATFORM", platform);
+        else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
 
         writeFontConfig(home);

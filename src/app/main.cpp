@@ -10,6 +10,7 @@
 #include "palettes/ui/palettecommands.h"
 #include "platform/printfaces.h"
 #include "platform/ui/processclock.h"
+#include "platform/ui/returnkey.h"
 #include "preview/ui/realpreviewform.h"
 #include "printing/ui/printoptionsform.h"
 #include "services/ui/aboutbox.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
+    InstallReturnKeyPassage();
     QApplication::setOrganizationName(QStringLiteral("BRANDEL Media-Verlag"));
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     // Before any page or picture is measured: printed texts are laid out in

@@ -19,6 +19,7 @@
 #include "palettes/ui/palettecommands.h"
 #include "platform/printfaces.h"
 #include "platform/secretstore.h"
+#include "platform/ui/returnkey.h"
 #include "printing/ui/printoptionsform.h"
 
 class MainFixture {
@@ -68,6 +69,7 @@ public:
         u.close();
         RecentFiles.clear();
         UpdateCheckDue = false;
+        InstallReturnKeyPassage();
         InstallPaletteCommands();
         InstallConversionCommands();
         InstallPrintCommands();

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <memory>
 
 #include "document/palettes/palettefile.h"
 #include "editor/designcolors.h"
@@ -41,6 +42,7 @@ struct ModalGuard {
     QList<QPointer<QWidget>> handed;
     int nextId = 0;
     QTimer timer;
+    QObject pending;  // the waits of onModal
 
     ModalGuard()
     {
@@ -85,6 +87,11 @@ struct ModalGuard {
         timer.stop();
         awaited.clear();
         handed.clear();
+        for (QTimer *t : pending.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+            if (t->isActive()) {
+                t->stop();
+                t->deleteLater();
+            }
     }
 };
 
@@ -97,21 +104,21 @@ ModalGuard &modalGuard() { return *g_modalGuard; }
 template <typename T>
 void onModal(std::function<void(T *)> fn)
 {
-    auto *timer = new QTimer;
-    auto *ticks = new int(0);
+    // The guard owns the timer: a test that ends before its dialog came
+    // takes the wait with it, so it cannot answer a later test's dialog.
+    auto *timer = new QTimer(&modalGuard().pending);
+    auto ticks = std::make_shared<int>(0);
     const int id = modalGuard().await([](QWidget *w) { return qobject_cast<T *>(w) != nullptr; });
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, ticks, fn, id] {
         if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
-            delete ticks;
             modalGuard().done(id, d);
             fn(d);
         } else if (++*ticks > 6000) {  // a minute: loaded machines are slow to open windows
             timer->stop();
             timer->deleteLater();
-            delete ticks;
             modalGuard().done(id, nullptr);
             qWarning("expected dialog did not appear");
             if (QWidget *w = QApplication::activeModalWidget())
@@ -254,24 +261,60 @@ private slots:
         QCOMPARE(doc.entries[1], readPalette(testPalette()).entries[1]);
     }
 
-    // Return in the chooser as it opens confirms it as OK does: the editor
-    // opens on the chosen palette.
+    // Return (or the keypad's Enter) in the chooser's list confirms it as OK
+    // does, with the row the list's own keys chose: the editor opens on that
+    // palette. The list sits in a group box, which some platform themes let
+    // take Return as a press on a button (the program's runs under the GTK
+    // theme check this).
+    void returnConfirmsChooser_data()
+    {
+        QTest::addColumn<QString>("typed");  // keys for the list first: "down" is the arrow key, else letters
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("Return, the design's palette") << QString() << int(Qt::Key_Return)
+                                                      << QStringLiteral("Test Cotton.json");
+        QTest::newRow("Return after the arrow key") << QStringLiteral("down") << int(Qt::Key_Return)
+                                                    << QStringLiteral("Zinc Linen.json");
+        QTest::newRow("Enter after the arrow key") << QStringLiteral("down") << int(Qt::Key_Enter)
+                                                   << QStringLiteral("Zinc Linen.json");
+        QTest::newRow("Return after typing a name") << QStringLiteral("mo") << int(Qt::Key_Return)
+                                                    << QStringLiteral("Moss Wool.json");
+    }
     void returnConfirmsChooser()
     {
-        QString opened;
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, opened);
+        const TPaletteDocument doc = readPalette(testPalette());
+        for (const QString &name : {QStringLiteral("Amber Silk"), QStringLiteral("Moss Wool"), QStringLiteral("Zinc Linen")}) {
+            TPaletteGeneral g = doc.general;
+            g.fullName = name;
+            SavePaletteFile(palettes(), name, g, doc.entries);
+        }
+        QString openedFile;
+        bool chooserSeen = false;
         onModal<TFChoosePalette>([&](TFChoosePalette *c) {
+            chooserSeen = true;
             CloseOnExit guard{c, {}};
             c->activateWindow();
             QTRY_VERIFY(c->isActiveWindow());
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(c->ListView1));
+            QCOMPARE(c->ListView1->topLevelItemCount(), 4);
+            QCOMPARE(c->selectedFileName(), QStringLiteral("Test Cotton.json"));
+            if (typed == QLatin1String("down"))
+                QTest::keyClick(c->ListView1, Qt::Key_Down);
+            else
+                QTest::keyClicks(c->ListView1, typed);
+            QCOMPARE(c->selectedFileName(), opened);
             onModal<TFPaletteEditor>([&](TFPaletteEditor *e) {
-                opened = e->EPaletteFileName->text();
+                openedFile = e->EPaletteFileName->text();
                 e->BExit->click();
             });
-            QTest::keyClick(c->ListView1, Qt::Key_Return);
+            QTest::keyClick(c->ListView1, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         });
         f->w->commands().action(QStringLiteral("MenuEditPalette"))->trigger();
-        QCOMPARE(opened, QStringLiteral("Test Cotton.json"));
+        QVERIFY(chooserSeen);
+        QCOMPARE(openedFile, opened);
     }
 
     // New palette ...: an entry added, Save goes through the chooser and tells
