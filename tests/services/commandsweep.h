@@ -167,6 +167,7 @@ inline void verify(const GermanCheck &check, const QString &language)
     if (language == QLatin1String("de"))
         QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(u'\n')));
     QVERIFY2(check.cut.isEmpty(), qPrintable(check.cut.join(u'\n')));
+    QVERIFY2(check.unnamed.isEmpty(), qPrintable(check.unnamed.join(u'\n')));
 }
 
 inline QStringList commandsOf(const std::vector<const char *> &items)
