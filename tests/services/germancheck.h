@@ -25,6 +25,10 @@
 #include <QSlider>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
+#include <QTextBrowser>
+#include <QDialog>
+#include <QGuiApplication>
+#include <cmath>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -37,6 +41,7 @@ public:
     QStringList problems;
     QStringList cut;  // texts shown narrower than they are
     QStringList unnamed;  // controls a screen reader cannot tell apart
+    QStringList looks;    // disabled fields drawn as enabled, links hard to read
 
     // The width a style gives a closed list's text: its edit field, less what
     // the drop-down arrow covers (style sheets may set it over the field),
@@ -160,6 +165,48 @@ public:
                 readAction(a, where);
         }
         checkNames(window, widgets, name);
+        if (window->isVisible())
+            checkLooks(window, widgets, name);
+    }
+
+    // Relative luminance as the web's contrast rule defines it.
+    static double luminance(QColor c)
+    {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    }
+    static double contrast(QColor a, QColor b)
+    {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+    // The most frequent colour of a picture is its background.
+    static QColor background(const QImage &img, QRect r = {})
+    {
+        if (r.isNull())
+            r = img.rect();
+        QHash<QRgb, int> counts;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ++counts[img.pixel(x, y) | 0xff000000u];
+        QRgb best = 0;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most || (it.value() == most && it.key() < best)) {
+                most = it.value();
+                best = it.key();
+            }
+        return QColor::fromRgb(best);
+    }
+    // How far the strongest ink of a region stands out from its background.
+    static double inkContrast(const QImage &img, const QRect &r)
+    {
+        const QColor bg = background(img, r);
+        double best = 1;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                best = std::max(best, contrast(QColor::fromRgb(img.pixel(x, y)), bg));
+        return best;
     }
 
     // The name a screen reader gives a control from its own texts: the name
@@ -180,6 +227,63 @@ public:
 
 private:
     QSet<QString> m_pieces;
+
+    // The part of a field where its text is drawn.
+    static QRect textArea(QWidget *w)
+    {
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+            if (auto *edit = spin->findChild<QLineEdit *>())
+                return edit->geometry().adjusted(1, 1, -1, -1);
+        return w->rect().adjusted(3, 3, -3, -3);
+    }
+
+    static QImage picture(QWidget *w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // What the user sees: a field switched off looks switched off (its text
+    // fainter than when it is on), and links stand out from their ground.
+    void checkLooks(QWidget *window, const QList<QWidget *> &widgets, const QString &name)
+    {
+        for (QWidget *w : widgets) {
+            if (!w->isVisible())
+                continue;
+            const QString where = QStringLiteral("%1 %2 (%3)").arg(name, w->objectName(), w->metaObject()->className());
+            const bool field = qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w);
+            if (field && w->testAttribute(Qt::WA_Disabled) && w->parentWidget() && w->parentWidget()->isEnabled() &&
+                !qobject_cast<QAbstractSpinBox *>(w->parentWidget())) {
+                const QRect area = textArea(w);
+                const double off = inkContrast(picture(w), area);
+                w->setEnabled(true);
+                const double on = inkContrast(picture(w), area);
+                w->setEnabled(false);
+                // Only a field with text to compare is judged.
+                if (on >= 3 && off * 4 >= on * 3)
+                    looks << QStringLiteral("%1: drawn as enabled while disabled (text contrast %2, enabled %3)")
+                                 .arg(where)
+                                 .arg(off, 0, 'f', 1)
+                                 .arg(on, 0, 'f', 1);
+            }
+            const auto *browser = qobject_cast<QTextBrowser *>(w);
+            const auto *label = qobject_cast<QLabel *>(w);
+            if (browser || (label && label->text().contains(QLatin1String("<a ")))) {
+                // Links take their colour when the text is read, from the
+                // program's palette.
+                const QColor link = QGuiApplication::palette().color(QPalette::Link);
+                const QColor ground = background(picture(browser ? browser->viewport() : w));
+                if (contrast(link, ground) < 3)
+                    looks << QStringLiteral("%1: links %2 on %3 (contrast %4)")
+                                 .arg(where, link.name(), ground.name())
+                                 .arg(contrast(link, ground), 0, 'f', 1);
+            }
+        }
+        // The title bar shows the whole title beside its icon and buttons.
+        if (qobject_cast<QDialog *>(window) && !window->windowTitle().isEmpty()) {
+            QFont bold = window->font();
+            bold.setBold(true);
+            const int need = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 120;
+            if (window->width() < need)
+                noteCut(name + QStringLiteral(" title"), window->windowTitle(), window->width(), need);
+        }
+    }
 
     // Controls the user works: fields, lists, sliders and buttons of the
     // program's own windows, without the parts Qt builds into its widgets.

@@ -4,6 +4,7 @@
 // they are, and every text whole.
 #include <QBoxLayout>
 #include <QSpinBox>
+#include <QTextBrowser>
 
 #include "commandsweep.h"
 
@@ -60,6 +61,46 @@ private slots:
         QCOMPARE(seen, QStringList({"ArrowB", "DotsButton", "LooseEdit", "SpinA"}));
         QVERIFY2(check.unnamed.join(u'\n').contains(QLatin1String("SpinA (QSpinBox): named \"Format\" like 1 others")),
                  qPrintable(check.unnamed.join(u'\n')));
+    }
+
+    // The look rules: a disabled field whose own style sheet keeps its
+    // colours, links as dark as their ground, and a title wider than its
+    // window are seen; a plainly disabled field passes.
+    void checkerSeesLooks()
+    {
+        QDialog d;
+        d.setObjectName(QStringLiteral("TFProbe"));
+        d.setWindowTitle(QStringLiteral("Zeile/Spalte einfügen"));
+        auto *lay = new QVBoxLayout(&d);
+        auto *coloured = new QSpinBox;
+        coloured->setObjectName(QStringLiteral("Coloured"));
+        coloured->setStyleSheet(QStringLiteral("QSpinBox { background-color: #9dff91; color: black; }"));
+        auto *plain = new QSpinBox;
+        plain->setObjectName(QStringLiteral("Plain"));
+        auto *browser = new QTextBrowser;
+        browser->setObjectName(QStringLiteral("Dark"));
+        browser->setStyleSheet(QStringLiteral("QTextBrowser { background-color: #2c353e; color: #e8ecef; }"));
+        browser->setHtml(QStringLiteral("<a href=\"x.html\">Help</a>"));
+        for (QSpinBox *s : {coloured, plain}) {
+            s->setRange(0, 1000);
+            s->setValue(250);
+            s->setEnabled(false);
+            lay->addWidget(s);
+        }
+        lay->addWidget(browser);
+        d.setFixedWidth(150);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        GermanCheck check;
+        check.inspect(&d, QStringLiteral("test"));
+        const QString looks = check.looks.join(u'\n');
+        QVERIFY2(looks.contains(QLatin1String("Coloured (QSpinBox): drawn as enabled")), qPrintable(looks));
+        QVERIFY2(looks.contains(QLatin1String("Dark (QTextBrowser): links #0000ff on #2c353e")), qPrintable(looks));
+        QVERIFY2(!looks.contains(QLatin1String("Plain")), qPrintable(looks));
+        QCOMPARE(check.looks.size(), 2);
+        QCOMPARE(check.cut.size(), 1);
+        QVERIFY2(check.cut.first().contains(QStringLiteral("title: \"Zeile/Spalte einfügen\" (150 of")),
+                 qPrintable(check.cut.first()));
     }
 
     void innerWindows_data() { commandsweep::sessions({QStringLiteral("de")}); }

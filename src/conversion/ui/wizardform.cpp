@@ -495,9 +495,10 @@ void TFWizzard::showPlannedSizeFit()
     const QSize max = SizeInMm(grid, m_source.size());
     LbWiz1MaxDesignSize->setText(QStringLiteral("%1 x %2 mm").arg(max.width()).arg(max.height()));
     // Light orange behind a planned side the picture cannot fill at one stitch a pixel, else light green.
+    // A box switched off ("Free Format") judges nothing and looks switched off.
     const auto warn = [](QSpinBox *box, bool tooSmall) {
         const quint32 c = tooSmall ? PlannedSizeTooLargeColor : PlannedSizeFitsColor;
-        box->setStyleSheet(QStringLiteral("QSpinBox { background-color: %1; color: black; }")
+        box->setStyleSheet(QStringLiteral("QSpinBox:enabled { background-color: %1; color: black; }")
                                .arg(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)).name()));
     };
     warn(EditPlannedX, max.width() < EditPlannedX->value());
@@ -627,9 +628,13 @@ void TFWizzard::BitBtnUpdtPixelPreviewClick()
     const quint32 c = SizeLabelColor(RbWizFormatFixed->isChecked(), QSizeF(EditPlannedX->value(), EditPlannedY->value()),
                                      EditWizGridSize->value(), mm);
     // The visual styles are style sheets, which win over a widget's palette:
-    // the warning colour goes into the label's own style sheet.
+    // the warning colour goes into the label's own style sheet. "Free Format"
+    // judges nothing: the label keeps the style's own look (a white box would
+    // stand out of a dark style).
     const QColor warn(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-    LNewSizemm->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: black; }").arg(warn.name()));
+    LNewSizemm->setStyleSheet(RbWizFormatFixed->isChecked()
+                                  ? QStringLiteral("QLabel { background-color: %1; color: black; }").arg(warn.name())
+                                  : QString());
 }
 
 void TFWizzard::ComboPalettesChange()
