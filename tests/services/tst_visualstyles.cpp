@@ -151,7 +151,8 @@ private slots:
             QWidget *ground = w == &browser ? browser.viewport() : w;
             const QRect area = ground->geometry().intersected(img.rect()).adjusted(2, 2, -2, -2);
             const double ratio = contrast(inkFarthest(img, area), background(img, area));
-            QVERIFY2(ratio >= 3, qPrintable(QStringLiteral("%1: contrast %2").arg(w->metaObject()->className()).arg(ratio)));
+            QVERIFY2(ratio >= 3,
+                     qPrintable(QStringLiteral("%1: contrast %2").arg(w->metaObject()->className()).arg(ratio)));
         }
     }
 
