@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QImageWriter>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -544,6 +546,75 @@ private slots:
         QCOMPARE(QColor(shown.pixel(1, 1)).name(), QColor(expected).name());
         visualstyle::SetActiveStyle(QStringLiteral("Windows"));
         w.close();
+    }
+
+    // "Free Format" under every visual style: the planned width and height,
+    // switched off, look switched off (no warning colour, fainter text than
+    // when on), and page 3's size in mm has no box of its own (nothing is judged).
+    void freeFormatLooksInEveryStyle_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString &style : visualstyle::StyleNames())
+            QTest::newRow(qPrintable(style)) << style;
+    }
+    void freeFormatLooksInEveryStyle()
+    {
+        QFETCH(QString, style);
+        MainFixture f;
+        visualstyle::SetErrorReporter({});
+        QVERIFY(visualstyle::SetActiveStyle(style));
+        const auto windows = qScopeGuard([] { visualstyle::SetActiveStyle(QStringLiteral("Windows")); });
+        QImage picture(1000, 1000, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        TFWizzard w(picture, false, f.w.get());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RbWizFormatFree->setChecked(true);
+        QVERIFY(!w.EditPlannedX->isEnabled());
+        const QRect text = w.EditPlannedX->findChild<QLineEdit *>()->geometry();
+        const QImage off = w.EditPlannedX->grab(text).toImage().convertToFormat(QImage::Format_RGB32);
+        const quint32 fits = wizardmath::PlannedSizeFitsColor;
+        const QColor green(int(fits & 0xFF), int((fits >> 8) & 0xFF), int((fits >> 16) & 0xFF));
+        QVERIFY2(groundOf(off) != green, qPrintable(groundOf(off).name()));
+        w.EditPlannedX->setEnabled(true);
+        const QImage on = w.EditPlannedX->grab(text).toImage().convertToFormat(QImage::Format_RGB32);
+        w.EditPlannedX->setEnabled(false);
+        QVERIFY2(inkOf(off) * 4 < inkOf(on) * 3, qPrintable(QStringLiteral("%1 vs %2").arg(inkOf(off)).arg(inkOf(on))));
+
+        w.BitBtnNextClick();
+        w.BitBtnNextClick();
+        w.BitBtnUpdtPixelPreviewClick();
+        QCOMPARE(w.LNewSizemm->text(), QStringLiteral("250 x 250 mm"));
+        // As the size in stitches above it.
+        const QImage neighbour = w.LNewSize->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage label = w.LNewSizemm->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(QColor(label.pixel(1, 1)).name(), QColor(neighbour.pixel(1, 1)).name());
+        w.close();
+    }
+
+private:
+    // The most frequent colour of a picture is its ground.
+    static QColor groundOf(const QImage &img)
+    {
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ++counts[img.pixel(x, y)];
+        QRgb best = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(best) || (it.value() == counts.value(best) && it.key() < best))
+                best = it.key();
+        return QColor::fromRgb(best);
+    }
+    // How far the strongest ink stands out from the ground, in grey levels.
+    static int inkOf(const QImage &img)
+    {
+        const int ground = qGray(groundOf(img).rgb());
+        int best = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                best = std::max(best, std::abs(qGray(img.pixel(x, y)) - ground));
+        return best;
     }
 };
 

@@ -2,6 +2,7 @@
 // the controls locked meanwhile, the sliders, and the export.
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 
 #include "conversion/ui/pixelartgridfinder.h"
 #include "pixelartfixtures.h"
+#include "services/ui/translationmanagervcl.h"
 
 class TestPixelArtGridFinder : public QObject {
     Q_OBJECT
@@ -27,6 +29,19 @@ private slots:
         QCOMPARE(w.lbSizeOrigPic->text(), QStringLiteral("Original: 60 x 40 px"));
         QCOMPARE(w.lbSizeFinalPixelArt->text(), QStringLiteral("PixelArt: (empty)"));
         QVERIFY(!w.ImageOriginalPic->picture().isNull());
+    }
+
+    // The size labels speak the session's language.
+    void sizeLabelsInGerman()
+    {
+        auto *tm = TTranslationManagerVcl::Instance();
+        tm->SetLanguagesDir(QStringLiteral(VELMORA_SOURCE_DIR "/data/languages"));
+        tm->SetLanguageCode(QStringLiteral("de"));
+        const auto english = qScopeGuard([tm] { tm->SetLanguageCode(QStringLiteral("en")); });
+        TFPixelArtGridFinder w;
+        w.show();
+        QCOMPARE(w.lbSizeOrigPic->text(), QStringLiteral("Original: (leer)"));
+        QCOMPARE(w.lbSizeFinalPixelArt->text(), QStringLiteral("PixelArt: (leer)"));
     }
 
     void emptySource()

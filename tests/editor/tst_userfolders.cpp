@@ -256,6 +256,48 @@ private slots:
         QVERIFY(StitchDoc->characters().contains(QStringLiteral("My Symbols")));
     }
 
+    // General Settings shows the folder motifs are really written to: the
+    // user's data folder while no folder of the user's own is set (the shipped
+    // library is only read), else that folder. OK on the field as shown keeps
+    // the setting, and the next motif lands in the folder shown.
+    void libraryFieldShowsWhereMotifsGo_data()
+    {
+        QTest::addColumn<QString>("setting");  // "LibraryPath"; <data> the shipped data, <tmp> the test's folder
+        QTest::addColumn<QString>("shown");    // <user> the user's data folder
+        QTest::newRow("the shipped library") << "<data>/library/" << "<user>/library/";
+        QTest::newRow("none") << "" << "<user>/library/";
+        QTest::newRow("own folder") << "<tmp>/MyLib/" << "<tmp>/MyLib/";
+    }
+    void libraryFieldShowsWhereMotifsGo()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, shown);
+        const auto place = [this](QString path) {
+            return path.replace("<data>", data()).replace("<user>", f->userData()).replace("<tmp>", f->path(QString()));
+        };
+        StitchDoc->ShippedLibraryPath = data() + QStringLiteral("/library/");
+        StitchDoc->libraryPath = place(setting);
+        FOptions = new TFOptions(f->w.get());
+        QString field;
+        onModal<TFOptions>([&](TFOptions *o) {
+            field = o->EPath->text();
+            o->ButtonOk->click();
+        });
+        run(QStringLiteral("Options1"));
+        delete FOptions;
+        FOptions = nullptr;
+        QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(field)), QDir::cleanPath(place(shown)));
+        QCOMPARE(StitchDoc->libraryPath, place(setting));
+
+        f->w->runLibraryAddDialog = [](TFLibraryAdd &d) {
+            d.show();
+            d.EFileName->setText(QStringLiteral("daisy"));
+            QVERIFY(d.BSaveClick());
+        };
+        run(QStringLiteral("MenuAddToLibrary"));
+        QVERIFY(QFile::exists(QDir(field).filePath(QStringLiteral("daisy.vmc"))));
+    }
+
     // General Settings, Library path: motifs are written to that folder and
     // read from it, the shipped library listed behind it; a leading "~" is
     // the home folder.

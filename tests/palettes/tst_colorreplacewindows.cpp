@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -26,6 +28,7 @@
 #include "palettes/ui/cmykform.h"
 #include "palettes/ui/colorreplaceform.h"
 #include "palettes/ui/palettepopupform.h"
+#include "services/ui/translationmanagervcl.h"
 
 class TestColorReplaceWindows : public QObject {
     Q_OBJECT
@@ -111,6 +114,38 @@ private slots:
         QVERIFY(tool->slotFilled(4));
         QVERIFY(ColorKeyIndex(tool->newColor()) >= 0);
         QVERIFY(count(ColorKeyIndex(tool->newColor())) >= 3);
+    }
+
+    // The colour panels speak the session's language; a user colour names its number.
+    void panelTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("difference");
+        QTest::newRow("English") << "en" << "Amount" << "Difference";
+        QTest::newRow("German") << "de" << "Anzahl" << "Abstand";
+    }
+    void panelTextsFollowTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, amount);
+        QFETCH(QString, difference);
+        auto *tm = TTranslationManagerVcl::Instance();
+        tm->SetLanguagesDir(QStringLiteral(VELMORA_SOURCE_DIR "/data/languages"));
+        tm->SetLanguageCode(language);
+        const auto english = qScopeGuard([tm] { tm->SetLanguageCode(QStringLiteral("en")); });
+        run(QStringLiteral("speedBtnColorReplace"));
+        TFColorReplace *tool = FColorReplace();
+        QCOMPARE(tool->lbOrigColor->text(), QStringLiteral("ID: 300\r\n%1: 2").arg(amount));
+        // The proposal and the first suggestion: orange, four stitches, its distance with one decimal.
+        const QRegularExpression orange(
+            QStringLiteral("^ID: 303\r\n%1: 4\r\n%2: \\d+\\.\\d$").arg(amount, difference));
+        for (const QLabel *panel : {tool->lbNewColor, tool->lbColor[0]})
+            QVERIFY2(orange.match(panel->text()).hasMatch(), qPrintable(panel->text()));
+        tool->userColorPicked(MainFixture::key(2));
+        QCOMPARE(tool->lbColorUser->text(), QStringLiteral("ID: 302"));
+        QCOMPARE(tool->lbNewColor->text(), QStringLiteral("ID: 302"));
+        tool->close();
     }
 
     void messagesWithoutReplacement()

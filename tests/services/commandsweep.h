@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
@@ -123,6 +124,8 @@ private:
 // A test row's style and language on the fixture's main window.
 inline void startSession(MainFixture &f, const QString &style, const QString &language)
 {
+    // The main window applies the stored style when it is first activated.
+    StitchDoc->Style = style;
     QVERIFY(visualstyle::SetActiveStyle(style));
     TTranslationManagerVcl::Instance()->SetLanguagesDir(VELMORA_SOURCE_DIR "/data/languages");
     switchLanguage(f.w.get(), language);
@@ -167,6 +170,8 @@ inline void verify(const GermanCheck &check, const QString &language)
     if (language == QLatin1String("de"))
         QVERIFY2(check.problems.isEmpty(), qPrintable(check.problems.join(u'\n')));
     QVERIFY2(check.cut.isEmpty(), qPrintable(check.cut.join(u'\n')));
+    QVERIFY2(check.unnamed.isEmpty(), qPrintable(check.unnamed.join(u'\n')));
+    QVERIFY2(check.looks.isEmpty(), qPrintable(check.looks.join(u'\n')));
 }
 
 inline QStringList commandsOf(const std::vector<const char *> &items)
@@ -189,6 +194,9 @@ inline void initCase()
     QAccessible::setActive(true);
     TTranslationManagerVcl::Instance()->SetLanguagesDir(VELMORA_SOURCE_DIR "/data/languages");
     help::SetUrlOpener([](const QUrl &) { return true; });
+    // The shipped pages, so that Help shows its window with links to read.
+    help::SetHelpFolder(QStringLiteral(VELMORA_SOURCE_DIR "/data/help"));
+    help::SetHelpLanguage(QStringLiteral("en"));
 }
 
 
@@ -264,6 +272,8 @@ inline void innerWindows()
         wizard.show();
         QVERIFY(QTest::qWaitForWindowExposed(&wizard));
         check.inspect(&wizard, QStringLiteral("wizard"));
+        wizard.RbWizFormatFree->setChecked(true);  // the planned size switched off
+        check.inspect(&wizard, QStringLiteral("wizard, free format"));
         QVERIFY(wizard.ComboPalettes->findText(longest) >= 0);
         QVERIFY(GermanCheck::comboTextRoom(wizard.ComboPalettes) >= wizard.ComboPalettes->fontMetrics().horizontalAdvance(longest));
         wizard.reject();

@@ -5,6 +5,7 @@
 // German one. The texts that stay as they are in every language are let pass.
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -15,12 +16,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyleOptionComboBox>
+#include <QScrollBar>
+#include <QSlider>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
+#include <QTextBrowser>
+#include <QDialog>
+#include <QGuiApplication>
+#include <cmath>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -32,6 +40,8 @@ class GermanCheck {
 public:
     QStringList problems;
     QStringList cut;  // texts shown narrower than they are
+    QStringList unnamed;  // controls a screen reader cannot tell apart
+    QStringList looks;    // disabled fields drawn as enabled, links hard to read
 
     // The width a style gives a closed list's text: its edit field, less what
     // the drop-down arrow covers (style sheets may set it over the field),
@@ -82,7 +92,7 @@ public:
     static bool keptAsIs(const QString &core)
     {
         static const QSet<QString> kept = {
-            QStringLiteral("ID"), QStringLiteral("Amount"), QStringLiteral("Difference"), QStringLiteral("Path"),
+            QStringLiteral("ID"), QStringLiteral("Path"),
             QStringLiteral("Filename"), QStringLiteral("PixelArt"), QStringLiteral("Stitch Steps List"),
             QStringLiteral("Connection through Internet failed"), QStringLiteral("OK"),
         };
@@ -112,6 +122,17 @@ public:
                 note(where, line);
                 continue;
             }
+            // A caption and its value in one text ("Amount: 12"): the caption
+            // is a text of its own, or the template it was filled into.
+            if (const qsizetype colon = core.indexOf(QLatin1String(": ")); colon > 0) {
+                const QString head = core.left(colon).trimmed();
+                const QString filled = head + QStringLiteral(": %1");
+                if (!keptAsIs(head) && ((tm->HasEntry(head) && tm->TranslateText(head) != head) ||
+                                        (tm->HasEntry(filled) && tm->TranslateText(filled) != filled))) {
+                    note(where, line);
+                    continue;
+                }
+            }
             for (const QString &piece : std::as_const(m_pieces))
                 if (line.contains(piece)) {
                     note(where, line);
@@ -122,12 +143,8 @@ public:
 
     void inspect(QWidget *window, const QString &context)
     {
-        // The about box shows its fixed texts as they are in every language:
-        // they are only measured.
-        const bool fixedTexts = window->objectName() == QLatin1String("AboutBox");
         const QString name = context + QStringLiteral(" / ") + window->metaObject()->className();
-        if (!fixedTexts)
-            check(window->windowTitle(), name + QStringLiteral(" title"));
+        check(window->windowTitle(), name + QStringLiteral(" title"));
         QList<QWidget *> widgets = window->findChildren<QWidget *>();
         widgets.prepend(window);
         for (QWidget *w : std::as_const(widgets)) {
@@ -136,8 +153,6 @@ public:
             const QString where = name + QStringLiteral(" ") + w->objectName();
             if (w->isVisible())
                 measure(w, where);
-            if (fixedTexts)
-                continue;
             readWidget(w, where);
             check(w->toolTip(), where + QStringLiteral(" (tool tip)"));
             // A screen reader reads the description after the name: without one
@@ -149,10 +164,184 @@ public:
             for (QAction *a : w->actions())
                 readAction(a, where);
         }
+        checkNames(window, widgets, name);
+        if (window->isVisible())
+            checkLooks(window, widgets, name);
+    }
+
+    // Relative luminance as the web's contrast rule defines it.
+    static double luminance(QColor c)
+    {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    }
+    static double contrast(QColor a, QColor b)
+    {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+    // The most frequent colour of a picture is its background.
+    static QColor background(const QImage &img, QRect r = {})
+    {
+        if (r.isNull())
+            r = img.rect();
+        QHash<QRgb, int> counts;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ++counts[img.pixel(x, y) | 0xff000000u];
+        QRgb best = 0;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most || (it.value() == most && it.key() < best)) {
+                most = it.value();
+                best = it.key();
+            }
+        return QColor::fromRgb(best);
+    }
+    // How far the strongest ink of a region stands out from its background.
+    static double inkContrast(const QImage &img, const QRect &r)
+    {
+        const QColor bg = background(img, r);
+        double best = 1;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                best = std::max(best, contrast(QColor::fromRgb(img.pixel(x, y)), bg));
+        return best;
+    }
+
+    // The name a screen reader gives a control from its own texts: the name
+    // set for it, its caption, or the label that is its buddy. Empty when it
+    // has none (Qt then falls back to the title of the group box it sits in).
+    static QString ownName(QWidget *w)
+    {
+        if (!w->accessibleName().isEmpty())
+            return w->accessibleName();
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->text().isEmpty())
+            return b->text();
+        if (QWidget *parent = w->parentWidget())
+            for (QLabel *l : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+                if (l->buddy() == w && !l->text().isEmpty())
+                    return l->text();
+        return {};
     }
 
 private:
     QSet<QString> m_pieces;
+
+    // The part of a field where its text is drawn.
+    static QRect textArea(QWidget *w)
+    {
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+            if (auto *edit = spin->findChild<QLineEdit *>())
+                return edit->geometry().adjusted(1, 1, -1, -1);
+        return w->rect().adjusted(3, 3, -3, -3);
+    }
+
+    static QImage picture(QWidget *w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // What the user sees: a field switched off looks switched off (its text
+    // fainter than when it is on), and links stand out from their ground.
+    void checkLooks(QWidget *window, const QList<QWidget *> &widgets, const QString &name)
+    {
+        for (QWidget *w : widgets) {
+            if (!w->isVisible())
+                continue;
+            const QString where = QStringLiteral("%1 %2 (%3)").arg(name, w->objectName(), w->metaObject()->className());
+            const bool field = qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w);
+            if (field && w->testAttribute(Qt::WA_Disabled) && w->parentWidget() && w->parentWidget()->isEnabled() &&
+                !qobject_cast<QAbstractSpinBox *>(w->parentWidget())) {
+                const QRect area = textArea(w);
+                const double off = inkContrast(picture(w), area);
+                w->setEnabled(true);
+                const double on = inkContrast(picture(w), area);
+                w->setEnabled(false);
+                // Only a field with text to compare is judged.
+                if (on >= 3 && off * 4 >= on * 3)
+                    looks << QStringLiteral("%1: drawn as enabled while disabled (text contrast %2, enabled %3)")
+                                 .arg(where)
+                                 .arg(off, 0, 'f', 1)
+                                 .arg(on, 0, 'f', 1);
+            }
+            const auto *browser = qobject_cast<QTextBrowser *>(w);
+            const auto *label = qobject_cast<QLabel *>(w);
+            if (browser || (label && label->text().contains(QLatin1String("<a ")))) {
+                // Links take their colour when the text is read, from the
+                // program's palette.
+                const QColor link = QGuiApplication::palette().color(QPalette::Link);
+                const QColor ground = background(picture(browser ? browser->viewport() : w));
+                if (contrast(link, ground) < 3)
+                    looks << QStringLiteral("%1: links %2 on %3 (contrast %4)")
+                                 .arg(where, link.name(), ground.name())
+                                 .arg(contrast(link, ground), 0, 'f', 1);
+            }
+        }
+        // The title bar shows the whole title beside its icon and buttons.
+        if (qobject_cast<QDialog *>(window) && !window->windowTitle().isEmpty()) {
+            QFont bold = window->font();
+            bold.setBold(true);
+            const int need = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 120;
+            if (window->width() < need)
+                noteCut(name + QStringLiteral(" title"), window->windowTitle(), window->width(), need);
+        }
+    }
+
+    // Controls the user works: fields, lists, sliders and buttons of the
+    // program's own windows, without the parts Qt builds into its widgets.
+    static bool isControl(QWidget *w)
+    {
+        QWidget *parent = w->parentWidget();
+        if (w->objectName().startsWith(QLatin1String("qt_")) || !parent || qobject_cast<QTabBar *>(parent) ||
+            qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QComboBox *>(parent) ||
+            qobject_cast<QScrollBar *>(parent))
+            return false;
+        for (QWidget *p = parent; p; p = p->parentWidget())
+            if (qobject_cast<QAbstractItemView *>(p))
+                return false;  // an item's editor, named by its list
+        if (auto *t = qobject_cast<QTextEdit *>(w))
+            return !t->isReadOnly();
+        if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+            return !t->isReadOnly();
+        return qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w) ||
+               qobject_cast<QSlider *>(w) || qobject_cast<QAbstractButton *>(w);
+    }
+
+    // Every control carries a name of its own, in words ("..." is read as
+    // dots). One without falls back to its group box's title, which names it
+    // only while it is the group's sole such control; outside a titled group
+    // it has no name at all.
+    void checkNames(QWidget *window, const QList<QWidget *> &widgets, const QString &name)
+    {
+        static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]"));
+        // Qt's own dialogs and menus are named by Qt.
+        for (const char *qt : {"QFileDialog", "QPrintDialog", "QPageSetupDialog", "QColorDialog", "QFontDialog",
+                               "QMessageBox", "QInputDialog", "QProgressDialog", "QMenu"})
+            if (window->inherits(qt))
+                return;
+        QHash<QGroupBox *, QList<QWidget *>> byGroup;
+        for (QWidget *w : widgets) {
+            if (!wouldShow(w, window) || !isControl(w))
+                continue;
+            if (const QString own = ownName(w); own.contains(word))
+                continue;
+            else if (!own.isEmpty()) {
+                unnamed << QStringLiteral("%1 %2 (%3): named \"%4\"")
+                               .arg(name, w->objectName(), w->metaObject()->className(), own);
+                continue;
+            }
+            auto *group = qobject_cast<QGroupBox *>(w->parentWidget());
+            if (group && !group->title().isEmpty())
+                byGroup[group] << w;
+            else
+                unnamed << QStringLiteral("%1 %2 (%3): no name")
+                               .arg(name, w->objectName(), w->metaObject()->className());
+        }
+        for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it)
+            if (it.value().size() > 1)
+                for (QWidget *w : it.value())
+                    unnamed << QStringLiteral("%1 %2 (%3): named \"%4\" like %5 others of its group")
+                                   .arg(name, w->objectName(), w->metaObject()->className(), it.key()->title())
+                                   .arg(it.value().size() - 1);
+    }
 
     void noteCut(const QString &where, const QString &text, int shown, int needed)
     {

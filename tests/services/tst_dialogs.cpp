@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include "services/ui/aboutbox.h"
 #include "services/ui/appmodeform.h"
@@ -34,6 +35,29 @@ private slots:
         QCOMPARE(box.ProductVersion->text(), QStringLiteral("v" VELMORA_VERSION));
         QCOMPARE(box.windowTitle(), QString("Info"));
         QCOMPARE(box.ProductTitle1->text(), QString("BRANDEL Velmora"));
+    }
+
+    // The notices speak the session's language, the names stay as they are;
+    // a box kept open for the whole run follows a change of language.
+    void aboutBoxFollowsTheLanguage()
+    {
+        auto *tm = TTranslationManagerVcl::Instance();
+        tm->SetLanguagesDir(VELMORA_SOURCE_DIR "/data/languages");
+        const auto english = qScopeGuard([tm] { tm->SetLanguageCode("en"); });
+        TAboutBox box;
+        const QString notice = box.ProductInfo->text();
+        for (const char *language : {"de", "en"}) {
+            tm->SetLanguageCode(language);
+            box.show();
+            QCOMPARE(box.ProductInfo->text(),
+                     QString(language) == "de" ? QString("Alle Rechte vorbehalten. Dieses Programm darf ohne Erlaubnis "
+                                                         "des Verlags weder kopiert noch weitergegeben werden.")
+                                               : notice);
+            QCOMPARE(box.ProductTitle1->text(), QString("BRANDEL Velmora"));
+            QCOMPARE(box.ProductCopyright->text(), QString("Copyright \u00A9 2026 BRANDEL Media-Verlag"));
+            QCOMPARE(box.OKButton->text(), QString("OK"));
+            box.hide();
+        }
     }
 
     void chartKind_data()

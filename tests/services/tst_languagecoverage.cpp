@@ -69,7 +69,7 @@ QList<Found> textsOf(const QString &path, const QString &source)
 {
     static const QRegularExpression call(QStringLiteral(
         "\\b(TranslateText|TranslateWithPunctuation|TranslateMenuCaption|translate|Tr|tr|tr_|setText|setWindowTitle"
-        "|setToolTip|setTitle|setPlaceholderText|setStatusTip|addItem|addRow"
+        "|setToolTip|setTitle|setPlaceholderText|setStatusTip|setAccessibleName|addItem|addRow|FieldLabel|NameControl"
         "|new\\s+Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|Action|ToolButton))\\(\\s*"
         "(?:(?:QStringLiteral|QString::fromUtf8|QString|QLatin1String|tr_|Tr|tr)\\(\\s*)*"
         "((?:\"(?:[^\"\\\\\\n]|\\\\.)*\"\\s*)+)"));

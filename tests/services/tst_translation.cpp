@@ -1,5 +1,7 @@
 // Translation manager: text rules, language files, whole windows, the language menu.
 #include <QtTest>
+#include <QDialog>
+#include <QSpinBox>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -337,6 +339,34 @@ private slots:
         tm->TranslateUI(&win);
         QCOMPARE(radio->text(), QString("Yes"));
         QCOMPARE(edit->text(), QString("&Edit"));
+    }
+
+    // A window of fixed size (its layout sets it) grows to show its whole
+    // translated title beside the title bar's buttons, and narrows again for
+    // a shorter one.
+    void fixedSizeWindowKeepsItsTitle()
+    {
+        useGerman();
+        writeFile(dir.filePath("de.json"), "{\"Insert\": \"Zeile/Spalte einf\u00fcgen und verschieben\"}");
+        tm->SetLanguageCode("de");
+        QDialog d;
+        d.setWindowTitle("Insert");
+        auto *lay = new QVBoxLayout(&d);
+        lay->addWidget(new QSpinBox);
+        lay->setSizeConstraint(QLayout::SetFixedSize);
+        QFont bold = d.font();
+        bold.setBold(true);
+        const auto need = [&] { return QFontMetrics(bold).horizontalAdvance(d.windowTitle()) + 120; };
+        tm->TranslateUI(&d);
+        d.show();
+        QCOMPARE(d.windowTitle(), QString::fromUtf8("Zeile/Spalte einfügen und verschieben"));
+        QCOMPARE(d.width(), need());
+        QCOMPARE(d.maximumWidth(), need());  // still fixed
+        tm->SetLanguageCode("en");
+        tm->TranslateUI(&d);
+        QCOMPARE(d.windowTitle(), QString("Insert"));
+        QCOMPARE(d.width(), std::max(need(), lay->contentsMargins().left() + lay->contentsMargins().right() +
+                                                 d.findChild<QSpinBox *>()->sizeHint().width()));
     }
 
     // An action's hover text and icon text (a tool-bar button's description and

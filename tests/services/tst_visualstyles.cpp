@@ -1,7 +1,10 @@
 // The three carried styles: disabled commands must look disabled, and drop-down
 // buttons must show an arrow. Judged on rendered pixels, as a user sees them.
 #include <QtTest>
+#include <QLabel>
 #include <QMenu>
+#include <QTextBrowser>
+#include <cmath>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -39,6 +42,32 @@ int inkContrast(const QImage &img, const QRect &r)
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             best = std::max(best, std::abs(luminance(img.pixel(x, y)) - bg));
+    return best;
+}
+
+// The contrast of two colours as the web's rule measures it (1 to 21).
+double contrast(QRgb a, QRgb b)
+{
+    auto lum = [](QRgb c) {
+        auto ch = [](int v) {
+            const double f = v / 255.0;
+            return f <= 0.03928 ? f / 12.92 : std::pow((f + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * ch(qRed(c)) + 0.7152 * ch(qGreen(c)) + 0.0722 * ch(qBlue(c));
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The ink farthest from the region's background: the link's own colour in its underline.
+QRgb inkFarthest(const QImage &img, const QRect &r)
+{
+    const QRgb bg = background(img, r);
+    QRgb best = bg;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (contrast(img.pixel(x, y), bg) > contrast(best, bg))
+                best = img.pixel(x, y);
     return best;
 }
 
@@ -95,6 +124,35 @@ private slots:
             const int disabledInk = inkContrast(ib, ib.rect().adjusted(3, 3, -3, -3));
             QVERIFY2(disabledInk * 4 < enabledInk * 3,
                      qPrintable(QStringLiteral("button %1: %2 vs %3").arg(kind).arg(disabledInk).arg(enabledInk)));
+        }
+    }
+
+    // Links in help pages and in labels stand out from their ground in every
+    // style (the contrast the web asks of large text at least), also after a
+    // change of style.
+    void linksReadable_data()
+    {
+        QTest::addColumn<QString>("style");
+        for (const QString &s : visualstyle::StyleNames())
+            QTest::newRow(qPrintable(s)) << s;
+    }
+    void linksReadable()
+    {
+        QFETCH(QString, style);
+        QVERIFY(visualstyle::SetActiveStyle(QStringLiteral("Windows10 SlateGray")));
+        QVERIFY(visualstyle::SetActiveStyle(style));
+        const QString html = QStringLiteral("<p><a href=\"3700.html\">General settings</a></p>");
+        QTextBrowser browser;
+        browser.setHtml(html);
+        QLabel label(html);
+        for (QWidget *w : {static_cast<QWidget *>(&browser), static_cast<QWidget *>(&label)}) {
+            w->resize(240, 60);
+            const QImage img = grabbed(*w);
+            QWidget *ground = w == &browser ? browser.viewport() : w;
+            const QRect area = ground->geometry().intersected(img.rect()).adjusted(2, 2, -2, -2);
+            const double ratio = contrast(inkFarthest(img, area), background(img, area));
+            QVERIFY2(ratio >= 3,
+                     qPrintable(QStringLiteral("%1: contrast %2").arg(w->metaObject()->className()).arg(ratio)));
         }
     }
 

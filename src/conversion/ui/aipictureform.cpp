@@ -96,6 +96,7 @@ void TFAiPicture::buildLayout()
     EditPrompt->setObjectName(QStringLiteral("EditPrompt"));
     EditPrompt->setPlaceholderText(ExampleNormal);
     EditPrompt->setMinimumHeight(48);
+    EditPrompt->setAccessibleName(QStringLiteral("Description of the picture"));
     rbAiStandardPic = new QRadioButton(QStringLiteral("Normal Picture"), this);
     rbAiStandardPic->setObjectName(QStringLiteral("rbAiStandardPic"));
     rbAiPseudoPixelPic = new QRadioButton(QStringLiteral("Pseudo Pixel Art"), this);

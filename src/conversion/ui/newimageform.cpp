@@ -16,6 +16,7 @@
 #include "document/object/stitch.h"
 #include "editor/ui/chartview.h"
 #include "platform/help.h"
+#include "services/ui/fieldnames.h"
 #include "services/ui/translationmanagervcl.h"
 
 namespace {
@@ -53,6 +54,7 @@ TFNewImage::TFNewImage(QWidget *parent) : QDialog(parent)
     UpDownNewGrid->setValue(300);
     UpDownNewGrid->setFixedWidth(22);
     UpDownNewGrid->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; }"));
+    NameControl(QStringLiteral("Planned Grid Size"), UpDownNewGrid);
     auto *gridRow = new QHBoxLayout;
     gridRow->addWidget(EditNewGridSize);
     gridRow->addWidget(UpDownNewGrid);
@@ -87,7 +89,7 @@ TFNewImage::TFNewImage(QWidget *parent) : QDialog(parent)
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Width :"), UpDown1);
     form->addRow(QStringLiteral("Height :"), UpDown2);
-    form->addRow(QStringLiteral("Planned Grid Size :"), gridRow);
+    form->addRow(FieldLabel(QStringLiteral("Planned Grid Size :"), EditNewGridSize), gridRow);
     form->addRow(QStringLiteral("Choose mm/ct"), cbUnitMmCt);
     form->addRow(QStringLiteral("Palette :"), ComboPalette);
     form->addRow(QStringLiteral("Characters :"), ComboCharacters);

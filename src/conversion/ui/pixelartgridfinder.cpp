@@ -308,11 +308,12 @@ void TFPixelArtGridFinder::UpdateSizeLabels()
 {
     const QImage &src = PseudoPixelArtBitmap;
     lbSizeOrigPic->setText(src.isNull() || src.width() < 1 || src.height() < 1
-                               ? QStringLiteral("Original: (empty)")
-                               : QStringLiteral("Original: %1 x %2 px").arg(src.width()).arg(src.height()));
+                               ? tr_(QStringLiteral("Original: (empty)"))
+                               : tr_(QStringLiteral("Original: %1 x %2 px")).arg(src.width()).arg(src.height()));
     const QImage &res = ImagePixelArtPic->picture();
-    lbSizeFinalPixelArt->setText(res.isNull() ? QStringLiteral("PixelArt: (empty)")
-                                              : QStringLiteral("PixelArt: %1 x %2 px").arg(res.width()).arg(res.height()));
+    lbSizeFinalPixelArt->setText(
+        res.isNull() ? tr_(QStringLiteral("PixelArt: (empty)"))
+                     : tr_(QStringLiteral("PixelArt: %1 x %2 px")).arg(res.width()).arg(res.height()));
 }
 
 void TFPixelArtGridFinder::writeSliderLabels()

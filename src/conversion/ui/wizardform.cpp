@@ -35,6 +35,7 @@
 #include "document/object/stitch.h"
 #include "document/symbols/characters.h"
 #include "platform/help.h"
+#include "services/ui/fieldnames.h"
 #include "services/ui/translationmanagervcl.h"
 
 using namespace wizardmath;
@@ -201,10 +202,13 @@ QWidget *TFWizzard::buildPage1()
     LabelZoom = new QLabel;
     TrackBarWizZoom = slider(Qt::Vertical, -8, 8, 0);
     TrackBarWizZoom->setInvertedAppearance(true);  // up zooms in
+    TrackBarWizZoom->setAccessibleName(QStringLiteral("Zoom"));
     UpDownWizGrid10xUp = new QToolButton;
     UpDownWizGrid10xUp->setArrowType(Qt::UpArrow);
+    NameControl(QStringLiteral("Grid size + 0.10 mm"), UpDownWizGrid10xUp);
     UpDownWizGrid10xDown = new QToolButton;
     UpDownWizGrid10xDown->setArrowType(Qt::DownArrow);
+    NameControl(QStringLiteral("Grid size - 0.10 mm"), UpDownWizGrid10xDown);
     auto *zoomIn = new QPushButton(QStringLiteral("Zoom in"));
     auto *zoomOut = new QPushButton(QStringLiteral("Zoom out"));
     auto *zoomFit = new QPushButton(QStringLiteral("Fit"));
@@ -225,7 +229,7 @@ QWidget *TFWizzard::buildPage1()
     tenSteps->addWidget(UpDownWizGrid10xUp);
     tenSteps->addWidget(UpDownWizGrid10xDown);
     gridRow->addLayout(tenSteps);
-    form->addRow(QStringLiteral("Grid size"), gridRow);
+    form->addRow(FieldLabel(QStringLiteral("Grid size"), EditWizGridSize), gridRow);
     form->addRow(QStringLiteral("Choose mm/ct"), cbUnitMmCt);
     form->addRow(QStringLiteral("Original Size"), LbWiz1OrigSize);
     form->addRow(QStringLiteral("Selection Size"), LbWiz1SelectSize);
@@ -293,7 +297,9 @@ QWidget *TFWizzard::buildPage2()
     int column = 0;
     for (auto [bar, text] : {std::pair{TrackBarWizBrightness, "Brightness"}, std::pair{TrackBarWizContrast, "Contrast"},
                              std::pair{TrackBarWizSaturation, "Saturation"}}) {
-        bars->addWidget(new QLabel(QString::fromLatin1(text)), 0, column, Qt::AlignHCenter);
+        auto *caption = new QLabel(QString::fromLatin1(text));
+        caption->setBuddy(bar);
+        bars->addWidget(caption, 0, column, Qt::AlignHCenter);
         bars->addWidget(bar, 1, column, Qt::AlignHCenter);
         connect(bar, &QSlider::valueChanged, this, &TFWizzard::applyAdjustments);
         ++column;
@@ -388,8 +394,10 @@ QWidget *TFWizzard::buildPage4()
         row->addWidget(position);
         return row;
     };
-    form->addRow(QStringLiteral("Dithering Strength"), withPosition(TrackBarStrength, LblDitherStrength));
-    form->addRow(QStringLiteral("Dithering Threshold"), withPosition(TrackBarThreshold, LblDitherThreshold));
+    form->addRow(FieldLabel(QStringLiteral("Dithering Strength"), TrackBarStrength),
+                 withPosition(TrackBarStrength, LblDitherStrength));
+    form->addRow(FieldLabel(QStringLiteral("Dithering Threshold"), TrackBarThreshold),
+                 withPosition(TrackBarThreshold, LblDitherThreshold));
     form->addRow(CheckSoftDithering);
     form->addRow(LabelColorInfo);
     auto *side = new QVBoxLayout;
@@ -487,9 +495,10 @@ void TFWizzard::showPlannedSizeFit()
     const QSize max = SizeInMm(grid, m_source.size());
     LbWiz1MaxDesignSize->setText(QStringLiteral("%1 x %2 mm").arg(max.width()).arg(max.height()));
     // Light orange behind a planned side the picture cannot fill at one stitch a pixel, else light green.
+    // A box switched off ("Free Format") judges nothing and looks switched off.
     const auto warn = [](QSpinBox *box, bool tooSmall) {
         const quint32 c = tooSmall ? PlannedSizeTooLargeColor : PlannedSizeFitsColor;
-        box->setStyleSheet(QStringLiteral("QSpinBox { background-color: %1; color: black; }")
+        box->setStyleSheet(QStringLiteral("QSpinBox:enabled { background-color: %1; color: black; }")
                                .arg(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)).name()));
     };
     warn(EditPlannedX, max.width() < EditPlannedX->value());
@@ -619,9 +628,13 @@ void TFWizzard::BitBtnUpdtPixelPreviewClick()
     const quint32 c = SizeLabelColor(RbWizFormatFixed->isChecked(), QSizeF(EditPlannedX->value(), EditPlannedY->value()),
                                      EditWizGridSize->value(), mm);
     // The visual styles are style sheets, which win over a widget's palette:
-    // the warning colour goes into the label's own style sheet.
+    // the warning colour goes into the label's own style sheet. "Free Format"
+    // judges nothing: the label keeps the style's own look (a white box would
+    // stand out of a dark style).
     const QColor warn(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-    LNewSizemm->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: black; }").arg(warn.name()));
+    LNewSizemm->setStyleSheet(RbWizFormatFixed->isChecked()
+                                  ? QStringLiteral("QLabel { background-color: %1; color: black; }").arg(warn.name())
+                                  : QString());
 }
 
 void TFWizzard::ComboPalettesChange()

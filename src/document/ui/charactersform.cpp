@@ -339,9 +339,13 @@ TFCharacters::TFCharacters(QWidget *parent) : QDialog(parent)
     BoldCheckBox->hide();
     og->addWidget(new QLabel(QStringLiteral("File :"), options), 0, 0);
     og->addWidget(LabelFileName, 0, 1, 1, 2);
-    og->addWidget(new QLabel(QStringLiteral("Title :"), options), 1, 0);
+    auto *title = new QLabel(QStringLiteral("Title :"), options);
+    title->setBuddy(EName);
+    og->addWidget(title, 1, 0);
     og->addWidget(EName, 1, 1, 1, 2);
-    og->addWidget(new QLabel(QStringLiteral("Description :"), options), 2, 0);
+    auto *description = new QLabel(QStringLiteral("Description :"), options);
+    description->setBuddy(EDescrioption);
+    og->addWidget(description, 2, 0);
     og->addWidget(EDescrioption, 2, 1, 1, 2);
     og->addWidget(new QLabel(QStringLiteral("Font :"), options), 3, 0);
     og->addWidget(lbFontName, 3, 1);

@@ -19,6 +19,7 @@
 
 #include "document/files/rhodescatalogue.h"
 #include "editor/rhodeseditmodel.h"
+#include "services/ui/fieldnames.h"
 #include "services/ui/messagedlgform.h"
 #include "services/ui/translationmanagervcl.h"
 
@@ -84,6 +85,8 @@ TFRhodesEditor::TFRhodesEditor(QWidget *parent) : QDialog(parent)
     ToolButton4 = toolButton("ToolButton4", QStringLiteral("-"));
     ToolButton5 = toolButton("ToolButton5", QStringLiteral("100%"));
     ToolButton6 = toolButton("ToolButton6", QStringLiteral("+"));
+    NameControl(QStringLiteral("Zoom out"), ToolButton4);
+    NameControl(QStringLiteral("Zoom in"), ToolButton6);
     connect(ToolButton4, &QToolButton::clicked, this, [this] { setZoom(fZoom - 1); });
     connect(ToolButton6, &QToolButton::clicked, this, [this] { setZoom(fZoom + 1); });
 

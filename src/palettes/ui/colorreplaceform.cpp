@@ -28,6 +28,7 @@
 #include "palettes/ui/palettepopupform.h"
 #include "palettes/ui/paletteprompts.h"
 #include "platform/help.h"
+#include "services/ui/fieldnames.h"
 #include "services/ui/translationmanagervcl.h"
 
 namespace {
@@ -158,9 +159,10 @@ TFColorReplace::TFColorReplace(QWidget *parent) : QWidget(parent, Qt::Window | Q
     SpinEditAutoReduceLimit->setValue(10);
     al->addWidget(BitBtnAutoReplace, 0, 0);
     al->addWidget(BitBtnStop, 0, 1);
-    al->addWidget(new QLabel(QStringLiteral("Max. Color Difference"), autoPage), 1, 0);
+    al->addWidget(FieldLabel(QStringLiteral("Max. Color Difference"), SpinEditMaxColorDifference, autoPage), 1, 0);
     al->addWidget(SpinEditMaxColorDifference, 1, 1);
-    al->addWidget(new QLabel(QStringLiteral("Replace all colors with an amount up to"), autoPage), 2, 0);
+    al->addWidget(FieldLabel(QStringLiteral("Replace all colors with an amount up to"), SpinEditAutoReduceLimit,
+                             autoPage), 2, 0);
     al->addWidget(SpinEditAutoReduceLimit, 2, 1);
     PageControl1->addTab(autoPage, QStringLiteral("Automatic"));
     lay->addWidget(PageControl1);
@@ -275,10 +277,18 @@ TColor32 TFColorReplace::getFontColor(TColor32 key) const
     return i ? i->symbolColor : TColor32();
 }
 
+// The panels speak the session's language; the legend files keep their English words.
 QString TFColorReplace::idAmountText(TColor32 key) const
 {
-    return QStringLiteral("ID: ") + getColorNumber(key) + QStringLiteral("\r\nAmount: ") +
-           QString::number(getColorCount(key));
+    const auto *tm = TTranslationManagerVcl::Instance();
+    return tm->TranslateText(QStringLiteral("ID: %1")).arg(getColorNumber(key)) + QStringLiteral("\r\n") +
+           tm->TranslateText(QStringLiteral("Amount: %1")).arg(getColorCount(key));
+}
+
+static QString differenceLine(double difference)
+{
+    const QString text = TTranslationManagerVcl::Instance()->TranslateText(QStringLiteral("Difference: %1"));
+    return QStringLiteral("\r\n") + text.arg(difference, 0, 'f', 1);
 }
 
 void TFColorReplace::paintPanel(QLabel *label, bool filled, TColor32 key)
@@ -352,15 +362,13 @@ void TFColorReplace::setColorAndSuggestReplacements(TColor32 colorToReplace)
         if (filled)
             m_slot[size_t(i)] = ColorKey(s.nearestSlots[i].first);
         paintPanel(l, filled, m_slot[size_t(i)]);
-        l->setText(filled ? idAmountText(m_slot[size_t(i)]) +
-                                QStringLiteral("\r\nDifference: %1").arg(s.nearestSlots[i].second, 0, 'f', 1)
-                          : QString());
+        l->setText(filled ? idAmountText(m_slot[size_t(i)]) + differenceLine(s.nearestSlots[i].second) : QString());
     }
     m_hasCandidate = s.hasCandidate;
     m_hasNew = s.hasCandidate;
     if (s.hasCandidate) {
         m_new = ColorKey(s.candidate.first);
-        lbNewColor->setText(idAmountText(m_new) + QStringLiteral("\r\nDifference: %1").arg(s.candidate.second, 0, 'f', 1));
+        lbNewColor->setText(idAmountText(m_new) + differenceLine(s.candidate.second));
     } else {
         lbNewColor->clear();
     }
@@ -386,11 +394,12 @@ void TFColorReplace::userColorPicked(TColor32 key)
     m_hasUser = true;
     m_user = key;
     paintPanel(lbColorUser, true, key);
-    lbColorUser->setText(QStringLiteral("ID: ") + getColorNumber(key));
+    const QString id = TTranslationManagerVcl::Instance()->TranslateText(QStringLiteral("ID: %1"));
+    lbColorUser->setText(id.arg(getColorNumber(key)));
     m_hasNew = true;
     m_new = key;
     paintPanel(lbNewColor, true, key);
-    lbNewColor->setText(QStringLiteral("ID: ") + getColorNumber(key));
+    lbNewColor->setText(lbColorUser->text());
 }
 
 void TFColorReplace::lbColorUserClick()

@@ -12,6 +12,8 @@
 #include <QWheelEvent>
 #include <QtMath>
 
+#include "services/ui/fieldnames.h"
+
 ColorBox::ColorBox(const QString &name, QWidget *parent) : QFrame(parent)
 {
     setObjectName(name);
@@ -127,6 +129,8 @@ Stepper::Stepper(const QString &name, QWidget *parent) : QWidget(parent)
     };
     m_up = arrow(Qt::UpArrow, true);
     m_down = arrow(Qt::DownArrow, false);
+    NameControl(QStringLiteral("Increase"), m_up);
+    NameControl(QStringLiteral("Decrease"), m_down);
     auto *arrows = new QVBoxLayout;
     arrows->setContentsMargins(0, 0, 0, 0);
     arrows->setSpacing(0);

@@ -28,6 +28,7 @@
 #include "palettes/ui/colorwidgets.h"
 #include "palettes/ui/paletteeditorform.h"
 #include "palettes/ui/paletteprompts.h"
+#include "services/ui/fieldnames.h"
 #include "services/ui/translationmanagervcl.h"
 
 namespace {
@@ -118,13 +119,15 @@ QWidget *TFPaletteEditor::buildEntry()
     cl->addWidget(PanelColor, 0, 0, 2, 1);
     cl->addWidget(PanelColorMulti1, 0, 1, 2, 1);
     cl->addWidget(PanelColorMulti2, 0, 2, 2, 1);
-    cl->addWidget(new QLabel(QStringLiteral("RGB value"), GroupColor), 0, 3);
+    cl->addWidget(FieldLabel(QStringLiteral("RGB value"), ERGB, GroupColor), 0, 3);
     cl->addWidget(ERGB, 1, 3);
     const std::pair<const char *, Stepper *> steppers[] = {
         {"Brightness", udBrightness}, {"R", udRed}, {"G", udGreen}, {"B", udBlue}};
     int col = 4;
     for (const auto &[caption, s] : steppers) {
-        cl->addWidget(new QLabel(QString::fromLatin1(caption), GroupColor), 0, col);
+        auto *label = new QLabel(QString::fromLatin1(caption), GroupColor);
+        label->setBuddy(s);
+        cl->addWidget(label, 0, col);
         cl->addWidget(s, 1, col++);
     }
     cl->addWidget(cbMultiColor, 0, col);
@@ -147,15 +150,15 @@ QWidget *TFPaletteEditor::buildEntry()
     cbColorSeries = new QComboBox(GroupBoxColSettings);
     cbColorSeries->setObjectName(QStringLiteral("cbColorSeries"));
     il->addWidget(new QLabel(QStringLiteral("Name"), GroupBoxColSettings), 0, 0);
-    il->addWidget(new QLabel(QStringLiteral("EN"), GroupBoxColSettings), 0, 1);
+    il->addWidget(FieldLabel(QStringLiteral("EN"), EColorEN, GroupBoxColSettings), 0, 1);
     il->addWidget(EColorEN, 0, 2);
-    il->addWidget(new QLabel(QStringLiteral("DE"), GroupBoxColSettings), 1, 1);
+    il->addWidget(FieldLabel(QStringLiteral("DE"), EColorDE, GroupBoxColSettings), 1, 1);
     il->addWidget(EColorDE, 1, 2);
-    il->addWidget(new QLabel(QStringLiteral("FR"), GroupBoxColSettings), 2, 1);
+    il->addWidget(FieldLabel(QStringLiteral("FR"), EColorFR, GroupBoxColSettings), 2, 1);
     il->addWidget(EColorFR, 2, 2);
-    il->addWidget(new QLabel(QStringLiteral("Color number"), GroupBoxColSettings), 0, 3);
+    il->addWidget(FieldLabel(QStringLiteral("Color number"), ENumber, GroupBoxColSettings), 0, 3);
     il->addWidget(ENumber, 0, 4);
-    il->addWidget(new QLabel(QStringLiteral("Series"), GroupBoxColSettings), 1, 3);
+    il->addWidget(FieldLabel(QStringLiteral("Series"), cbColorSeries, GroupBoxColSettings), 1, 3);
     il->addWidget(cbColorSeries, 1, 4);
     l->addWidget(GroupBoxColSettings);
 
@@ -180,14 +183,15 @@ QWidget *TFPaletteEditor::buildEntry()
     btnChangeSymbol = new QToolButton(GroupSymbol);
     btnChangeSymbol->setObjectName(QStringLiteral("btnChangeSymbol"));
     btnChangeSymbol->setText(QStringLiteral("..."));
+    NameControl(QStringLiteral("Change Symbol"), btnChangeSymbol);
     lbSymbolFont = new QLabel(GroupSymbol);
     lbSymbolFont->setObjectName(QStringLiteral("lbSymbolFont"));
-    sl->addWidget(new QLabel(QStringLiteral("Symbol"), GroupSymbol), 0, 0);
+    sl->addWidget(FieldLabel(QStringLiteral("Symbol"), ComboBoxSymbol, GroupSymbol), 0, 0);
     sl->addWidget(ComboBoxSymbol, 0, 1);
     sl->addWidget(btnChangeSymbol, 0, 2);
     sl->addWidget(new QLabel(QStringLiteral("Font:"), GroupSymbol), 0, 3);
     sl->addWidget(lbSymbolFont, 0, 4);
-    sl->addWidget(new QLabel(QStringLiteral("Symbol Variant"), GroupSymbol), 1, 0);
+    sl->addWidget(FieldLabel(QStringLiteral("Symbol Variant"), ComboBoxSymboVariant, GroupSymbol), 1, 0);
     sl->addWidget(ComboBoxSymboVariant, 1, 1);
     sl->addWidget(new QLabel(QStringLiteral("The Symbol Variant should correlate to the Color Series!"), GroupSymbol),
                   1, 2, 1, 3);
@@ -202,6 +206,9 @@ QWidget *TFPaletteEditor::buildEntry()
         changeBtn->setObjectName(QString::fromLatin1(changeName));
         changeBtn->setText(QStringLiteral("..."));
         changeBtn->setToolTip(QStringLiteral("Define any Individual Color"));
+        // Both buttons carry the row's caption; their hover texts tell them apart.
+        NameControl(caption, autoBtn);
+        NameControl(caption, changeBtn);
         sl->addWidget(new QLabel(caption, GroupSymbol), row, 0);
         sl->addWidget(box, row, 1);
         sl->addWidget(autoBtn, row, 2);
@@ -223,11 +230,12 @@ QWidget *TFPaletteEditor::buildEntry()
     cbRealPrevEffect->setObjectName(QStringLiteral("cbRealPrevEffect"));
     cbRealPrevEffect->setProperty(TranslateItemsProperty, true);
     cbRealPrevEffect->setToolTip(QStringLiteral("Effekt on Picture"));
+    cbRealPrevEffect->setAccessibleName(QStringLiteral("Effect"));
     ImageRealPreviewDemo = new QLabel(GroupSymbol);
     ImageRealPreviewDemo->setObjectName(QStringLiteral("ImageRealPreviewDemo"));
     ImageRealPreviewDemo->setFixedSize(32, 32);
     ImageRealPreviewDemo->setFrameStyle(QFrame::Box);
-    sl->addWidget(new QLabel(QStringLiteral("Real Preview"), GroupSymbol), 5, 0);
+    sl->addWidget(FieldLabel(QStringLiteral("Real Preview"), cbRealPrevShape, GroupSymbol), 5, 0);
     sl->addWidget(cbRealPrevShape, 5, 1);
     sl->addWidget(cbRealPrevEffect, 5, 2, 1, 2);
     sl->addWidget(ImageRealPreviewDemo, 5, 4);

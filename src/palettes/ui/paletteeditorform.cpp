@@ -26,6 +26,7 @@
 #include "palettes/ui/paletteprompts.h"
 #include "palettes/ui/palettetoolsform.h"
 #include "platform/help.h"
+#include "services/ui/fieldnames.h"
 #include "services/ui/translationmanagervcl.h"
 
 namespace {
@@ -144,19 +145,20 @@ void TFPaletteEditor::buildPaletteData(QBoxLayout *into)
     lbJsonType->setObjectName(QStringLiteral("lbJsonType"));
     lbJsonApp = new QLabel(group);
     lbJsonApp->setObjectName(QStringLiteral("lbJsonApp"));
-    l->addWidget(new QLabel(QStringLiteral("Palette Name :"), group), 0, 0);
+    l->addWidget(FieldLabel(QStringLiteral("Palette Name :"), EPaletteFullName, group), 0, 0);
     l->addWidget(EPaletteFullName, 0, 1);
-    l->addWidget(new QLabel(QStringLiteral("Version :"), group), 0, 2);
+    l->addWidget(FieldLabel(QStringLiteral("Version :"), EPaletteVersionMajor, group), 0, 2);
+    EPaletteVersionMinor->setAccessibleName(QStringLiteral("Minor version"));
     l->addWidget(EPaletteVersionMajor, 0, 3);
     l->addWidget(EPaletteVersionMinor, 0, 4);
-    l->addWidget(new QLabel(QStringLiteral("Filename :"), group), 0, 5);
+    l->addWidget(FieldLabel(QStringLiteral("Filename :"), EPaletteFileName, group), 0, 5);
     l->addWidget(EPaletteFileName, 0, 6);
-    l->addWidget(new QLabel(QStringLiteral("Manufacturer :"), group), 1, 0);
+    l->addWidget(FieldLabel(QStringLiteral("Manufacturer :"), EPaletteManufacturer, group), 1, 0);
     l->addWidget(EPaletteManufacturer, 1, 1);
-    l->addWidget(new QLabel(QStringLiteral("Abbreviation :"), group), 1, 2);
+    l->addWidget(FieldLabel(QStringLiteral("Abbreviation :"), EPaletteUltraShortName, group), 1, 2);
     l->addWidget(EPaletteUltraShortName, 1, 3);
     l->addWidget(new QLabel(QStringLiteral("(3 Characters max)"), group), 1, 4);
-    l->addWidget(new QLabel(QStringLiteral("Notes :"), group), 1, 5);
+    l->addWidget(FieldLabel(QStringLiteral("Notes :"), EPaletteNotes, group), 1, 5);
     l->addWidget(EPaletteNotes, 1, 6);
     l->addWidget(new QLabel(QStringLiteral("Type:"), group), 0, 7);
     l->addWidget(lbJsonType, 0, 8);
@@ -203,9 +205,9 @@ QWidget *TFPaletteEditor::buildList()
     cbFilterListBySeries->setObjectName(QStringLiteral("cbFilterListBySeries"));
     cbFilterActiveOnly = new QCheckBox(QStringLiteral("Show only Active"), group);
     cbFilterActiveOnly->setObjectName(QStringLiteral("cbFilterActiveOnly"));
-    filters->addWidget(new QLabel(QStringLiteral("Sort"), group));
+    filters->addWidget(FieldLabel(QStringLiteral("Sort"), ComboSort, group));
     filters->addWidget(ComboSort);
-    filters->addWidget(new QLabel(QStringLiteral("Filter by Series"), group));
+    filters->addWidget(FieldLabel(QStringLiteral("Filter by Series"), cbFilterListBySeries, group));
     filters->addWidget(cbFilterListBySeries, 1);
     filters->addWidget(cbFilterActiveOnly);
     l->addLayout(filters);
@@ -236,7 +238,7 @@ QWidget *TFPaletteEditor::buildList()
         auto *b = new QToolButton(group);
         b->setObjectName(QString::fromLatin1(name));
         b->setArrowType(arrow);
-        b->setToolTip(hint);
+        NameControl(hint, b);
         commands->addWidget(b);
         return b;
     };

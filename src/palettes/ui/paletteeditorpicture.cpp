@@ -19,6 +19,7 @@
 #include "palettes/ui/paletteeditorform.h"
 #include "palettes/ui/paletteprompts.h"
 #include "palettes/ui/pickview.h"
+#include "services/ui/fieldnames.h"
 
 QWidget *TFPaletteEditor::buildPicturePage()
 {
@@ -33,10 +34,12 @@ QWidget *TFPaletteEditor::buildPicturePage()
     ButtonCircle = new QToolButton(group);
     ButtonCircle->setObjectName(QStringLiteral("ButtonCircle"));
     ButtonCircle->setText(QStringLiteral("○"));
+    NameControl(QStringLiteral("Circle"), ButtonCircle);
     ButtonCircle->setCheckable(true);
     ButtonRectangle = new QToolButton(group);
     ButtonRectangle->setObjectName(QStringLiteral("ButtonRectangle"));
     ButtonRectangle->setText(QStringLiteral("□"));
+    NameControl(QStringLiteral("Rectangle"), ButtonRectangle);
     ButtonRectangle->setCheckable(true);
     auto *shapes = new QButtonGroup(group);
     shapes->addButton(ButtonCircle);
@@ -57,7 +60,7 @@ QWidget *TFPaletteEditor::buildPicturePage()
     l->addWidget(new QLabel(QStringLiteral("Cursor"), group), 0, 1);
     l->addWidget(ButtonCircle, 0, 2);
     l->addWidget(ButtonRectangle, 0, 3);
-    l->addWidget(new QLabel(QStringLiteral("Cursor Size"), group), 1, 1);
+    l->addWidget(FieldLabel(QStringLiteral("Cursor Size"), CursorSize, group), 1, 1);
     l->addWidget(CursorSize, 1, 2, 1, 2);
     l->addWidget(lbPictureFileName, 2, 1, 1, 3);
     l->addWidget(Button1, 3, 1, 1, 3);

@@ -17,6 +17,7 @@
 #include "palettes/ui/paletteprompts.h"
 #include "palettes/ui/palettetoolsform.h"
 #include "platform/help.h"
+#include "services/ui/fieldnames.h"
 #include "services/ui/translationmanagervcl.h"
 
 namespace {
@@ -108,11 +109,11 @@ TFSymbolVariantChanger::TFSymbolVariantChanger(QWidget *parent) : QDialog(parent
     ListViewAvailableSymbolVariants->setItemDelegate(new VariantDelegate(ListViewAvailableSymbolVariants));
     ListViewAvailableSymbolVariants->setMinimumHeight(260);
     gl->addWidget(ListViewAvailableSymbolVariants);
-    gl->addWidget(new QLabel(QStringLiteral("Color Series to change"), group));
     cbColorSeries = new QComboBox(group);
     cbColorSeries->setObjectName(QStringLiteral("cbColorSeries"));
     cbColorSeries->setToolTip(QStringLiteral("Color Series Filter"));
     cbColorSeries->setMaxVisibleItems(30);
+    gl->addWidget(FieldLabel(QStringLiteral("Color Series to change"), cbColorSeries, group));
     gl->addWidget(cbColorSeries);
     right->addWidget(group);
     auto *buttons = new QHBoxLayout;
@@ -196,11 +197,11 @@ TFRealPreSymbolsChange::TFRealPreSymbolsChange(QWidget *parent) : QDialog(parent
     btnApplyChanges = new QPushButton(QStringLiteral("Apply Changes"), group);
     btnApplyChanges->setObjectName(QStringLiteral("btnApplyChanges"));
     gl->addWidget(new QLabel(QStringLiteral("Select Shape and Effect"), group), 0, 0, 1, 2);
-    gl->addWidget(new QLabel(QStringLiteral("Shape"), group), 1, 0);
+    gl->addWidget(FieldLabel(QStringLiteral("Shape"), cbRealPrevShape, group), 1, 0);
     gl->addWidget(cbRealPrevShape, 1, 1);
-    gl->addWidget(new QLabel(QStringLiteral("Effect"), group), 2, 0);
+    gl->addWidget(FieldLabel(QStringLiteral("Effect"), cbRealPrevEffect, group), 2, 0);
     gl->addWidget(cbRealPrevEffect, 2, 1);
-    gl->addWidget(new QLabel(QStringLiteral("Select Color Series to apply to"), group), 3, 0, 1, 2);
+    gl->addWidget(FieldLabel(QStringLiteral("Select Color Series to apply to"), cbColorSeries, group), 3, 0, 1, 2);
     gl->addWidget(cbColorSeries, 4, 0, 1, 2);
     gl->addWidget(btnApplyChanges, 5, 1);
     right->addWidget(group);

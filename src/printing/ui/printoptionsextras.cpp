@@ -154,6 +154,7 @@ QWidget *TFPrintOptions::buildPreviewColumn()
     cbColorSeries->setObjectName(QStringLiteral("cbColorSeries"));
     cbColorSeries->setToolTip(QStringLiteral("Color Series Filter"));
     cbColorSeries->setProperty(TranslateItemsProperty, false);
+    seriesLabel->setBuddy(cbColorSeries);
     seriesRow->addWidget(seriesLabel);
     seriesRow->addWidget(cbColorSeries, 1);
     v->addLayout(seriesRow);
@@ -175,7 +176,9 @@ QGroupBox *TFPrintOptions::buildUserPaperGroup(QWidget *parent)
         field->setRange(200, 3200);
         field->setSingleStep(100);
         field->setValue(900);
-        h->addWidget(new QLabel(QLatin1String(caption), group));
+        auto *label = new QLabel(QLatin1String(caption), group);
+        label->setBuddy(field);
+        h->addWidget(label);
         h->addWidget(field);
     };
     spin(speUserPaperSizeX, "speUserPaperSizeX", "X");

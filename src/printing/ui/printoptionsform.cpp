@@ -20,6 +20,7 @@
 
 #include "document/object/stitch.h"
 #include "platform/help.h"
+#include "services/ui/fieldnames.h"
 #include "services/ui/translationmanagervcl.h"
 
 TFPrintOptions *FPrintOptions = nullptr;
@@ -201,7 +202,7 @@ QWidget *TFPrintOptions::buildExportTab()
     auto *path = new QHBoxLayout;
     path->addWidget(EPath, 1);
     path->addWidget(ButtonChangeDirectory);
-    form->addRow(QStringLiteral("Path :"), path);
+    form->addRow(FieldLabel(QStringLiteral("Path :"), EPath), path);
     EFileName = named(new QLineEdit(tab), "EFileName");
     form->addRow(QStringLiteral("Filename :"), EFileName);
     ComboImageTypeDesign = named(new QComboBox(tab), "ComboImageTypeDesign");
@@ -212,7 +213,7 @@ QWidget *TFPrintOptions::buildExportTab()
     auto *format = new QHBoxLayout;
     format->addWidget(ComboImageTypeDesign, 1);
     format->addWidget(BHelpExport);
-    form->addRow(QStringLiteral("Format :"), format);
+    form->addRow(FieldLabel(QStringLiteral("Format :"), ComboImageTypeDesign), format);
     UpDownJPEGQualityDesign = named(new QSpinBox(tab), "UpDownJPEGQualityDesign");
     UpDownJPEGQualityDesign->setRange(10, 100);
     UpDownJPEGQualityDesign->setSingleStep(10);

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "services/ui/translationmanagervcl.h"
+
 TAboutBox *AboutBox = nullptr;
 
 namespace {
@@ -114,7 +116,11 @@ QString TAboutBox::VersionText(const QString &fileVersion)
 
 void TAboutBox::showEvent(QShowEvent *event)
 {
-    ProductVersion->setText(VersionText(QStringLiteral(VELMORA_VERSION)));
+    // The notices speak the session's language; the names of the program,
+    // the publisher and its address have no translation and stay as they are.
+    auto *tm = TTranslationManagerVcl::Instance();
+    tm->TranslateUI(this);
+    ProductVersion->setText(tm->TranslateText(VersionText(QStringLiteral(VELMORA_VERSION))));
     OKButton->setFocus();
     if (QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());

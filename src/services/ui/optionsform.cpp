@@ -30,6 +30,7 @@
 #include "document/object/stitch.h"
 #include "document/base/utils.h"
 #include "platform/help.h"
+#include "services/ui/fieldnames.h"
 #include "services/ui/translationmanagervcl.h"
 #include "services/ui/visualstyle.h"
 
@@ -60,7 +61,13 @@ QLineEdit *intEdit(QWidget *parent, const char *name, int lo, int hi)
     return e;
 }
 
-QLabel *label(const QString &text, QWidget *parent) { return new QLabel(text, parent); }
+// A caption; the field it stands beside is named by it for screen readers.
+QLabel *label(const QString &text, QWidget *parent, QWidget *field = nullptr)
+{
+    auto *l = new QLabel(text, parent);
+    l->setBuddy(field);
+    return l;
+}
 
 QGroupBox *radioGroup(QWidget *parent, const char *name, const QString &title, const QStringList &items)
 {
@@ -162,6 +169,7 @@ void TFOptions::buildGeneralPage()
     SpeedButton1 = new QToolButton(page);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("..."));
+    NameControl(QStringLiteral("Choose folder"), SpeedButton1);
     LPath = new QLabel(page);
     LPath->setObjectName(QStringLiteral("LPath"));
     LPath->setMinimumWidth(100);
@@ -175,17 +183,17 @@ void TFOptions::buildGeneralPage()
     auto *pathRow = new QHBoxLayout;
     pathRow->addWidget(EPath, 1);
     pathRow->addWidget(SpeedButton1);
-    form->addWidget(label(QStringLiteral("Library path "), page), row, 0);
+    form->addWidget(label(QStringLiteral("Library path "), page, EPath), row, 0);
     form->addLayout(pathRow, row++, 1, 1, 3);
     form->addWidget(LPath, row++, 1, 1, 3);
 
     EditDefTitle = new QLineEdit(page);
     EditDefTitle->setObjectName(QStringLiteral("EditDefTitle"));
-    form->addWidget(label(QStringLiteral("Default Title"), page), row, 0);
+    form->addWidget(label(QStringLiteral("Default Title"), page, EditDefTitle), row, 0);
     form->addWidget(EditDefTitle, row++, 1, 1, 3);
     EditSubTitle = new QLineEdit(page);
     EditSubTitle->setObjectName(QStringLiteral("EditSubTitle"));
-    form->addWidget(label(QStringLiteral("Sub Title"), page), row, 0);
+    form->addWidget(label(QStringLiteral("Sub Title"), page, EditSubTitle), row, 0);
     form->addWidget(EditSubTitle, row++, 1, 1, 3);
     MemoBookInfo = new QTextEdit(page);
     MemoBookInfo->setObjectName(QStringLiteral("MemoBookInfo"));
@@ -194,19 +202,19 @@ void TFOptions::buildGeneralPage()
     m_bookInfo = new TRichTextDocument(MemoBookInfo);
     MemoBookInfo->setDocument(m_bookInfo);
     MemoBookInfo->setMaximumHeight(70);
-    form->addWidget(label(QStringLiteral("Book info "), page), row, 0, Qt::AlignTop);
+    form->addWidget(label(QStringLiteral("Book info "), page, MemoBookInfo), row, 0, Qt::AlignTop);
     form->addWidget(MemoBookInfo, row++, 1, 1, 3);
     EditTitleHead = new QLineEdit(page);
     EditTitleHead->setObjectName(QStringLiteral("EditTitleHead"));
-    form->addWidget(label(QStringLiteral("Title Page Header"), page), row, 0);
+    form->addWidget(label(QStringLiteral("Title Page Header"), page, EditTitleHead), row, 0);
     form->addWidget(EditTitleHead, row++, 1, 1, 3);
     EditCopyright = new QLineEdit(page);
     EditCopyright->setObjectName(QStringLiteral("EditCopyright"));
-    form->addWidget(label(QStringLiteral("Bottom Text"), page), row, 0);
+    form->addWidget(label(QStringLiteral("Bottom Text"), page, EditCopyright), row, 0);
     form->addWidget(EditCopyright, row++, 1, 1, 3);
     EditUrl = new QLineEdit(page);
     EditUrl->setObjectName(QStringLiteral("EditUrl"));
-    form->addWidget(label(QStringLiteral("URL"), page), row, 0);
+    form->addWidget(label(QStringLiteral("URL"), page, EditUrl), row, 0);
     form->addWidget(EditUrl, row++, 1, 1, 3);
 
     auto colorRow = [&](QGridLayout *g, int r, const QString &text, const char *shapeName, const char *buttonName,
@@ -217,6 +225,9 @@ void TFOptions::buildGeneralPage()
         *button = new QToolButton(page);
         (*button)->setObjectName(QLatin1StringView(buttonName));
         (*button)->setText(QStringLiteral("..."));
+        // The colour button carries the row's caption: "..." says nothing.
+        (*button)->setToolTip(QStringLiteral("Choose color"));
+        NameControl(text, *button);
         g->addWidget(label(text, page), r, 0);
         g->addWidget(*shape, r, 1);
         g->addWidget(*button, r, 2);
@@ -272,12 +283,13 @@ void TFOptions::buildGeneralPage()
         const int count = GetFabricCountOfGrid(GetGridOfFabricCount(row, true), false);
         cbUnitMmCt->addItem(QStringLiteral("%1 ct").arg(count), count);
     }
+    cbUnitMmCt->setAccessibleName(QStringLiteral("Choose mm/ct"));
     connect(cbUnitMmCt, &QComboBox::activated, this, &TFOptions::cbUnitMmCtChange);
     auto *gridRow = new QHBoxLayout;
     gridRow->addWidget(EditGridSizeDefault);
     gridRow->addWidget(cbUnitMmCt);
     gridRow->addStretch();
-    form->addWidget(label(QStringLiteral("Default Grid Size"), page), row, 0);
+    form->addWidget(label(QStringLiteral("Default Grid Size"), page, EditGridSizeDefault), row, 0);
     form->addLayout(gridRow, row++, 1, 1, 3);
 
     auto *shape = new QGroupBox(QStringLiteral("Default Shape"), page);
@@ -297,7 +309,7 @@ void TFOptions::buildGeneralPage()
     ComboBoxStyles->setObjectName(QStringLiteral("ComboBoxStyles"));
     ComboBoxStyles->addItems(visualstyle::StyleNames());
     ComboBoxStyles->setCurrentIndex(0);
-    form->addWidget(label(QStringLiteral("Appearance"), page), row, 0);
+    form->addWidget(label(QStringLiteral("Appearance"), page, ComboBoxStyles), row, 0);
     form->addWidget(ComboBoxStyles, row++, 1);
     form->setRowStretch(row, 1);
     PageControl1->addTab(page, QStringLiteral("General Settings"));
@@ -312,9 +324,9 @@ void TFOptions::buildPalettePage()
     ComboPalette->setObjectName(QStringLiteral("ComboPalette"));
     ComboSymbols = new QComboBox(page);
     ComboSymbols->setObjectName(QStringLiteral("ComboSymbols"));
-    lay->addWidget(label(QStringLiteral("Thread series :"), page), 0, 0);
+    lay->addWidget(label(QStringLiteral("Thread series :"), page, ComboPalette), 0, 0);
     lay->addWidget(ComboPalette, 0, 1);
-    lay->addWidget(label(QStringLiteral("Symbols table :"), page), 1, 0);
+    lay->addWidget(label(QStringLiteral("Symbols table :"), page, ComboSymbols), 1, 0);
     lay->addWidget(ComboSymbols, 1, 1);
     RadioGroupChrMapping = radioGroup(page, "RadioGroupChrMapping", QStringLiteral("Symbol Mapping"),
                                       {QStringLiteral("Fixed Symbols from Color Palette (default)"),
@@ -485,8 +497,11 @@ void TFOptions::buildBannerPage()
         (*check)->setObjectName(QLatin1StringView(checkName));
         auto *choose = new QToolButton(page);
         choose->setText(QStringLiteral("..."));
+        choose->setToolTip(QStringLiteral("Choose picture"));
+        NameControl(text, choose);
         auto *clear = new QToolButton(page);
         clear->setText(QStringLiteral("X"));
+        NameControl(QStringLiteral("Remove picture"), clear);
         const PictureSlot slot{img, kind, designPage, file};
         m_pictures.push_back(slot);
         img->onClick = [this, slot] { ChoosePictureSetting(slot); };
@@ -515,7 +530,7 @@ void TFOptions::buildBannerPage()
     rbBannerCenter = new QRadioButton(QStringLiteral("Center"), page);
     rbBannerCenter->setObjectName(QStringLiteral("rbBannerCenter"));
     auto *bannerRow = new QHBoxLayout;
-    bannerRow->addWidget(label(QStringLiteral("Banner width (mm)"), page));
+    bannerRow->addWidget(label(QStringLiteral("Banner width (mm)"), page, BannerWidthEdit));
     bannerRow->addWidget(BannerWidthEdit);
     bannerRow->addSpacing(20);
     bannerRow->addWidget(rbBannerLeft);
@@ -528,7 +543,7 @@ void TFOptions::buildBannerPage()
     ImageLogo->setFixedSize(120, 60);
     ELogoHeight = intEdit(page, "ELogoHeight", 0, 100);
     auto *logoRow = new QHBoxLayout;
-    logoRow->addWidget(label(QStringLiteral("Logo height (mm)"), page));
+    logoRow->addWidget(label(QStringLiteral("Logo height (mm)"), page, ELogoHeight));
     logoRow->addWidget(ELogoHeight);
     logoRow->addStretch();
     lay->addLayout(logoRow, row++, 1, 1, 4);
@@ -593,7 +608,7 @@ void TFOptions::buildAiPage()
     BitBtn1 = new QPushButton(QStringLiteral("Help"), page);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     connect(BitBtn1, &QPushButton::clicked, this, [] { help::ShowHelpContext(3745); });
-    lay->addWidget(label(QStringLiteral("OpenAI Key"), page), 0, 0);
+    lay->addWidget(label(QStringLiteral("OpenAI Key"), page, EditOpenAiKey), 0, 0);
     lay->addWidget(EditOpenAiKey, 0, 1);
     lay->addWidget(BitBtn1, 1, 1, Qt::AlignRight);
     lay->setRowStretch(2, 1);

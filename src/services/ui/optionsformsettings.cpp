@@ -1,6 +1,7 @@
 // The general settings dialog: loading, applying, defaults, style and pictures.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -17,6 +18,7 @@
 #include "document/object/documentobserver.h"
 #include "document/base/numeric.h"
 #include "document/palettes/palettecatalogue.h"
+#include "document/settings/datafolders.h"
 #include "document/object/stitch.h"
 #include "document/base/utils.h"
 #include "services/ui/optionsform.h"
@@ -91,7 +93,9 @@ void TFOptions::LoadSettings()
     ComboSymbols->addItems(sets);
     ComboSymbols->setCurrentIndex(ComboSymbols->findText(d.defaultCharacters));
 
-    EPath->setText(d.libraryPath);
+    // The folder motifs are written to and read from first, where a user
+    // backing them up finds them (the shipped library is only read).
+    EPath->setText(QDir::toNativeSeparators(d.LibraryFolders().user));
     EPathChange();
 
     setInt(EThickLines, p.PrinterGridLines.ThickLines);
@@ -237,7 +241,10 @@ void TFOptions::ApplySettings()
     if (m_bookInfo->isModified())
         p.BookInfo = m_bookInfo->isEmpty() ? QString() : GetRichEditText(*m_bookInfo);
     p.TitlePageHeader = EditTitleHead->text();
-    d.libraryPath = EPath->text();
+    // Left as shown, the setting stays as it was (it may name no folder of
+    // the user's own, and then follows the user's data folder).
+    if (!SameFolder(ExpandHomeFolder(EPath->text()), d.LibraryFolders().user))
+        d.libraryPath = EPath->text();
 
     p.PrintPosTop = textInt(EPrintTop, p.PrintPosTop);
     p.PrintPosLeft = textInt(EPrintLeft, p.PrintPosLeft);

@@ -26,6 +26,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QSet>
+#include <QSpacerItem>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
@@ -435,6 +436,28 @@ void keepTitleRoom(QGroupBox *group)
         group->setMinimumWidth(need);
 }
 
+// A window of fixed size takes its size from its layout, which would undo a
+// minimum width set on the window: the room for the title is an empty item
+// of the layout, as wide as the title needs in the language of the moment.
+void keepTitleRoomInLayout(QWidget *form, QLayout *layout, int need)
+{
+    static const char *const key = "_vmTitleRoom";
+    const quintptr stored = form->property(key).value<quintptr>();
+    QSpacerItem *room = nullptr;
+    for (int i = 0; i < layout->count() && !room; ++i)
+        if (QSpacerItem *s = layout->itemAt(i)->spacerItem(); s && quintptr(s) == stored)
+            room = s;
+    if (!room) {
+        room = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        layout->addItem(room);
+        form->setProperty(key, QVariant::fromValue(quintptr(room)));
+    }
+    const QMargins m = layout->contentsMargins();
+    room->changeSize(std::max(0, need - m.left() - m.right()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    layout->invalidate();
+    layout->activate();
+}
+
 // Translated texts are longer than the English ones: a dialog grows to show
 // its whole title and its laid-out texts, and stays on its screen.
 void fitTranslatedWindow(QWidget *form)
@@ -458,7 +481,10 @@ void fitTranslatedWindow(QWidget *form)
         QFont title = form->font();
         title.setBold(true);
         const int need = QFontMetrics(title).horizontalAdvance(form->windowTitle()) + 120;
-        if (form->minimumWidth() < need && form->maximumWidth() >= need)
+        QLayout *l = form->layout();
+        if (l && l->sizeConstraint() == QLayout::SetFixedSize)
+            keepTitleRoomInLayout(form, l, need);
+        else if (form->minimumWidth() < need && form->maximumWidth() >= need)
             form->setMinimumWidth(need);
     }
     const QSize want = form->size().expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize()).boundedTo(form->maximumSize());

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleFactory>
@@ -50,6 +52,27 @@ QStyle *BaseStyle()
     return style.get();
 }
 
+namespace {
+// Links in rich text (help pages, update notes) take their colour from the
+// program's palette when the text is read; style sheets cannot set it. The
+// dark style needs light links, the others keep the desktop's.
+void applyLinkColours(const QString &style)
+{
+    static const QPalette desktop = QGuiApplication::palette();
+    QPalette p = QGuiApplication::palette();
+    QColor link = desktop.color(QPalette::Link), visited = desktop.color(QPalette::LinkVisited);
+    if (style.compare(QStringLiteral("Windows10 SlateGray"), Qt::CaseInsensitive) == 0) {
+        link = QColor(0x9c, 0xcf, 0xff);
+        visited = QColor(0xd2, 0xb6, 0xff);
+    }
+    if (p.color(QPalette::Link) == link && p.color(QPalette::LinkVisited) == visited)
+        return;
+    p.setColor(QPalette::Link, link);
+    p.setColor(QPalette::LinkVisited, visited);
+    QApplication::setPalette(p);
+}
+}  // namespace
+
 bool SetActiveStyle(const QString &name)
 {
     initStyleResources();
@@ -70,8 +93,10 @@ bool SetActiveStyle(const QString &name)
         return false;
     }
     baseName();
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         app->setStyleSheet(sheet);
+        applyLinkColours(name);
+    }
     for (const QString &known : StyleNames())
         if (known.compare(name, Qt::CaseInsensitive) == 0)
             g_active = known;
