@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "document/palettes/palettefile.h"
+#include "textroom.h"
 #include "editor/designcolors.h"
 #include "editor/mainfixture.h"
 #include "editor/ui/mainactions.h"
@@ -482,7 +483,8 @@ private slots:
         const QFontMetrics fm(h->font());
         for (int c = 0; c < 7; ++c) {
             const QString text = e->Grid->horizontalHeaderItem(c)->text();
-            QVERIFY2(e->Grid->columnWidth(c) >= fm.horizontalAdvance(text) + 8, qPrintable(text));
+            const int room = textroom::headerTitle(h, c), need = fm.horizontalAdvance(text);
+            QVERIFY2(room >= need, qPrintable(QStringLiteral("%1: %2 of %3 px").arg(text).arg(room).arg(need)));
         }
         QCOMPARE(e->Grid->columnWidth(0), 110);
         e->hide();

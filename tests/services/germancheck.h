@@ -27,6 +27,7 @@
 #include "services/translationtext.h"
 #include "services/ui/translationmanagervcl.h"
 #include "services/ui/visualstyle.h"
+#include "textroom.h"
 
 class GermanCheck {
 public:
@@ -213,9 +214,11 @@ private:
                 const QString title = h->model() ? h->model()->headerData(i, Qt::Horizontal).toString() : QString();
                 if (title.isEmpty() || h->isSectionHidden(i))
                     continue;
+                // The room inside the style's margins, where the header draws it.
                 const int need = h->fontMetrics().horizontalAdvance(title);
-                if (h->sectionSize(i) < need)
-                    noteCut(where + QStringLiteral(" header"), title, h->sectionSize(i), need);
+                const int room = textroom::headerTitle(h, i);
+                if (room < need)
+                    noteCut(where + QStringLiteral(" header"), title, room, need);
             }
         }
     }

@@ -44,11 +44,23 @@ QFrame *panelFrame(QWidget *parent, const char *name)
     return f;
 }
 
+// The size of a colour panel: 112 x 54 pixels, larger where the font needs
+// more for the three lines a panel usually shows (a longer text widens and
+// heightens its own panel).
+QSize colorPanelSize(const QWidget *w)
+{
+    const QSize text = w->fontMetrics().size(0, QStringLiteral("ID: 0000\nAmount: 9999\nDifference: 99.9"));
+    // A pixel of frame and one of air on each side.
+    return text.grownBy(QMargins(2, 2, 2, 2)).expandedTo(QSize(112, 54));
+}
+
 // A coloured panel: a label that fills its frame and shows its text on the colour.
 QLabel *colorPanel(QWidget *parent, const char *panelName, const char *labelName, QSize size, QFrame **frame = nullptr)
 {
     auto *f = panelFrame(parent, panelName);
-    f->setFixedSize(size);
+    // As large as the text needs, at least the given size.
+    f->setMinimumSize(size);
+    f->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *l = new QLabel(f);
     l->setObjectName(QString::fromLatin1(labelName));
     l->setAlignment(Qt::AlignCenter);
@@ -92,8 +104,9 @@ TFColorReplace::TFColorReplace(QWidget *parent) : QWidget(parent, Qt::Window | Q
     auto *grid = new QGridLayout(panel2);
     grid->addWidget(new QLabel(QStringLiteral("Original"), panel2), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("New"), panel2), 0, 1);
-    lbOrigColor = colorPanel(panel2, "PanelOrigColor", "lbOrigColor", QSize(112, 54));
-    lbNewColor = colorPanel(panel2, "PanelNewColor", "lbNewColor", QSize(112, 54));
+    const QSize tile = colorPanelSize(panel2);
+    lbOrigColor = colorPanel(panel2, "PanelOrigColor", "lbOrigColor", tile);
+    lbNewColor = colorPanel(panel2, "PanelNewColor", "lbNewColor", tile);
     grid->addWidget(lbOrigColor->parentWidget(), 1, 0);
     grid->addWidget(lbNewColor->parentWidget(), 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Color Suggestions"), panel2), 2, 0);
@@ -103,7 +116,7 @@ TFColorReplace::TFColorReplace(QWidget *parent) : QWidget(parent, Qt::Window | Q
     for (int i = 0; i < 8; ++i) {
         const QByteArray p = QStringLiteral("pnlColor%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1();
         const QByteArray l = QStringLiteral("lbColor%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1();
-        lbColor[size_t(i)] = colorPanel(panel2, p.constData(), l.constData(), QSize(112, 54));
+        lbColor[size_t(i)] = colorPanel(panel2, p.constData(), l.constData(), tile);
         lbColor[size_t(i)]->installEventFilter(this);
         lbColor[size_t(i)]->setCursor(Qt::PointingHandCursor);
     }
