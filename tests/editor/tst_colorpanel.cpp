@@ -86,15 +86,16 @@ private slots:
         QLabel *l = f.w->colorPanel()->CurrentPxNameLabel;
         QVERIFY(l->isVisible());
         QCOMPARE(l->text(), name);
-        const QFontMetrics fm(l->font());
-        QVERIFY2(fm.height() <= l->contentsRect().height(), qPrintable(QStringLiteral("%1 > %2").arg(fm.height()).arg(l->height())));
-        QVERIFY2(fm.horizontalAdvance(name) <= l->contentsRect().width(),
-                 qPrintable(QStringLiteral("%1 > %2").arg(fm.horizontalAdvance(name)).arg(l->width())));
+        // The room the label's line of text takes, as the label sets it.
+        const QSize text = QFontMetrics(l->font()).size(0, name);
+        QVERIFY2(text.height() <= l->contentsRect().height(), qPrintable(QStringLiteral("%1 > %2").arg(text.height()).arg(l->height())));
+        QVERIFY2(text.width() <= l->contentsRect().width(), qPrintable(QStringLiteral("%1 > %2").arg(text.width()).arg(l->width())));
+        QVERIFY(l->minimumSizeHint().height() <= l->height());
         // Not smaller than it must be: a pixel more would not fit.
         QFont larger = l->font();
         larger.setPixelSize(l->font().pixelSize() + 1);
-        const QFontMetrics next(larger);
-        QVERIFY(next.height() > l->contentsRect().height() || next.horizontalAdvance(name) > l->contentsRect().width());
+        const QSize next = QFontMetrics(larger).size(0, name);
+        QVERIFY(next.height() > l->contentsRect().height() || next.width() > l->contentsRect().width());
     }
 
     // One stitch of every listed colour in list order from the top-left; a No changes nothing.

@@ -395,7 +395,8 @@ void ColorPanel::PaintSelectedColorPreview(const QString &Symbol, const QString 
         // label's height: a larger one would cut the name at its top and foot.
         QFont start = CurrentPxNameLabel->font();
         int height = qMax(1, CurrentPxNameLabel->height());
-        for (start.setPixelSize(height); height > 1 && QFontMetrics(start).height() > CurrentPxNameLabel->height();)
+        for (start.setPixelSize(height);
+             height > 1 && QFontMetrics(start).size(0, Name).height() > CurrentPxNameLabel->height();)
             start.setPixelSize(--height);
         FitFontHeight(p, Name, qMax(1, CurrentPxNameLabel->width()), height, &start);
         CurrentPxNameLabel->setFont(p.font());
