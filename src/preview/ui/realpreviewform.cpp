@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -28,6 +29,26 @@ QPointer<TFRealPreview> FRealPreview;
 
 namespace {
 QString tr_(const char *text) { return TTranslationManagerVcl::Instance()->TranslateText(QString::fromUtf8(text)); }
+
+// A caption of the column beside the picture: 90 pixels wide, its text
+// wrapped into lines there, wider where one word of it needs more.
+class ColumnCaption : public QLabel {
+public:
+    ColumnCaption(const QString &text, QWidget *parent) : QLabel(text, parent) { setWordWrap(true); }
+    QSize sizeHint() const override
+    {
+        int word = 0;
+        for (const QString &w : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            word = std::max(word, fontMetrics().size(0, w).width());
+        const QMargins m = contentsMargins();
+        const int width = std::max(90, word + m.left() + m.right() + 2 * margin() + 2 * frameWidth());
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Its height is that of its own width: set in the middle of the column,
+    // it is not as wide as the column the layout would ask the height for.
+    bool hasHeightForWidth() const override { return false; }
+};
 }  // namespace
 
 void PreviewPicture::fitToImage()
@@ -71,22 +92,19 @@ TFRealPreview::TFRealPreview(QWidget *parent) : QDialog(parent)
     Zoom->setValue(14);
     Zoom->setPageStep(5);
     Zoom->setMinimumHeight(200);
-    auto *label1 = new QLabel(QStringLiteral("Zoom"), this);
+    auto *label1 = new ColumnCaption(QStringLiteral("Zoom"), this);
     label1->setObjectName(QStringLiteral("Label1"));
-    auto *gridPx = new QLabel(QStringLiteral("Grid (px)"), this);
+    auto *gridPx = new ColumnCaption(QStringLiteral("Grid (px)"), this);
     gridPx->setObjectName(QStringLiteral("LabelGridPx"));
-    LabelPrvZoom = new QLabel(QStringLiteral("PixelSz"), this);
+    LabelPrvZoom = new ColumnCaption(QStringLiteral("PixelSz"), this);
     LabelPrvZoom->setObjectName(QStringLiteral("LabelPrvZoom"));
     QFont bold = LabelPrvZoom->font();
     bold.setBold(true);
     LabelPrvZoom->setFont(bold);
-    lbBitmapSize = new QLabel(QStringLiteral("Bitmap Size"), this);
+    lbBitmapSize = new ColumnCaption(QStringLiteral("Bitmap Size"), this);
     lbBitmapSize->setObjectName(QStringLiteral("lbBitmapSize"));
-    for (QLabel *l : {label1, gridPx, LabelPrvZoom, lbBitmapSize}) {
-        l->setFixedWidth(90);
+    for (QLabel *l : std::initializer_list<QLabel *>{label1, gridPx, LabelPrvZoom, lbBitmapSize})
         l->setAlignment(Qt::AlignCenter);
-        l->setWordWrap(true);
-    }
     BitBtnSave = new QPushButton(this);
     BitBtnSave->setObjectName(QStringLiteral("BitBtnSave"));
     BitBtnSave->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
@@ -95,7 +113,7 @@ TFRealPreview::TFRealPreview(QWidget *parent) : QDialog(parent)
     BitBtnSave->setToolTip(QStringLiteral("Save as PNG"));
     BitBtnClose = new QPushButton(QStringLiteral("Close"), this);
     BitBtnClose->setObjectName(QStringLiteral("BitBtnClose"));
-    BitBtnClose->setFixedSize(89, 29);
+    BitBtnClose->setMinimumSize(89, 29);  // larger where its caption needs it
     BitBtnClose->setAutoDefault(false);
 
     ScrollBox = new QScrollArea(this);
