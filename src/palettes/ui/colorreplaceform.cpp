@@ -50,8 +50,8 @@ QFrame *panelFrame(QWidget *parent, const char *name)
 QSize colorPanelSize(const QWidget *w)
 {
     const QSize text = w->fontMetrics().size(0, QStringLiteral("ID: 0000\nAmount: 9999\nDifference: 99.9"));
-    // A pixel of frame and one of air on each side.
-    return text.grownBy(QMargins(2, 2, 2, 2)).expandedTo(QSize(112, 54));
+    // The frame and some air on each side.
+    return text.grownBy(QMargins(4, 2, 4, 2)).expandedTo(QSize(112, 54));
 }
 
 // A coloured panel: a label that fills its frame and shows its text on the colour.
