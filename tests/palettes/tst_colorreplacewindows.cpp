@@ -113,8 +113,8 @@ private slots:
         QVERIFY(count(ColorKeyIndex(tool->newColor())) >= 3);
     }
 
-    // The colour panels show their texts whole with any font: 112 x 54
-    // pixels where that holds them, larger where it does not.
+    // The colour panels show their texts whole with any font and share one
+    // size: 112 x 54 pixels where that holds every text, larger where not.
     void colourPanelsShowTheirTexts_data()
     {
         QTest::addColumn<int>("pointSize");
@@ -137,27 +137,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(tool));
         QList<QLabel *> panels = {tool->lbOrigColor, tool->lbNewColor};
         for (int i = 0; i < 8; ++i)
-            if (tool->slotFilled(i))
-                panels << tool->lbColor[size_t(i)];
-        QVERIFY(panels.size() >= 5);
-        bool designedHolds = true;
+            panels << tool->lbColor[size_t(i)];
+        QSize least(112, 54);
         for (QLabel *l : std::as_const(panels)) {
-            QVERIFY2(l->text().count(QLatin1Char('\n')) >= 1, qPrintable(l->objectName()));
-            const QSize text = l->fontMetrics().size(0, l->text());
-            QTRY_VERIFY2(l->width() >= text.width() && l->height() >= text.height(),
-                         qPrintable(QStringLiteral("%1 \"%2\": %3x%4 for %5x%6")
-                                        .arg(l->objectName(), l->text())
-                                        .arg(l->width()).arg(l->height()).arg(text.width()).arg(text.height())));
             const QWidget *tile = l->parentWidget();
-            QVERIFY(tile->width() >= 112 && tile->height() >= 54);
-            designedHolds = designedHolds && text.width() + tile->width() - l->width() <= 112 &&
-                            text.height() + tile->height() - l->height() <= 54;
+            if (!l->text().isEmpty()) {
+                // The text's room as the label sets it, with its margins.
+                const QSize text = l->sizeHint();
+                QTRY_VERIFY2(l->width() >= text.width() && l->height() >= text.height(),
+                             qPrintable(QStringLiteral("%1 \"%2\": %3x%4 for %5x%6")
+                                            .arg(l->objectName(), l->text())
+                                            .arg(l->width()).arg(l->height()).arg(text.width()).arg(text.height())));
+                least = least.expandedTo(text + tile->size() - l->size());
+            }
+            QCOMPARE(tile->size(), panels.first()->parentWidget()->size());
         }
-        if (designedHolds)
-            for (QLabel *l : std::as_const(panels))
-                QCOMPARE(l->parentWidget()->size(), QSize(112, 54));
+        QCOMPARE(panels.first()->parentWidget()->size(), least);
         if (pointSize > 0)
-            QVERIFY(!designedHolds);
+            QVERIFY(least != QSize(112, 54));
         tool->close();
     }
 

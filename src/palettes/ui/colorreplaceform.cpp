@@ -44,25 +44,16 @@ QFrame *panelFrame(QWidget *parent, const char *name)
     return f;
 }
 
-// The size of a colour panel: 112 x 54 pixels, larger where the font needs
-// more for the three lines a panel usually shows (a longer text widens and
-// heightens its own panel).
-QSize colorPanelSize(const QWidget *w)
-{
-    const QSize text = w->fontMetrics().size(0, QStringLiteral("ID: 0000\nAmount: 9999\nDifference: 99.9"));
-    // The frame and some air on each side.
-    return text.grownBy(QMargins(4, 2, 4, 2)).expandedTo(QSize(112, 54));
-}
-
 // A coloured panel: a label that fills its frame and shows its text on the colour.
 QLabel *colorPanel(QWidget *parent, const char *panelName, const char *labelName, QSize size, QFrame **frame = nullptr)
 {
     auto *f = panelFrame(parent, panelName);
-    // As large as the text needs, at least the given size.
+    // At least the given size, larger where its text needs it.
     f->setMinimumSize(size);
     f->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *l = new QLabel(f);
     l->setObjectName(QString::fromLatin1(labelName));
+    l->setContentsMargins(3, 0, 3, 0);  // some air beside the text
     l->setAlignment(Qt::AlignCenter);
     l->setAutoFillBackground(true);
     auto *lay = new QVBoxLayout(f);
@@ -104,7 +95,7 @@ TFColorReplace::TFColorReplace(QWidget *parent) : QWidget(parent, Qt::Window | Q
     auto *grid = new QGridLayout(panel2);
     grid->addWidget(new QLabel(QStringLiteral("Original"), panel2), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("New"), panel2), 0, 1);
-    const QSize tile = colorPanelSize(panel2);
+    const QSize tile(112, 54);
     lbOrigColor = colorPanel(panel2, "PanelOrigColor", "lbOrigColor", tile);
     lbNewColor = colorPanel(panel2, "PanelNewColor", "lbNewColor", tile);
     grid->addWidget(lbOrigColor->parentWidget(), 1, 0);
@@ -313,6 +304,23 @@ void TFColorReplace::resetPanelColors()
         paintPanel(lbColor[size_t(i)], false, TColor32());
         lbColor[size_t(i)]->clear();
     }
+    fitColorPanels();
+}
+
+// The colour panels share one size: 112 x 54 pixels, larger where the font
+// needs more for the text of one of them.
+void TFColorReplace::fitColorPanels()
+{
+    QList<QLabel *> panels = {lbOrigColor, lbNewColor};
+    for (QLabel *l : lbColor)
+        panels << l;
+    QSize size(112, 54);
+    for (const QLabel *l : std::as_const(panels)) {
+        const int frame = 2 * static_cast<const QFrame *>(l->parentWidget())->frameWidth();
+        size = size.expandedTo(l->sizeHint() + QSize(frame, frame));
+    }
+    for (QLabel *l : std::as_const(panels))
+        l->parentWidget()->setMinimumSize(size);
 }
 
 int TFColorReplace::seriesNumber() const
@@ -378,6 +386,7 @@ void TFColorReplace::setColorAndSuggestReplacements(TColor32 colorToReplace)
         lbNewColor->clear();
     }
     paintPanel(lbNewColor, m_hasNew, m_new);
+    fitColorPanels();
     const bool several = StitchDoc->usedColors() > 1;
     BitBtnReplaceToLeft->setEnabled(several);
     BitBtnReplaceToRight->setEnabled(several);
@@ -392,6 +401,7 @@ void TFColorReplace::slotClick(int slot)
     m_new = m_slot[size_t(slot)];
     paintPanel(lbNewColor, true, m_new);
     lbNewColor->setText(idAmountText(m_new));
+    fitColorPanels();
 }
 
 void TFColorReplace::userColorPicked(TColor32 key)
@@ -404,6 +414,7 @@ void TFColorReplace::userColorPicked(TColor32 key)
     m_new = key;
     paintPanel(lbNewColor, true, key);
     lbNewColor->setText(QStringLiteral("ID: ") + getColorNumber(key));
+    fitColorPanels();
 }
 
 void TFColorReplace::lbColorUserClick()
@@ -414,6 +425,7 @@ void TFColorReplace::lbColorUserClick()
     m_new = m_user;
     paintPanel(lbNewColor, true, m_new);
     lbNewColor->setText(idAmountText(m_new));
+    fitColorPanels();
 }
 
 bool TFColorReplace::eventFilter(QObject *o, QEvent *e)
