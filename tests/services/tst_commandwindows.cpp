@@ -10,6 +10,7 @@ private slots:
     void initTestCase() { commandsweep::initCase(); }
     void cleanup() { visualstyle::SetActiveStyle(QStringLiteral("Windows")); }
     void checkerSeesEnglish() { commandsweep::checkerSeesEnglish(); }
+    void checkerSeesCutTexts() { commandsweep::checkerSeesCutTexts(); }
 
     void innerWindows_data() { commandsweep::sessions({QStringLiteral("de")}); }
     void innerWindows() { commandsweep::innerWindows(); }
