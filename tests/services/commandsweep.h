@@ -239,6 +239,8 @@ inline void checkerSeesCutTexts()
         auto *low = new QLabel(QStringLiteral("Zeile"), &d);
         auto *wrapped = new QLabel(QStringLiteral("Zuerst eine Sicherheitskopie der Palette anlegen, bitte"), &d);
         wrapped->setWordWrap(true);
+        auto *narrow = new QLabel(QStringLiteral("Wichtig: Originalpalettendatei"), &d);
+        narrow->setWordWrap(true);
         auto *button = new QPushButton(QStringLiteral("Schließen"), &d);
         auto *tree = new QTreeWidget(&d);
         tree->setHeaderLabels({QStringLiteral("Neuer CMYK-Wert"), QString()});
@@ -246,7 +248,7 @@ inline void checkerSeesCutTexts()
         combo->addItems({QStringLiteral("a"), QStringLiteral("Stickschrittliste und Farbschlüssel")});
         auto *tabs = new QTabWidget(&d);
         tabs->addTab(new QWidget, QStringLiteral("Druckeinstellungen"));
-        for (QWidget *w : std::initializer_list<QWidget *>{label, low, wrapped, button, tree, combo, tabs})
+        for (QWidget *w : std::initializer_list<QWidget *>{label, low, wrapped, narrow, button, tree, combo, tabs})
             layout->addWidget(w);
         d.resize(600, 500);
         d.show();
@@ -256,6 +258,7 @@ inline void checkerSeesCutTexts()
             label->setFixedWidth(fm.horizontalAdvance(caption) - 3);
             low->setFixedHeight(fm.height() / 2);
             wrapped->setFixedSize(fm.horizontalAdvance(QStringLiteral("Sicherheitskopie")) + 8, fm.height());
+            narrow->setFixedSize(fm.horizontalAdvance(QStringLiteral("Originalpalettendatei")) - 4, 4 * fm.height());
             button->setFixedWidth(fm.horizontalAdvance(button->text()) - 2);
             tree->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("Neuer CMYK-Wert")));  // no room for margins
             combo->setFixedWidth(fm.horizontalAdvance(combo->itemText(1)) / 2);
@@ -272,7 +275,8 @@ inline void checkerSeesCutTexts()
             continue;
         }
         for (const QString &seen : {QStringLiteral(": \"") + caption, QStringLiteral("(height): \"Zeile\""),
-                                    QStringLiteral("(height): \"Zuerst"), QStringLiteral(": \"Schließen\""),
+                                    QStringLiteral("(height): \"Zuerst"), QStringLiteral(": \"Originalpalettendatei\""),
+                                    QStringLiteral(": \"Schließen\""),
                                     QStringLiteral("header: \"Neuer CMYK-Wert\""),
                                     QStringLiteral(": \"Stickschrittliste"), QStringLiteral("tab: \"Druckeinstellungen\"")})
             QVERIFY2(all.contains(seen), qPrintable(seen + QStringLiteral(" in:\n") + all));

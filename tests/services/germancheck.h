@@ -172,6 +172,15 @@ private:
                 const QSize least = l->minimumSizeHint();
                 if (!l->wordWrap() && l->width() < least.width())
                     noteCut(where, l->text(), l->width(), least.width());
+                // A wrapped caption never breaks a word: each word fits its width.
+                if (l->wordWrap()) {
+                    static const QRegularExpression space(QStringLiteral("\\s+"));
+                    for (const QString &word : l->text().split(space, Qt::SkipEmptyParts))
+                        if (const int need = l->fontMetrics().horizontalAdvance(word); need > l->contentsRect().width()) {
+                            noteCut(where, word, l->contentsRect().width(), need);
+                            break;
+                        }
+                }
                 const int tall = l->wordWrap() ? l->heightForWidth(l->width()) : least.height();
                 if (l->height() < tall)
                     noteCut(where + QStringLiteral(" (height)"), l->text(), l->height(), tall);

@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +21,7 @@
 #include "editor/ui/chartview.h"
 #include "editor/ui/mainform.h"
 #include "editor/ui/mainextensions.h"
+#include "platform/ui/wrappedcaption.h"
 #include "preview/picturewriter.h"
 #include "services/ui/translationmanagervcl.h"
 
@@ -29,26 +29,6 @@ QPointer<TFRealPreview> FRealPreview;
 
 namespace {
 QString tr_(const char *text) { return TTranslationManagerVcl::Instance()->TranslateText(QString::fromUtf8(text)); }
-
-// A caption of the column beside the picture: 90 pixels wide, its text
-// wrapped into lines there, wider where one word of it needs more.
-class ColumnCaption : public QLabel {
-public:
-    ColumnCaption(const QString &text, QWidget *parent) : QLabel(text, parent) { setWordWrap(true); }
-    QSize sizeHint() const override
-    {
-        int word = 0;
-        for (const QString &w : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-            word = std::max(word, fontMetrics().size(0, w).width());
-        const QMargins m = contentsMargins();
-        const int width = std::max(90, word + m.left() + m.right() + 2 * margin() + 2 * frameWidth());
-        return {width, heightForWidth(width)};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-    // Its height is that of its own width: set in the middle of the column,
-    // it is not as wide as the column the layout would ask the height for.
-    bool hasHeightForWidth() const override { return false; }
-};
 }  // namespace
 
 void PreviewPicture::fitToImage()
@@ -92,16 +72,18 @@ TFRealPreview::TFRealPreview(QWidget *parent) : QDialog(parent)
     Zoom->setValue(14);
     Zoom->setPageStep(5);
     Zoom->setMinimumHeight(200);
-    auto *label1 = new ColumnCaption(QStringLiteral("Zoom"), this);
+    // The captions of the column beside the picture, 90 pixels wide.
+    constexpr int ColumnWidth = 90;
+    auto *label1 = new WrappedCaption(QStringLiteral("Zoom"), ColumnWidth, this);
     label1->setObjectName(QStringLiteral("Label1"));
-    auto *gridPx = new ColumnCaption(QStringLiteral("Grid (px)"), this);
+    auto *gridPx = new WrappedCaption(QStringLiteral("Grid (px)"), ColumnWidth, this);
     gridPx->setObjectName(QStringLiteral("LabelGridPx"));
-    LabelPrvZoom = new ColumnCaption(QStringLiteral("PixelSz"), this);
+    LabelPrvZoom = new WrappedCaption(QStringLiteral("PixelSz"), ColumnWidth, this);
     LabelPrvZoom->setObjectName(QStringLiteral("LabelPrvZoom"));
     QFont bold = LabelPrvZoom->font();
     bold.setBold(true);
     LabelPrvZoom->setFont(bold);
-    lbBitmapSize = new ColumnCaption(QStringLiteral("Bitmap Size"), this);
+    lbBitmapSize = new WrappedCaption(QStringLiteral("Bitmap Size"), ColumnWidth, this);
     lbBitmapSize->setObjectName(QStringLiteral("lbBitmapSize"));
     for (QLabel *l : std::initializer_list<QLabel *>{label1, gridPx, LabelPrvZoom, lbBitmapSize})
         l->setAlignment(Qt::AlignCenter);
