@@ -12,7 +12,7 @@ packages=(cmake ninja-build g++ ccache pkg-config
           unzip python3-openpyxl
           # DejaVu for the windows; Liberation and Carlito stand in, metric for
           # metric, for the Windows faces printed pages are laid out in.
-          fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito
+          fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-urw-base35
           # The tests run once more under the GTK platform theme, on an X display of their own.
           qt6-gtk-platformtheme xvfb xauth)
 # Only the benchmarks need these: the tools their figures are set beside.

@@ -11,8 +11,13 @@
 //  - the offscreen platform, unless VELMORA_TEST_PLATFORM names another
 //    (e.g. "xcb" on a display of the run's own: CTest's offscreen setting
 //    gives way to it);
+//  - off screen, one screen of the same size in logical pixels at every
+//    scale (800 x 800, the platform's own at scale 1), so that a window
+//    that fits at scale 1 is not pushed off the screen by the scale alone;
 //  - one known set of fonts (fontconfig reads only the folders of the set
-//    VELMORA_TEST_FONTS names: "dejavu" by default, "liberation" or "urw");
+//    VELMORA_TEST_FONTS names: "dejavu" by default, "liberation" or "urw";
+//    a set that is not installed stops the program, as its texts would be
+//    measured in whatever font fontconfig falls back on);
 //  - a modal window nobody answers fails the running test, named, and is
 //    closed, instead of hanging the program until CTest's time limit.
 #include <QtTest>
@@ -24,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <clocale>
+#include <cmath>
 #include <memory>
 
 #if defined(QT_WIDGETS_LIB)
@@ -89,6 +95,8 @@ public:
             qputenv("QT_QPA_PLATFORM", platform);
         else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+            writeScreenConfig(home);
 
         writeFontConfig(home);
     }
@@ -109,12 +117,38 @@ public:
 private:
     QTemporaryDir m_home{QDir::tempPath() + QStringLiteral("/velmora-test-XXXXXX")};
 
+    // The off-screen platform's screen, described in physical pixels: the
+    // scale factor divides it into the logical pixels windows are laid out in.
+    void writeScreenConfig(const QDir &home)
+    {
+        double scale = 1;
+        if (const QByteArray s = qgetenv("VELMORA_TEST_SCALE"); !s.isEmpty()) {
+            bool ok = false;
+            scale = s.toDouble(&ok);
+            if (!ok || scale <= 0)
+                qFatal("VELMORA_TEST_SCALE is not a scale factor: %s", s.constData());
+        }
+        const int side = int(std::lround(800 * scale));
+        QFile f(home.filePath(QStringLiteral("screens.json")));
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(f.fileName()));
+        f.write(QStringLiteral("{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %1, "
+                               "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+                    .arg(side)
+                    .toUtf8());
+        f.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + f.fileName().toUtf8());
+    }
+
     void writeFontConfig(const QDir &home)
     {
         QString dirs;
         for (const QString &d : fontFolders(fontSet()))
             if (QFileInfo::exists(d))
                 dirs += QStringLiteral("  <dir>%1</dir>\n").arg(d);
+        if (dirs.isEmpty())
+            qFatal("The font set \"%s\" is not installed (%s)", qPrintable(fontSet()),
+                   qPrintable(fontFolders(fontSet()).join(QStringLiteral(", "))));
         QFile f(home.filePath(QStringLiteral("fonts.conf")));
         if (!f.open(QIODevice::WriteOnly))
             qFatal("cannot write %s", qPrintable(f.fileName()));

@@ -1,7 +1,11 @@
 // The AI picture dialog against a local test server: the four kinds of
 // answer, the time limit and cancel, the store of 40 with its thumbnails,
 // and the AI command through the real main window to a new design.
+#include <QApplication>
+#include <QScopeGuard>
+#include <QAbstractButton>
 #include <QBuffer>
+#include <QLayout>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +25,7 @@
 #include "document/settings/settingsstore.h"
 #include "editor/mainfixture.h"
 #include "editor/ui/mainactions.h"
+#include "services/ui/translationmanagervcl.h"
 #include "pixelartfixtures.h"
 
 namespace {
@@ -260,6 +265,50 @@ private slots:
         d.show();
         QVERIFY(d.btnGen->isEnabled());
         QVERIFY(!d.lbYouNeedKey->isVisible());
+        d.close();
+    }
+
+    // The column of the prompt keeps its 340 pixels where its buttons fit
+    // and grows where they do not: every caption whole, in German too.
+    void promptColumnFitsItsTexts_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("desktop font") << 0;
+        QTest::newRow("large font") << 20;
+    }
+    void promptColumnFitsItsTexts()
+    {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&] {
+            QApplication::setFont(before);
+            TTranslationManagerVcl::Instance()->SetLanguageCode(QStringLiteral("en"));
+        });
+        if (pointSize > 0) {
+            QFont large = before;
+            large.setPointSize(pointSize);
+            QApplication::setFont(large);
+        }
+        AiSetup s;
+        auto *tm = TTranslationManagerVcl::Instance();
+        tm->SetLanguagesDir(VELMORA_SOURCE_DIR "/data/languages");
+        tm->SetLanguageCode(QStringLiteral("de"));
+        TFAiPicture &d = s.dialog();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCoreApplication::processEvents();
+        auto *column = d.findChild<QWidget *>(QStringLiteral("PanelLeft"));
+        QVERIFY(column);
+        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{d.rbAiStandardPic, d.rbAiPseudoPixelPic, d.btnGen, d.btnCancel}) {
+            QVERIFY2(b->text() != QLatin1String("Interrupt Process"), "translated");
+            QVERIFY2(b->width() >= b->minimumSizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(b->text()).arg(b->width()).arg(b->minimumSizeHint().width())));
+        }
+        const bool designedHolds = column->layout()->minimumSize().width() <= 340;
+        if (designedHolds)
+            QCOMPARE(column->width(), 340);
+        if (pointSize > 0)
+            QVERIFY(column->width() > 340);
         d.close();
     }
 

@@ -542,8 +542,19 @@ private slots:
                                                      wizardmath::SizeInMm(int(std::lround(w.EditWizGridSize->value() * 100)), design));
         QVERIFY(c != 0xFFFFFF);
         const QRgb expected = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-        const QImage shown = w.LNewSizemm->grab().toImage();
-        QCOMPARE(QColor(shown.pixel(1, 1)).name(), QColor(expected).name());
+        // The label's background, whatever font its text is set in: the
+        // colour of most of its pixels (the text's strokes cover far fewer).
+        const QImage shown = w.LNewSizemm->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                ++counts[shown.pixel(x, y)];
+        QRgb background = 0;
+        for (auto i = counts.cbegin(); i != counts.cend(); ++i)
+            if (i.value() > counts.value(background))
+                background = i.key();
+        QVERIFY2(counts.value(background) * 2 > shown.width() * shown.height(), qPrintable(w.LNewSizemm->text()));
+        QCOMPARE(QColor(background).name(), QColor(expected).name());
         visualstyle::SetActiveStyle(QStringLiteral("Windows"));
         w.close();
     }

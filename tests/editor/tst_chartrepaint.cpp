@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <cmath>
 
 #include "editor/ui/chartview.h"
 #include "mainfixture.h"
@@ -52,6 +53,23 @@ QImage opaque(const QImage &img)
         auto *row = reinterpret_cast<quint32 *>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x)
             row[x] |= 0xFF000000u;
+    }
+    return out;
+}
+
+// A picture as the screen shows it at a whole-number scale: each pixel a
+// square of screen pixels.
+QImage onScreen(const QImage &img, qreal dpr)
+{
+    const int n = int(std::lround(dpr));
+    if (n <= 1)
+        return img;
+    QImage out(img.size() * n, img.format());
+    for (int y = 0; y < out.height(); ++y) {
+        const auto *src = reinterpret_cast<const quint32 *>(img.constScanLine(y / n));
+        auto *row = reinterpret_cast<quint32 *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            row[x] = src[x / n];
     }
     return out;
 }
@@ -216,7 +234,8 @@ private slots:
             QCoreApplication::processEvents();
             const QImage screen = opaque(c.ImageMain->grab().toImage());
             QVERIFY2(equalsFullRedraw(c), qPrintable(QStringLiteral("after a step by %1, %2").arg(d.x()).arg(d.y())));
-            const QImage full = opaque(c.ImageMain->composited().copy(c.ImageMain->rect()));
+            // At a screen scale each picture pixel covers a square of screen pixels.
+            const QImage full = onScreen(opaque(c.ImageMain->composited().copy(c.ImageMain->rect())), screen.devicePixelRatio());
             QCOMPARE(screen.size(), full.size());
             QVERIFY(screen == full);
         }

@@ -1,6 +1,7 @@
 // The colour list in the main window: rows follow colours into and out of
 // use, a press sets the draw colour, counts show rounded up.
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -59,6 +60,42 @@ private slots:
         QCOMPARE(p.GridColors->rowCount(), 6);
         for (const TColorSymbols &e : p.ColorSymbolList)
             QVERIFY(!e.SymbolBitmap);
+    }
+
+    // The draw colour's name shows whole under its number: set in the
+    // largest font up to the label's height whose whole line (with what the
+    // font sets above and below its characters) fits the label, smaller where
+    // the name is wide.
+    void drawColourNameShowsWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short") << QStringLiteral("Dusty Grey");
+        QTest::newRow("wide") << QStringLiteral("Very Dark Mahogany Brown with Gold Yellow Glitter");
+    }
+    void drawColourNameShowsWhole()
+    {
+        QFETCH(QString, name);
+        MainFixture f;
+        TColorInfo *info = StitchDoc->Colors.find(MainFixture::key(2));
+        QVERIFY(info);
+        info->colorName = info->colorNameEN = name;
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        f.w->colorPanel()->setDrawColor(MainFixture::key(1));
+        f.w->colorPanel()->setDrawColor(MainFixture::key(2));
+        QLabel *l = f.w->colorPanel()->CurrentPxNameLabel;
+        QVERIFY(l->isVisible());
+        QCOMPARE(l->text(), name);
+        // The room the label's line of text takes, as the label sets it.
+        const QSize text = QFontMetrics(l->font()).size(0, name);
+        QVERIFY2(text.height() <= l->contentsRect().height(), qPrintable(QStringLiteral("%1 > %2").arg(text.height()).arg(l->height())));
+        QVERIFY2(text.width() <= l->contentsRect().width(), qPrintable(QStringLiteral("%1 > %2").arg(text.width()).arg(l->width())));
+        QVERIFY(l->minimumSizeHint().height() <= l->height());
+        // Not smaller than it must be: a pixel more would not fit.
+        QFont larger = l->font();
+        larger.setPixelSize(l->font().pixelSize() + 1);
+        const QSize next = QFontMetrics(larger).size(0, name);
+        QVERIFY(next.height() > l->contentsRect().height() || next.width() > l->contentsRect().width());
     }
 
     // One stitch of every listed colour in list order from the top-left; a No changes nothing.

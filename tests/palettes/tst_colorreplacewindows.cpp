@@ -148,6 +148,51 @@ private slots:
         tool->close();
     }
 
+    // The colour panels show their texts whole with any font and share one
+    // size: 112 x 54 pixels where that holds every text, larger where not.
+    void colourPanelsShowTheirTexts_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("desktop font") << 0;
+        QTest::newRow("large font") << 16;
+    }
+    void colourPanelsShowTheirTexts()
+    {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        if (pointSize > 0) {
+            QFont large = before;
+            large.setPointSize(pointSize);
+            QApplication::setFont(large);
+        }
+        TFColorReplace *tool = FColorReplace();
+        run(QStringLiteral("speedBtnColorReplace"));
+        tool->rbPaletteFull->click();  // every suggestion filled
+        QVERIFY(QTest::qWaitForWindowExposed(tool));
+        QList<QLabel *> panels = {tool->lbOrigColor, tool->lbNewColor};
+        for (int i = 0; i < 8; ++i)
+            panels << tool->lbColor[size_t(i)];
+        QSize least(112, 54);
+        for (QLabel *l : std::as_const(panels)) {
+            const QWidget *tile = l->parentWidget();
+            if (!l->text().isEmpty()) {
+                // The text's room as the label sets it, with its margins.
+                const QSize text = l->sizeHint();
+                QTRY_VERIFY2(l->width() >= text.width() && l->height() >= text.height(),
+                             qPrintable(QStringLiteral("%1 \"%2\": %3x%4 for %5x%6")
+                                            .arg(l->objectName(), l->text())
+                                            .arg(l->width()).arg(l->height()).arg(text.width()).arg(text.height())));
+                least = least.expandedTo(text + tile->size() - l->size());
+            }
+            QCOMPARE(tile->size(), panels.first()->parentWidget()->size());
+        }
+        QCOMPARE(panels.first()->parentWidget()->size(), least);
+        if (pointSize > 0)
+            QVERIFY(least != QSize(112, 54));
+        tool->close();
+    }
+
     void messagesWithoutReplacement()
     {
         QStringList messages;
@@ -321,7 +366,11 @@ private slots:
                 return;
             items = int(d->items().size());
             rows = d->DrawGridAidaSymbols->rowCount();
-            QImage img(23, 23, QImage::Format_RGB32);
+            // A cell as the screen shows it, in the screen's pixels: its
+            // symbol leaves the corner on the background.
+            const qreal dpr = d->devicePixelRatio();
+            QImage img((QSizeF(23, 23) * dpr).toSize(), QImage::Format_RGB32);
+            img.setDevicePixelRatio(dpr);
             QPainter p(&img);
             d->DrawGridAidaSymbolsDrawCell(p, 38, 2, QRect(0, 0, 23, 23), false);  // entry 128: on sky blue
             p.end();
@@ -358,7 +407,7 @@ private slots:
             int columns = 0;
             for (int c = 0; c < 5; ++c)
                 columns += g->columnWidth(c);
-            QCOMPARE(columns, 370);
+            QVERIFY(columns >= 370);
             QVERIFY2(g->viewport()->width() >= columns, qPrintable(QString::number(g->viewport()->width())));
             QVERIFY(d->rect().contains(g->geometry()));
             QVERIFY(g->verticalScrollBar()->isVisible());
@@ -389,6 +438,66 @@ private slots:
         run(QStringLiteral("MenuCMYKcolors"));
         QVERIFY(seen);
         QCOMPARE(StitchDoc->CMYK.size(), 1);
+    }
+
+    // The column titles and the values show whole with any font: each column
+    // keeps its designed width where that holds its title and values and is
+    // wider where it does not, its title one pixel wider over it, and the
+    // window, fixed in size, holds all columns.
+    void cmykColumnsFitTheirTexts_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("desktop font") << 0;
+        QTest::newRow("large font") << 16;
+    }
+    void cmykColumnsFitTheirTexts()
+    {
+        QFETCH(int, pointSize);
+        TFCMYK d(f->w.get());
+        if (pointSize > 0) {
+            QFont large = d.font();
+            large.setPointSize(pointSize);
+            d.setFont(large);
+        }
+        d.prepare();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTableWidget *g = d.GridColors;
+        QVERIFY(g->rowCount() > 0);
+        const int designed[5] = {50, 60, 80, 80, 100};
+        const char *headings[5] = {"LColor", "LName", "LRGB", "LCMYK", "LNewCMYK"};
+        const QFontMetrics values(g->item(0, 1)->font());
+        int columns = 0;
+        for (int c = 0; c < 5; ++c) {
+            auto *heading = d.findChild<QLabel *>(QLatin1String(headings[c]));
+            QVERIFY(heading);
+            // The room a title needs: the same caption, free to take its size.
+            QLabel probe(heading->text());
+            probe.setFont(heading->font());
+            probe.setFrameShape(heading->frameShape());
+            const int title = probe.sizeHint().width();
+            QVERIFY2(heading->width() >= title, headings[c]);
+            const int width = g->columnWidth(c);
+            bool designedHolds = title <= designed[c] + 1 || c == 4;
+            for (int r = 0; c > 0 && r < g->rowCount(); ++r) {
+                // Set 3 pixels in from the cell's left edge.
+                const int value = values.horizontalAdvance(g->item(r, c)->text()) + 3;
+                QVERIFY2(width >= value, qPrintable(g->item(r, c)->text()));
+                designedHolds = designedHolds && value < designed[c];
+            }
+            if (designedHolds)
+                QCOMPARE(width, designed[c]);
+            QVERIFY(width >= designed[c]);
+            if (c < 4)
+                QCOMPARE(heading->width(), width + 1);
+            columns += width;
+        }
+        QVERIFY2(g->viewport()->width() >= columns, qPrintable(QStringLiteral("%1 < %2").arg(g->viewport()->width()).arg(columns)));
+        QVERIFY(g->horizontalScrollBar()->maximum() == 0);
+        QCOMPARE(d.minimumWidth(), d.maximumWidth());
+        if (pointSize > 0)
+            QVERIFY(columns > 370);
+        d.reject();
     }
 
     void cmykCells()

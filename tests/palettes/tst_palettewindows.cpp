@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "document/palettes/palettefile.h"
+#include "textroom.h"
 #include "editor/designcolors.h"
 #include "editor/mainfixture.h"
 #include "editor/ui/mainactions.h"
@@ -514,6 +516,48 @@ private slots:
         e->hide();
     }
 
+    // The backup notes beside the series-wide changes wrap into a column
+    // 160 pixels wide, wider where one word needs more: no word is cut.
+    void backupNotesShowTheirWords_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("desktop font") << 0;
+        QTest::newRow("large font") << 24;
+    }
+    void backupNotesShowTheirWords()
+    {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        if (pointSize > 0) {
+            QFont large = before;
+            large.setPointSize(pointSize);
+            QApplication::setFont(large);
+        }
+        TFSymbolVariantChanger changer(f->w.get());
+        TFRealPreSymbolsChange symbols(f->w.get());
+        TFPaletteImportDlg import(f->w.get());
+        for (QDialog *d : std::initializer_list<QDialog *>{&changer, &symbols, &import}) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            QLabel *note = nullptr;
+            for (QLabel *l : d->findChildren<QLabel *>())
+                if (l->text().startsWith(QLatin1String("Important:")))
+                    note = l;
+            QVERIFY2(note, d->metaObject()->className());
+            int widest = 0;
+            for (const QString &word : note->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                widest = std::max(widest, note->fontMetrics().horizontalAdvance(word));
+            QVERIFY2(note->contentsRect().width() >= widest, qPrintable(QStringLiteral("%1 < %2").arg(note->width()).arg(widest)));
+            QVERIFY(note->height() >= note->heightForWidth(note->width()));
+            if (widest <= 160)
+                QCOMPARE(note->width(), 160);
+            else
+                QVERIFY(pointSize > 0);
+            d->reject();
+        }
+    }
+
     // The list's headings are never cut off; columns keep their designed
     // width where that is wider.
     void listHeadingsFit()
@@ -525,7 +569,8 @@ private slots:
         const QFontMetrics fm(h->font());
         for (int c = 0; c < 7; ++c) {
             const QString text = e->Grid->horizontalHeaderItem(c)->text();
-            QVERIFY2(e->Grid->columnWidth(c) >= fm.horizontalAdvance(text) + 8, qPrintable(text));
+            const int room = textroom::headerTitle(h, c), need = fm.horizontalAdvance(text);
+            QVERIFY2(room >= need, qPrintable(QStringLiteral("%1: %2 of %3 px").arg(text).arg(room).arg(need)));
         }
         QCOMPARE(e->Grid->columnWidth(0), 110);
         e->hide();

@@ -2,9 +2,11 @@
 // writes, zoom changes during a rendering, and the "Real preview" command of
 // the real main window on an example design.
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -39,6 +41,8 @@ private slots:
     void commandOfTheMainWindow();
     void zoomDuringRendering();
     void failedSaveIsReported();
+    void sideColumnShowsItsTexts_data();
+    void sideColumnShowsItsTexts();
 };
 
 void TestRealPreviewForm::pixelSizeRule_data()
@@ -224,6 +228,56 @@ void TestRealPreviewForm::failedSaveIsReported()
     w.askSaveFileName = [&](const QString &) { return QString(); };
     w.MenuSaveasJPEGClick();
     QCOMPARE(errors.size(), 1);
+}
+
+// The captions beside the picture are 90 pixels wide and wrap their texts
+// there, wider where a word does not fit; the close button keeps its size
+// where its caption fits and grows where it does not: no text is cut.
+void TestRealPreviewForm::sideColumnShowsItsTexts_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("desktop font") << 0;
+    QTest::newRow("large font") << 20;
+}
+
+void TestRealPreviewForm::sideColumnShowsItsTexts()
+{
+    QFETCH(int, pointSize);
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    if (pointSize > 0) {
+        QFont large = before;
+        large.setPointSize(pointSize);
+        QApplication::setFont(large);
+    }
+    MainFixture f;
+    TFRealPreview w(f.w.get());
+    w.errorHook = [&](const QString &e) { f.errors << e; };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.renderer().working, 120000);
+    w.lbBitmapSize->setText(QStringLiteral("12800x10240px"));
+    QCoreApplication::processEvents();
+    bool designedHolds = true;
+    for (const char *name : {"Label1", "LabelGridPx", "LabelPrvZoom", "lbBitmapSize"}) {
+        auto *l = w.findChild<QLabel *>(QLatin1String(name));
+        QVERIFY(l && l->isVisible());
+        int word = 0;
+        for (const QString &part : l->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            word = std::max(word, l->fontMetrics().size(0, part).width());
+        QVERIFY2(l->contentsRect().width() >= word, qPrintable(QStringLiteral("%1: %2 < %3").arg(l->text()).arg(l->width()).arg(word)));
+        QTRY_VERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(l->text()));
+        designedHolds = designedHolds && word <= 90;
+        if (word <= 90)
+            QCOMPARE(l->width(), 90);
+    }
+    const QSize close = w.BitBtnClose->minimumSizeHint();
+    QVERIFY(w.BitBtnClose->width() >= close.width() && w.BitBtnClose->height() >= w.BitBtnClose->fontMetrics().height());
+    if (close.width() <= 89 && close.height() <= 29)
+        QCOMPARE(w.BitBtnClose->size(), QSize(89, 29));
+    if (pointSize > 0)
+        QVERIFY(!designedHolds);
+    QVERIFY(f.errors.isEmpty());
 }
 
 #include "testmain.h"

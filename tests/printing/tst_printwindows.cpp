@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -203,6 +204,47 @@ private slots:
             d.StoreControlsToFlags(out);
             QCOMPARE(out, in);
         });
+    }
+
+    // The progress window keeps its size where the font leaves room for its
+    // lines, and grows where it does not, so no line is cut.
+    void progressWindowHoldsItsLines_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("desktop font") << 0;
+        QTest::newRow("large font") << 20;
+    }
+    void progressWindowHoldsItsLines()
+    {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        if (pointSize > 0) {
+            QFont large = before;
+            large.setPointSize(pointSize);
+            QApplication::setFont(large);
+        }
+        TFPrintInProgress w;
+        w.ProgressPage->setRange(0, 12);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Step();
+        w.LabelBack->setText(QStringLiteral("Back stitches"));
+        QCoreApplication::processEvents();
+        const QSize least = w.layout()->totalMinimumSize();
+        const bool designedHolds = least.width() <= 297 && least.height() <= 124;
+        for (QLabel *l : {w.LabelPage, w.LabelBack}) {
+            const QSize text = l->fontMetrics().size(0, l->text());
+            QVERIFY2(l->width() >= text.width() && l->height() >= text.height(),
+                     qPrintable(QStringLiteral("%1: %2x%3 for %4x%5").arg(l->text()).arg(l->width()).arg(l->height()).arg(text.width()).arg(text.height())));
+        }
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(w.width() >= 297 && w.height() >= 124);
+        if (designedHolds)
+            QCOMPARE(w.size(), QSize(297, 124));
+        if (pointSize > 0)
+            QVERIFY(w.height() > 124);
+        w.finish();
     }
 
     void progressWindowCountsPages()

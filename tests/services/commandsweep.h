@@ -16,7 +16,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTabWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "editor/mainfixture.h"
 #include "editor/ui/mainactions.h"
@@ -231,6 +233,62 @@ inline void checkerSeesEnglish()
                              "The file is incomplete", "(tool tip): \"Undo\"", "(accessible description): \"Undo\"",
                              "(accessible description): \"Zoom out\"", "tool tip : \"Redo\""})
         QVERIFY2(all.contains(QLatin1String(seen)), seen);
+}
+
+// The measuring itself, with the run's font and scale: each kind of text
+// shown narrower or lower than it is is seen, the same texts shown whole pass.
+inline void checkerSeesCutTexts()
+{
+    for (const bool cut : {true, false}) {
+        QDialog d;
+        auto *layout = new QVBoxLayout(&d);
+        const QString caption = QStringLiteral("Farbe ersetzen und reduzieren");
+        auto *label = new QLabel(caption, &d);
+        auto *low = new QLabel(QStringLiteral("Zeile"), &d);
+        auto *wrapped = new QLabel(QStringLiteral("Zuerst eine Sicherheitskopie der Palette anlegen, bitte"), &d);
+        wrapped->setWordWrap(true);
+        auto *narrow = new QLabel(QStringLiteral("Wichtig: Originalpalettendatei"), &d);
+        narrow->setWordWrap(true);
+        auto *button = new QPushButton(QStringLiteral("Schließen"), &d);
+        auto *tree = new QTreeWidget(&d);
+        tree->setHeaderLabels({QStringLiteral("Neuer CMYK-Wert"), QString()});
+        auto *combo = new QComboBox(&d);
+        combo->addItems({QStringLiteral("a"), QStringLiteral("Stickschrittliste und Farbschlüssel")});
+        auto *tabs = new QTabWidget(&d);
+        tabs->addTab(new QWidget, QStringLiteral("Druckeinstellungen"));
+        for (QWidget *w : std::initializer_list<QWidget *>{label, low, wrapped, narrow, button, tree, combo, tabs})
+            layout->addWidget(w);
+        d.resize(600, 500);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QFontMetrics fm(d.font());
+        if (cut) {
+            label->setFixedWidth(fm.horizontalAdvance(caption) - 3);
+            low->setFixedHeight(fm.height() / 2);
+            wrapped->setFixedSize(fm.horizontalAdvance(QStringLiteral("Sicherheitskopie")) + 8, fm.height());
+            narrow->setFixedSize(fm.horizontalAdvance(QStringLiteral("Originalpalettendatei")) - 4, 4 * fm.height());
+            button->setFixedWidth(fm.horizontalAdvance(button->text()) - 2);
+            tree->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("Neuer CMYK-Wert")));  // no room for margins
+            combo->setFixedWidth(fm.horizontalAdvance(combo->itemText(1)) / 2);
+            tabs->setFixedWidth(fm.horizontalAdvance(tabs->tabText(0)) / 2);
+        } else {
+            tree->setColumnWidth(0, tree->header()->sectionSizeHint(0));
+        }
+        QCoreApplication::processEvents();
+        GermanCheck check;
+        check.inspect(&d, QStringLiteral("test"));
+        const QString all = check.cut.join(u'\n');
+        if (!cut) {
+            QVERIFY2(check.cut.isEmpty(), qPrintable(all));
+            continue;
+        }
+        for (const QString &seen : {QStringLiteral(": \"") + caption, QStringLiteral("(height): \"Zeile\""),
+                                    QStringLiteral("(height): \"Zuerst"), QStringLiteral(": \"Originalpalettendatei\""),
+                                    QStringLiteral(": \"Schließen\""),
+                                    QStringLiteral("header: \"Neuer CMYK-Wert\""),
+                                    QStringLiteral(": \"Stickschrittliste"), QStringLiteral("tab: \"Druckeinstellungen\"")})
+            QVERIFY2(all.contains(seen), qPrintable(seen + QStringLiteral(" in:\n") + all));
+    }
 }
 
 // Windows reached from other windows: the application mode asked for by

@@ -35,6 +35,7 @@
 #include "services/translationtext.h"
 #include "services/ui/translationmanagervcl.h"
 #include "services/ui/visualstyle.h"
+#include "textroom.h"
 
 class GermanCheck {
 public:
@@ -353,12 +354,33 @@ private:
     void measure(QWidget *w, const QString &where)
     {
         if (auto *l = qobject_cast<QLabel *>(w)) {
-            if (!l->wordWrap() && l->pixmap().isNull() && !l->text().isEmpty() && l->textFormat() != Qt::RichText &&
-                !Qt::mightBeRichText(l->text()) && l->width() < l->minimumSizeHint().width())
-                noteCut(where, l->text(), l->width(), l->minimumSizeHint().width());
+            // Plain captions: wide and tall enough for their lines, and a
+            // wrapped one tall enough for the lines it wraps into.
+            if (l->pixmap().isNull() && !l->text().isEmpty() && l->textFormat() != Qt::RichText &&
+                !Qt::mightBeRichText(l->text())) {
+                const QSize least = l->minimumSizeHint();
+                if (!l->wordWrap() && l->width() < least.width())
+                    noteCut(where, l->text(), l->width(), least.width());
+                // A wrapped caption never breaks a word: each word fits its width.
+                if (l->wordWrap()) {
+                    static const QRegularExpression space(QStringLiteral("\\s+"));
+                    for (const QString &word : l->text().split(space, Qt::SkipEmptyParts))
+                        if (const int need = l->fontMetrics().horizontalAdvance(word); need > l->contentsRect().width()) {
+                            noteCut(where, word, l->contentsRect().width(), need);
+                            break;
+                        }
+                }
+                const int tall = l->wordWrap() ? l->heightForWidth(l->width()) : least.height();
+                if (l->height() < tall)
+                    noteCut(where + QStringLiteral(" (height)"), l->text(), l->height(), tall);
+            }
         } else if (auto *b = qobject_cast<QAbstractButton *>(w); b && !qobject_cast<QToolButton *>(w)) {
             if (!b->text().isEmpty() && b->width() < b->minimumSizeHint().width())
                 noteCut(where, b->text(), b->width(), b->minimumSizeHint().width());
+            // The style's frame may be trimmed, the line of text not.
+            const int line = b->fontMetrics().height();
+            if (!b->text().isEmpty() && b->height() < line)
+                noteCut(where + QStringLiteral(" (height)"), b->text(), b->height(), line);
         } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
             // The title where the style draws it, style sheets' insets included.
             QStyleOptionGroupBox opt;
@@ -402,9 +424,11 @@ private:
                 const QString title = h->model() ? h->model()->headerData(i, Qt::Horizontal).toString() : QString();
                 if (title.isEmpty() || h->isSectionHidden(i))
                     continue;
+                // The room inside the style's margins, where the header draws it.
                 const int need = h->fontMetrics().horizontalAdvance(title);
-                if (h->sectionSize(i) < need)
-                    noteCut(where + QStringLiteral(" header"), title, h->sectionSize(i), need);
+                const int room = textroom::headerTitle(h, i);
+                if (room < need)
+                    noteCut(where + QStringLiteral(" header"), title, room, need);
             }
         }
     }

@@ -14,6 +14,7 @@ private slots:
     void initTestCase() { commandsweep::initCase(); }
     void cleanup() { visualstyle::SetActiveStyle(QStringLiteral("Windows")); }
     void checkerSeesEnglish() { commandsweep::checkerSeesEnglish(); }
+    void checkerSeesCutTexts() { commandsweep::checkerSeesCutTexts(); }
 
     // The naming rule: a control without a name of its own is seen where it
     // shares its group's title with another, has no name at all or a name

@@ -34,9 +34,18 @@ QRgb background(const QImage &img, const QRect &r)
     return best;
 }
 
-// How far the strongest ink in the region stands out from its background.
-int inkContrast(const QImage &img, const QRect &r)
+// A region given in the widget's logical pixels, in the pixels of its picture
+// (a grab at screen scale 2 has twice as many).
+QRect devicePixels(const QImage &img, const QRect &logical)
 {
+    const qreal dpr = img.devicePixelRatio();
+    return QRectF(QPointF(logical.topLeft()) * dpr, QSizeF(logical.size()) * dpr).toAlignedRect() & img.rect();
+}
+
+// How far the strongest ink in the region (logical pixels) stands out from its background.
+int inkContrast(const QImage &img, const QRect &logical)
+{
+    const QRect r = devicePixels(img, logical);
     const int bg = luminance(background(img, r));
     int best = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -120,8 +129,8 @@ private slots:
             }
             b->setEnabled(false);
             const QImage ia = grabbed(*a), ib = grabbed(*b);
-            const int enabledInk = inkContrast(ia, ia.rect().adjusted(3, 3, -3, -3));
-            const int disabledInk = inkContrast(ib, ib.rect().adjusted(3, 3, -3, -3));
+            const int enabledInk = inkContrast(ia, a->rect().adjusted(3, 3, -3, -3));
+            const int disabledInk = inkContrast(ib, b->rect().adjusted(3, 3, -3, -3));
             QVERIFY2(disabledInk * 4 < enabledInk * 3,
                      qPrintable(QStringLiteral("button %1: %2 vs %3").arg(kind).arg(disabledInk).arg(enabledInk)));
         }
@@ -196,7 +205,7 @@ private slots:
         const QImage img = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
         // The drop-down part sits at the right edge, inside the frame.
-        const QRect part(img.width() - 15, 3, 12, img.height() - 6);
+        const QRect part = devicePixels(img, QRect(button->width() - 15, 3, 12, button->height() - 6));
         int black = 0, ink = 0;
         const int bg = luminance(background(img, part));
         for (int y = part.top(); y <= part.bottom(); ++y)

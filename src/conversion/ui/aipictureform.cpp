@@ -31,6 +31,17 @@ std::function<bool(TFAiPicture &)> RunAiPictureDialog;
 
 namespace {
 
+// The column of the prompt and its buttons: 340 pixels wide, wider where its
+// buttons side by side need more in the language and font shown.
+class PromptColumn : public QWidget {
+public:
+    explicit PromptColumn(QWidget *parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred); }
+    QSize sizeHint() const override
+    {
+        return {std::max(340, layout() ? layout()->minimumSize().width() : 0), QWidget::sizeHint().height()};
+    }
+};
+
 const QString ExampleNormal =
     QStringLiteral("a beautiful swan on a fairytale lake, with a sunset, realistic, digital painting");
 const QString ExamplePixelArt = QStringLiteral("three pansy flowers in different colours");
@@ -144,9 +155,9 @@ void TFAiPicture::buildLayout()
     left->addWidget(lbYouNeedKey);
     left->addWidget(new QLabel(QStringLiteral("System Messages"), this));
     left->addWidget(MemoLog, 1);
-    auto *leftBox = new QWidget(this);
+    auto *leftBox = new PromptColumn(this);
+    leftBox->setObjectName(QStringLiteral("PanelLeft"));
     leftBox->setLayout(left);
-    leftBox->setFixedWidth(340);
 
     auto *top = new QHBoxLayout;
     top->addWidget(leftBox);

@@ -390,8 +390,15 @@ void ColorPanel::PaintSelectedColorPreview(const QString &Symbol, const QString 
         CurrentPxNameLabel->show();
         QImage probe(1, 1, QImage::Format_ARGB32);
         QPainter p(&probe);
-        FitFontHeight(p, Name, qMax(1, CurrentPxNameLabel->width()), qMax(1, CurrentPxNameLabel->height()),
-                      &CurrentPxNameLabel->font());
+        // The character height starts where a whole line of the font, with
+        // what the font sets above and below its characters, fits the
+        // label's height: a larger one would cut the name at its top and foot.
+        QFont start = CurrentPxNameLabel->font();
+        int height = qMax(1, CurrentPxNameLabel->height());
+        for (start.setPixelSize(height);
+             height > 1 && QFontMetrics(start).size(0, Name).height() > CurrentPxNameLabel->height();)
+            start.setPixelSize(--height);
+        FitFontHeight(p, Name, qMax(1, CurrentPxNameLabel->width()), height, &start);
         CurrentPxNameLabel->setFont(p.font());
         CurrentPxNameLabel->setText(Name);
     }

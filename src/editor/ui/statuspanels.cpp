@@ -1,6 +1,8 @@
 #include "editor/ui/statuspanels.h"
 
 #include <QEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QStyle>
 #include <QWidget>
@@ -56,7 +58,7 @@ QSize StatusPanel::sizeHint() const
 void StatusPanel::paintEvent(QPaintEvent *event)
 {
     const QRect room = contentsRect();
-    const QString shown = m_elides ? fontMetrics().elidedText(text(), Qt::ElideRight, room.width()) : text();
+    const QString shown = shownText();
     if (shown == text()) {
         QLabel::paintEvent(event);
         return;
@@ -64,6 +66,21 @@ void StatusPanel::paintEvent(QPaintEvent *event)
     QFrame::paintEvent(event);
     QPainter p(this);
     style()->drawItemText(&p, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+}
+
+QString StatusPanel::shownText() const
+{
+    return m_elides ? fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()) : text();
+}
+
+bool StatusPanel::event(QEvent *event)
+{
+    // A shortened note is said whole where the pointer rests on it.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && shownText() != text()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(), this);
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void StatusPanel::changeEvent(QEvent *event)
@@ -121,7 +138,13 @@ int StatusPanelLayout::heightForWidth(int width) const { return arrange(QRect(0,
 void StatusPanelLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    arrange(rect, true);
+    const int height = arrange(rect, true);
+    // The status bar asks for the height at a width a little wider than it
+    // then gives the panels (the room of its size grip is not taken off):
+    // where that hides a further row, the panels' minimum height makes the
+    // bar tall enough for it, and lets it shrink again once it is not needed.
+    if (QWidget *panels = parentWidget(); panels && panels->minimumHeight() != height)
+        panels->setMinimumHeight(height);
 }
 
 // One row at the nominal widths when they fit; otherwise each panel as wide
@@ -136,14 +159,14 @@ int StatusPanelLayout::arrange(const QRect &rect, bool apply) const
         if (item->isEmpty())
             continue;
         int w = std::min(nominal ? item->sizeHint().width() : item->minimumSize().width(), rect.width());
-        // A note panel fills what is left of the row where it is too narrow for its text.
-        const auto *panel = dynamic_cast<const StatusPanel *>(item->widget());
-        if (panel && panel->elides() && !nominal)
-            w = std::max(w, std::min(item->sizeHint().width(), rect.x() + rect.width() - x));
         if (rowStarted && x + w > rect.x() + rect.width()) {
             x = rect.x();
             y += rowH + PanelGap;
         }
+        // A note panel fills what is left of its row where that is too narrow for its text.
+        const auto *panel = dynamic_cast<const StatusPanel *>(item->widget());
+        if (panel && panel->elides() && !nominal)
+            w = std::max(w, std::min(item->sizeHint().width(), rect.x() + rect.width() - x));
         if (apply)
             item->setGeometry(QRect(x, y, w, rowH));
         x += w + PanelGap;

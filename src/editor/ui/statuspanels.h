@@ -21,10 +21,12 @@ public:
     bool elides() const { return m_elides; }
 
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QString shownText() const;
     int m_nominal;
     QString m_reserve;
     bool m_elides = false;

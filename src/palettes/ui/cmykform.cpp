@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,7 +20,11 @@
 
 namespace {
 
+// The grid's columns, and the header's sections one pixel wider each over
+// them (the last three pixels wider, reaching to the scroll bar): the widths
+// the window has where the font leaves room for the texts.
 const int Widths[5] = {50, 60, 80, 80, 100};
+const int SectionWidths[5] = {51, 61, 81, 81, 103};
 
 int lightness(TColor c)
 {
@@ -96,19 +101,16 @@ TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
     auto *header = new QHBoxLayout;
     header->setSpacing(0);
     const char *titles[5] = {"Color", "Name", "RGB value", "CMYK value", "New CMYK value"};
-    const int sectionWidths[5] = {51, 61, 81, 81, 103};
+    const char *names[5] = {"LColor", "LName", "LRGB", "LCMYK", "LNewCMYK"};
     for (int i = 0; i < 5; ++i) {
         auto *l = new QLabel(QString::fromLatin1(titles[i]), this);
-        // The last title takes what is left of the width and may grow with its
-        // translation; the others sit over their columns.
-        if (i < 4) {
-            l->setFixedWidth(sectionWidths[i]);
-        } else {
-            l->setObjectName(QStringLiteral("LNewCMYK"));
-            l->setMinimumWidth(sectionWidths[i]);
-        }
+        l->setObjectName(QString::fromLatin1(names[i]));
+        // The last title takes what is left of the width; the others sit over
+        // their columns (widths set with the columns').
+        l->setMinimumWidth(SectionWidths[i]);
         l->setFrameShape(QFrame::Panel);
         header->addWidget(l, i < 4 ? 0 : 1);
+        m_headings[size_t(i)] = l;
     }
     layout->addLayout(header);
     GridColors = new QTableWidget(this);
@@ -144,24 +146,19 @@ TFCMYK::TFCMYK(QWidget *parent) : QDialog(parent)
 void TFCMYK::prepare()
 {
     TTranslationManagerVcl::Instance()->TranslateUI(this);
-    // Fixed in size, but wide enough for the translated column titles.
-    if (auto *last = findChild<QLabel *>(QStringLiteral("LNewCMYK")))
-        last->setFixedWidth(std::max(103, last->sizeHint().width()));
-    setFixedWidth(std::max(395, layout()->totalMinimumSize().width()));
     m_table = StitchDoc->CMYK;
     m_rows = BuildCmykRows(StitchDoc->Colors, m_table, StitchDoc->chars.get(), StitchDoc->ColorNameLanguage);
     m_filling = true;
     GridColors->clearContents();
     GridColors->setRowCount(int(m_rows.size()));
-    for (int c = 0; c < 5; ++c)
-        GridColors->setColumnWidth(c, Widths[c]);
+    QFont small = font();
+    small.setPointSize(8);
+    fitColumns(small);
     QFont symbolFont;
     if (StitchDoc->chars)
         symbolFont = QFont(StitchDoc->chars->FontSettings().FontName);
     symbolFont.setPointSize(16);
     symbolFont.setBold(StitchDoc->chars && (StitchDoc->chars->FontSettings().FontStyle & fsBold));
-    QFont small = font();
-    small.setPointSize(8);
     m_symbolFont = symbolFont;
     m_textFont = small;
     for (int r = 0; r < m_rows.size(); ++r) {
@@ -188,6 +185,36 @@ void TFCMYK::prepare()
         GridColors->setItem(r, 4, edit);
     }
     m_filling = false;
+}
+
+// Each column and its title as wide as they were designed, wider where the
+// font needs more for the title or for a value of the column (set 3 pixels in,
+// with a pixel to spare). The last title reaches over the scroll bar and takes
+// what is left; the window, fixed in size, is as wide as they all need.
+void TFCMYK::fitColumns(const QFont &cellFont)
+{
+    const QFontMetrics cells(cellFont);
+    int columns = 0;
+    for (int c = 0; c < 5; ++c) {
+        QLabel *heading = m_headings[size_t(c)];
+        heading->setMinimumWidth(0);
+        heading->setMaximumWidth(QWIDGETSIZE_MAX);
+        const int title = heading->sizeHint().width();
+        const int extra = SectionWidths[c] - Widths[c];
+        int width = c < 4 ? std::max(Widths[c], title - extra) : Widths[c];
+        for (const TCMYKColor &r : std::as_const(m_rows)) {
+            const QString text = c == 1 ? r.ID : c == 2 ? r.RGBColor : c == 3 ? r.CMYKColor : c == 4 ? r.NewCMYKColor : QString();
+            width = std::max(width, cells.horizontalAdvance(text) + 4);
+        }
+        GridColors->setColumnWidth(c, width);
+        columns += width;
+        if (c < 4)
+            heading->setFixedWidth(width + extra);
+        else
+            heading->setMinimumWidth(std::max(width + extra, title));
+    }
+    const int grid = columns + 2 * GridColors->frameWidth() + GridColors->verticalScrollBar()->sizeHint().width();
+    setFixedWidth(std::max({395, layout()->totalMinimumSize().width(), grid}));
 }
 
 void TFCMYK::cellChanged(QTableWidgetItem *item)

@@ -4,9 +4,11 @@
 // Ok, together with the file; Cancel leaves both as they were.
 #include <QDialog>
 #include <QFont>
+#include <array>
 
 #include "palettes/cmykrows.h"
 
+class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
 class QPushButton;
@@ -31,6 +33,7 @@ public:
     QPushButton *BHelp = nullptr;
 
 private:
+    void fitColumns(const QFont &cellFont);
     void cellChanged(QTableWidgetItem *item);
     void BOKClick();
 
@@ -39,6 +42,7 @@ private:
     bool m_filling = false;
     QFont m_symbolFont;
     QFont m_textFont;
+    std::array<QLabel *, 5> m_headings{};
 };
 
 // The command of the main window's Tools menu.

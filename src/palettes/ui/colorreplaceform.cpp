@@ -49,9 +49,12 @@ QFrame *panelFrame(QWidget *parent, const char *name)
 QLabel *colorPanel(QWidget *parent, const char *panelName, const char *labelName, QSize size, QFrame **frame = nullptr)
 {
     auto *f = panelFrame(parent, panelName);
-    f->setFixedSize(size);
+    // At least the given size, larger where its text needs it.
+    f->setMinimumSize(size);
+    f->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *l = new QLabel(f);
     l->setObjectName(QString::fromLatin1(labelName));
+    l->setContentsMargins(3, 0, 3, 0);  // some air beside the text
     l->setAlignment(Qt::AlignCenter);
     l->setAutoFillBackground(true);
     auto *lay = new QVBoxLayout(f);
@@ -93,8 +96,9 @@ TFColorReplace::TFColorReplace(QWidget *parent) : QWidget(parent, Qt::Window | Q
     auto *grid = new QGridLayout(panel2);
     grid->addWidget(new QLabel(QStringLiteral("Original"), panel2), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("New"), panel2), 0, 1);
-    lbOrigColor = colorPanel(panel2, "PanelOrigColor", "lbOrigColor", QSize(112, 54));
-    lbNewColor = colorPanel(panel2, "PanelNewColor", "lbNewColor", QSize(112, 54));
+    const QSize tile(112, 54);
+    lbOrigColor = colorPanel(panel2, "PanelOrigColor", "lbOrigColor", tile);
+    lbNewColor = colorPanel(panel2, "PanelNewColor", "lbNewColor", tile);
     grid->addWidget(lbOrigColor->parentWidget(), 1, 0);
     grid->addWidget(lbNewColor->parentWidget(), 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Color Suggestions"), panel2), 2, 0);
@@ -104,7 +108,7 @@ TFColorReplace::TFColorReplace(QWidget *parent) : QWidget(parent, Qt::Window | Q
     for (int i = 0; i < 8; ++i) {
         const QByteArray p = QStringLiteral("pnlColor%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1();
         const QByteArray l = QStringLiteral("lbColor%1").arg(i + 1, 2, 10, QLatin1Char('0')).toLatin1();
-        lbColor[size_t(i)] = colorPanel(panel2, p.constData(), l.constData(), QSize(112, 54));
+        lbColor[size_t(i)] = colorPanel(panel2, p.constData(), l.constData(), tile);
         lbColor[size_t(i)]->installEventFilter(this);
         lbColor[size_t(i)]->setCursor(Qt::PointingHandCursor);
     }
@@ -310,6 +314,23 @@ void TFColorReplace::resetPanelColors()
         paintPanel(lbColor[size_t(i)], false, TColor32());
         lbColor[size_t(i)]->clear();
     }
+    fitColorPanels();
+}
+
+// The colour panels share one size: 112 x 54 pixels, larger where the font
+// needs more for the text of one of them.
+void TFColorReplace::fitColorPanels()
+{
+    QList<QLabel *> panels = {lbOrigColor, lbNewColor};
+    for (QLabel *l : lbColor)
+        panels << l;
+    QSize size(112, 54);
+    for (const QLabel *l : std::as_const(panels)) {
+        const int frame = 2 * static_cast<const QFrame *>(l->parentWidget())->frameWidth();
+        size = size.expandedTo(l->sizeHint() + QSize(frame, frame));
+    }
+    for (QLabel *l : std::as_const(panels))
+        l->parentWidget()->setMinimumSize(size);
 }
 
 int TFColorReplace::seriesNumber() const
@@ -373,6 +394,7 @@ void TFColorReplace::setColorAndSuggestReplacements(TColor32 colorToReplace)
         lbNewColor->clear();
     }
     paintPanel(lbNewColor, m_hasNew, m_new);
+    fitColorPanels();
     const bool several = StitchDoc->usedColors() > 1;
     BitBtnReplaceToLeft->setEnabled(several);
     BitBtnReplaceToRight->setEnabled(several);
@@ -387,6 +409,7 @@ void TFColorReplace::slotClick(int slot)
     m_new = m_slot[size_t(slot)];
     paintPanel(lbNewColor, true, m_new);
     lbNewColor->setText(idAmountText(m_new));
+    fitColorPanels();
 }
 
 void TFColorReplace::userColorPicked(TColor32 key)
@@ -400,6 +423,7 @@ void TFColorReplace::userColorPicked(TColor32 key)
     m_new = key;
     paintPanel(lbNewColor, true, key);
     lbNewColor->setText(lbColorUser->text());
+    fitColorPanels();
 }
 
 void TFColorReplace::lbColorUserClick()
@@ -410,6 +434,7 @@ void TFColorReplace::lbColorUserClick()
     m_new = m_user;
     paintPanel(lbNewColor, true, m_new);
     lbNewColor->setText(idAmountText(m_new));
+    fitColorPanels();
 }
 
 bool TFColorReplace::eventFilter(QObject *o, QEvent *e)

@@ -107,6 +107,7 @@ private:
     int seriesNumber() const;
     bool replacementSelected() const;
     void paintPanel(QLabel *label, bool filled, TColor32 key);
+    void fitColorPanels();
     QString idAmountText(TColor32 key) const;
     void showMessage(const QString &text);
     TFMain *main() const;

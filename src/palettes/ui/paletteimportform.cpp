@@ -10,6 +10,7 @@
 
 #include "document/object/stitch.h"
 #include "document/palettes/palettefile.h"
+#include "platform/ui/wrappedcaption.h"
 #include "palettes/palettetoolsmodel.h"
 #include "palettes/ui/paletteeditorform.h"
 #include "palettes/ui/paletteprompts.h"
@@ -20,11 +21,9 @@ TFPaletteImportDlg::TFPaletteImportDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FPaletteImportDlg"));
     setWindowTitle(QStringLiteral("Import Data from other Palette"));
     auto *l = new QHBoxLayout(this);
-    auto *note = new QLabel(
-        QStringLiteral("Important: First make a backup of the original palette, before you execute this function."), this);
-    note->setWordWrap(true);
-    note->setMaximumWidth(160);
-    l->addWidget(note);
+    l->addWidget(new WrappedCaption(
+        QStringLiteral("Important: First make a backup of the original palette, before you execute this function."), 160,
+        this));
     auto *right = new QVBoxLayout;
     auto *group = new QGroupBox(QStringLiteral("Import Data from other Palette"), this);
     auto *gl = new QVBoxLayout(group);

@@ -17,6 +17,7 @@
 #include "palettes/ui/paletteprompts.h"
 #include "palettes/ui/palettetoolsform.h"
 #include "platform/help.h"
+#include "platform/ui/wrappedcaption.h"
 #include "services/ui/fieldnames.h"
 #include "services/ui/translationmanagervcl.h"
 
@@ -24,13 +25,10 @@ namespace {
 
 QLabel *backupNote(QWidget *parent)
 {
-    auto *note = new QLabel(
-        QStringLiteral("Important: First make a backup of the original palette, before you execute this function."),
-        parent);
-    note->setWordWrap(true);
     // A column of its own, not squeezed by the group beside it.
-    note->setFixedWidth(160);
-    return note;
+    return new WrappedCaption(
+        QStringLiteral("Important: First make a backup of the original palette, before you execute this function."), 160,
+        parent);
 }
 
 // The standard series table, STD selected.

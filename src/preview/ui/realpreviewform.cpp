@@ -21,6 +21,7 @@
 #include "editor/ui/chartview.h"
 #include "editor/ui/mainform.h"
 #include "editor/ui/mainextensions.h"
+#include "platform/ui/wrappedcaption.h"
 #include "preview/picturewriter.h"
 #include "services/ui/translationmanagervcl.h"
 
@@ -71,22 +72,21 @@ TFRealPreview::TFRealPreview(QWidget *parent) : QDialog(parent)
     Zoom->setValue(14);
     Zoom->setPageStep(5);
     Zoom->setMinimumHeight(200);
-    auto *label1 = new QLabel(QStringLiteral("Zoom"), this);
+    // The captions of the column beside the picture, 90 pixels wide.
+    constexpr int ColumnWidth = 90;
+    auto *label1 = new WrappedCaption(QStringLiteral("Zoom"), ColumnWidth, this);
     label1->setObjectName(QStringLiteral("Label1"));
-    auto *gridPx = new QLabel(QStringLiteral("Grid (px)"), this);
+    auto *gridPx = new WrappedCaption(QStringLiteral("Grid (px)"), ColumnWidth, this);
     gridPx->setObjectName(QStringLiteral("LabelGridPx"));
-    LabelPrvZoom = new QLabel(QStringLiteral("PixelSz"), this);
+    LabelPrvZoom = new WrappedCaption(QStringLiteral("PixelSz"), ColumnWidth, this);
     LabelPrvZoom->setObjectName(QStringLiteral("LabelPrvZoom"));
     QFont bold = LabelPrvZoom->font();
     bold.setBold(true);
     LabelPrvZoom->setFont(bold);
-    lbBitmapSize = new QLabel(QStringLiteral("Bitmap Size"), this);
+    lbBitmapSize = new WrappedCaption(QStringLiteral("Bitmap Size"), ColumnWidth, this);
     lbBitmapSize->setObjectName(QStringLiteral("lbBitmapSize"));
-    for (QLabel *l : {label1, gridPx, LabelPrvZoom, lbBitmapSize}) {
-        l->setFixedWidth(90);
+    for (QLabel *l : std::initializer_list<QLabel *>{label1, gridPx, LabelPrvZoom, lbBitmapSize})
         l->setAlignment(Qt::AlignCenter);
-        l->setWordWrap(true);
-    }
     BitBtnSave = new QPushButton(this);
     BitBtnSave->setObjectName(QStringLiteral("BitBtnSave"));
     BitBtnSave->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
@@ -95,7 +95,7 @@ TFRealPreview::TFRealPreview(QWidget *parent) : QDialog(parent)
     BitBtnSave->setToolTip(QStringLiteral("Save as PNG"));
     BitBtnClose = new QPushButton(QStringLiteral("Close"), this);
     BitBtnClose->setObjectName(QStringLiteral("BitBtnClose"));
-    BitBtnClose->setFixedSize(89, 29);
+    BitBtnClose->setMinimumSize(89, 29);  // larger where its caption needs it
     BitBtnClose->setAutoDefault(false);
 
     ScrollBox = new QScrollArea(this);

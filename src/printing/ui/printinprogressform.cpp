@@ -61,6 +61,12 @@ void TFPrintInProgress::StepSub()
 void TFPrintInProgress::showEvent(QShowEvent *event)
 {
     TTranslationManagerVcl::Instance()->TranslateUI(this);
+    // Fixed in size, 297 x 124 pixels where the font leaves room for a line
+    // of text over each bar, larger where it does not (the lines are filled
+    // while the window shows).
+    for (QLabel *l : {LabelPage, LabelBack})
+        l->setMinimumHeight(l->fontMetrics().size(0, QStringLiteral("0")).height());
+    setFixedSize(QSize(297, 124).expandedTo(layout()->totalMinimumSize()));
     QDialog::showEvent(event);
 }
 
