@@ -260,6 +260,7 @@ private slots:
                    .arg(encoded(picture, "ICO").size() - 22)
                    .arg(encoded(picture, "ICO").size() - 32);
         QTest::newRow("bmp with colour masks") << maskedBmp(24, 16) << int(Fault::None) << QSize(24, 16) << QString();
+        QTest::newRow("bmp of width 0") << bmpHeader(0, 16) << int(Fault::Unreadable) << QSize() << QString();
         QTest::newRow("bmp of 0 bits a pixel") << bmpFile(24, 16, 0, 0, {}, {}, QByteArray(64, '\0'))
                                                << int(Fault::Unreadable) << QSize() << QString();
         QTest::newRow("no picture") << QByteArray("hello, world") << int(Fault::Unreadable) << QSize() << QString();
@@ -434,6 +435,13 @@ private slots:
         QVERIFY(Read(separate).ok());
         QCOMPARE(Read(picturefiles::closedAt(separate, lastScan)).detail,
                  QStringLiteral("its scans end before the picture is complete."));
+        // A sequential scan carries its components whole: the decoder passes
+        // over spectral fields that say otherwise (here: only coefficient 0).
+        QByteArray oddFields = baseline;
+        oddFields[scan + 5 + 2 * oddFields.at(scan + 4) + 1] = 0;
+        const Result odd = Read(oddFields);
+        QVERIFY2(odd.ok(), qPrintable(odd.detail));
+        QCOMPARE(odd.image, Read(baseline).image);
     }
 
     // Rows stored top down (a negative height), at each depth: the same
@@ -479,6 +487,9 @@ private slots:
         QTest::newRow("runs") << 8 << codes({4, 1, 2, 2, 0, 0, 6, 3, 0, 0, 0, 1}) << "333333 111122";
         QTest::newRow("three as they are, padded")
             << 8 << codes({0, 3, 1, 2, 3, 0, 3, 0, 0, 0, 6, 2, 0, 0, 0, 1}) << "222222 123000";
+        // The padding byte is not the decoder's: whatever it holds, the next code follows it.
+        QTest::newRow("three as they are, padded with 16")
+            << 8 << codes({0, 3, 1, 2, 0, 16, 3, 3, 0, 0, 6, 2, 0, 0, 0, 1}) << "222222 120333";
         QTest::newRow("four as they are") << 8 << codes({0, 4, 1, 2, 3, 1, 2, 0, 0, 0, 6, 2, 0, 0, 0, 1})
                                           << "222222 123100";
         QTest::newRow("jump to the row above")

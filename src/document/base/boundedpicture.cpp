@@ -85,9 +85,8 @@ QSize BmpSize(const QByteArray &data)
     if (!h)
         return QSize();
     const qint64 rows = h->height < 0 ? -h->height : h->height;
-    if (h->width <= 0 || rows == 0 || h->width > std::numeric_limits<int>::max() ||
-        rows > std::numeric_limits<int>::max())
-        return QSize();
+    if (rows > std::numeric_limits<int>::max())
+        return QSize();  // a height of -2^31
     return QSize(int(h->width), int(rows));
 }
 
@@ -169,10 +168,9 @@ Fault CheckIconEntry(const QByteArray &data, QSize *declared, QString *error)
     if (entry.size() < 40)
         return damaged(QStringLiteral("it ends inside a part."));
     const auto *header = reinterpret_cast<const uchar *>(entry.constData());
-    const qint64 w = u[6] ? u[6] : qint64(qint32(littleEndian32(header + 4)));
-    const qint64 h = u[7] ? u[7] : qint64(qint32(littleEndian32(header + 8))) / 2;
-    if (w > 0 && h > 0 && w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max())
-        *declared = QSize(int(w), int(h));
+    const int w = u[6] ? u[6] : qint32(littleEndian32(header + 4));
+    const int h = u[7] ? u[7] : qint32(littleEndian32(header + 8)) / 2;
+    *declared = QSize(w, h);
     return Fault::None;
 }
 
@@ -437,7 +435,7 @@ Result ReadHeader(const QByteArray &data, const Options &options)
         return damaged(declared);
     if (!declared.isValid())
         declared = reader.size();
-    if (!declared.isValid())
+    if (!declared.isValid() || declared.isEmpty())
         return fail(Fault::Unreadable, QStringLiteral("The picture cannot be read."));
     if (!pixelsAccepted(declared, options.maxPixels))
         return fail(Fault::TooBig, tooBigText(), declared);
