@@ -419,6 +419,10 @@ private slots:
         QVERIFY(secondScan > 0);
         QCOMPARE(Read(picturefiles::closedAt(progressive, secondScan)).detail,
                  QStringLiteral("its scans end before the picture is complete."));
+        // The same with arithmetic coding, a frame header of its own.
+        const QByteArray arithmetic = picturefiles::fixture(QStringLiteral("cjpeg-progressive-arithmetic.jpg"));
+        QCOMPARE(Read(picturefiles::closedAt(arithmetic, arithmetic.lastIndexOf("\xff\xda"))).detail,
+                 QStringLiteral("its scans end before the picture is complete."));
         const QByteArray baseline = jpegOf(gradient(), 90, false);
         const qsizetype scan = baseline.indexOf("\xff\xda");
         const Result half = Read(picturefiles::closedAt(baseline, scan + (baseline.size() - scan) / 2));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace boundedpicture {
 
@@ -229,11 +230,9 @@ Fault CheckGifBlocks(const QByteArray &data, QString *error)
 // without an error, the components or details no scan reached left grey.
 class JpegScans {
 public:
+    // One frame: the decoder refuses a second.
     void frameHeader(uchar marker, const uchar *segment, qint64 length)
     {
-        if (m_frame)
-            return;  // one frame: a second belongs to another picture
-        m_frame = true;
         m_progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
         const int count = length >= 8 ? segment[7] : 0;
         if (8 + 3 * qint64(count) > length)
@@ -275,7 +274,6 @@ public:
     }
 
 private:
-    bool m_frame = false;
     bool m_progressive = false;
     std::vector<uchar> m_components;
     std::vector<std::array<bool, 64>> m_delivered;

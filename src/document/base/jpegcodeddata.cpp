@@ -41,8 +41,8 @@ void onMessage(j_common_ptr info, int level)
 }
 
 // Decodes at an eighth of the size into one row: every coded bit is still
-// read, while little else is done. Returns whether the decoder got through.
-bool decodeAll(jpeg_decompress_struct &info)
+// read, while little else is done.
+void decodeAll(jpeg_decompress_struct &info)
 {
     jpeg_read_header(&info, TRUE);
     info.scale_num = 1;
@@ -57,15 +57,13 @@ bool decodeAll(jpeg_decompress_struct &info)
     while (info.output_scanline < info.output_height)
         jpeg_read_scanlines(&info, row, 1);
     jpeg_finish_decompress(&info);
-    return true;
 }
 
 }  // namespace
 
 Fault CheckJpegCodedData(const QByteArray &data, QString *error)
 {
-    const auto *u = reinterpret_cast<const uchar *>(data.constData());
-    if (data.size() < 3 || u[0] != 0xFF || u[1] != 0xD8 || u[2] != 0xFF)
+    if (!data.startsWith("\xff\xd8"))
         return Fault::None;
     jpeg_decompress_struct info;
     ErrorManager errors;
@@ -74,13 +72,13 @@ Fault CheckJpegCodedData(const QByteArray &data, QString *error)
     errors.base.emit_message = onMessage;
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = MemoryLimit;
-    jpeg_mem_src(&info, u, static_cast<unsigned long>(data.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const uchar *>(data.constData()), static_cast<unsigned long>(data.size()));
     // Nothing with a destructor lives between here and the library's calls.
-    bool decoded = false;
+    // Data that ran out is damaged, also where the decoder gave up later.
     if (setjmp(errors.failed) == 0)
-        decoded = decodeAll(info);
+        decodeAll(info);
     jpeg_destroy_decompress(&info);
-    if (!decoded || !errors.dataEnded)
+    if (!errors.dataEnded)
         return Fault::None;
     if (error)
         *error = QStringLiteral("its coded data ends before the picture is complete.");
