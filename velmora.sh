@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
-          libxlsxwriter-dev qtkeychain-qt6-dev qt6-translations-l10n python3-fonttools zlib1g-dev
+          libxlsxwriter-dev libjpeg-dev qtkeychain-qt6-dev qt6-translations-l10n python3-fonttools zlib1g-dev
           unzip python3-openpyxl
           # DejaVu for the windows; Liberation and Carlito stand in, metric for
           # metric, for the Windows faces printed pages are laid out in.

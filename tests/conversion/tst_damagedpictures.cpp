@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
@@ -19,6 +20,7 @@
 #include "conversion/ui/wizardform.h"
 #include "document/allocationprobe.h"
 #include "document/damagedpicture.h"
+#include "document/picturefiles.h"
 #include "document/files/designfile.h"
 #include "document/object/stitch.h"
 #include "editor/mainfixture.h"
@@ -82,6 +84,12 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(photo.save(&buffer, "JPEG", 90));
         QTest::newRow("jpeg cut to half") << "photo.jpg" << jpeg.left(jpeg.size() / 2);
+        // Closed with an end marker inside its scan: its lower part would be grey.
+        const qsizetype scan = jpeg.indexOf("\xff\xda");
+        QTest::newRow("jpeg cut and closed") << "photo.jpg" << picturefiles::closedAt(jpeg, scan + (jpeg.size() - scan) / 2);
+        // Its lower rows would be colour 0.
+        const QByteArray bmp = picturefiles::fixture(QStringLiteral("magick-rle8.bmp"));
+        QTest::newRow("run-length bmp cut to half") << "palette.bmp" << bmp.left(bmp.size() / 2);
     }
     void pictureFileForNewDesign()
     {
@@ -101,6 +109,44 @@ private slots:
         QVERIFY(picture.isNull());
         QVERIFY(!wizard);
         QCOMPARE(f.errors, QStringList{QStringLiteral("The picture cannot be read: %1 (The picture is damaged.)").arg(name)});
+    }
+
+    // The picture command's open window offers the kinds the reader opens,
+    // and a small file of each goes to the wizard whole: icons, cursors and
+    // top-down BMPs included, which the reader once refused.
+    void offeredKindsOpen()
+    {
+        MainFixture f;
+        QString offered;
+        QString file;
+        f.w->askOpenFileName = [&](const QString &, const QString &filter) {
+            offered = filter;
+            return file;
+        };
+        QStringList sizes;
+        RunConversionWizard = [&](TFWizzard &w) {
+            sizes << w.LbWiz1OrigSize->text();
+            return false;
+        };
+        f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+        QVERIFY(offered.startsWith(QStringLiteral("Pictures (*.")));
+        QStringList files;
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        for (const QRegularExpressionMatch &m : pattern.globalMatch(offered)) {
+            const QString name = f.dir.filePath(QStringLiteral("sample.") + m.captured(1));
+            writeFile(name, picturefiles::sampleOf(m.captured(1).toLatin1()));
+            files << name;
+        }
+        files << f.dir.filePath(QStringLiteral("top-down.bmp"));
+        writeFile(files.last(), picturefiles::topDownBmp(picturefiles::halves(), 24));
+        for (const QString &name : std::as_const(files)) {
+            file = name;
+            f.w->commands().action(QStringLiteral("MenuPicture"))->trigger();
+            QVERIFY2(f.errors.isEmpty(), qPrintable(name + QLatin1Char(' ') + f.errors.join(QLatin1Char('\n'))));
+        }
+        QCOMPARE(sizes, QStringList(files.size(), QStringLiteral("12 x 8 px")));
+        QVERIFY(offered.contains(QStringLiteral("*.cur")) && offered.contains(QStringLiteral("*.ico")));
+        QVERIFY(!offered.contains(QStringLiteral("*.mng")) && !offered.contains(QStringLiteral("*.tga")));
     }
 
     // The picture stored in a design file: the file is refused with a message

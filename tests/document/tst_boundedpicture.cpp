@@ -1,6 +1,7 @@
 // The bounded picture reader: sound pictures read as they are, damaged and
 // oversized ones refused before any decoder allocates for them.
 #include <QBuffer>
+#include <algorithm>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,19 +9,13 @@
 #include "allocationprobe.h"
 #include "damagedpicture.h"
 #include "document/base/boundedpicture.h"
+#include "picturefiles.h"
 
 using namespace boundedpicture;
+using picturefiles::bmpFile;
+using picturefiles::encoded;
 
 namespace {
-
-QByteArray encoded(const QImage &img, const char *format)
-{
-    QByteArray data;
-    QBuffer b(&data);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, format);
-    return data;
-}
 
 void putBigEndian(QByteArray &data, qsizetype at, quint32 v)
 {
@@ -58,32 +53,6 @@ QByteArray bmpHeader(qint32 w, qint32 h)
     return b;
 }
 
-// A BMP put together by hand: 40-byte header, then Extra (masks), the
-// palette and the pixel bytes as given.
-QByteArray bmpFile(qint32 w, qint32 h, int bits, int compression, const QByteArray &extra, const QByteArray &palette,
-                   const QByteArray &pixels)
-{
-    QByteArray b(54, '\0');
-    auto le = [&b](int at, quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = char((v >> (8 * i)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    const int pixelsAt = 54 + int(extra.size() + palette.size());
-    le(2, quint32(pixelsAt + pixels.size()));
-    le(10, quint32(pixelsAt));
-    le(14, 40);
-    le(18, quint32(w));
-    le(22, quint32(h));
-    b[26] = 1;
-    b[28] = char(bits);
-    le(30, quint32(compression));
-    le(34, quint32(pixels.size()));
-    le(46, quint32(palette.size() / 4));
-    return b + extra + palette + pixels;
-}
-
 // 32 bits a pixel with colour masks, every pixel (30, 30, 90).
 QByteArray maskedBmp(int w, int h)
 {
@@ -92,6 +61,9 @@ QByteArray maskedBmp(int w, int h)
         pixels += QByteArray("\x5a\x1e\x1e\x00", 4);
     return bmpFile(w, h, 32, 3, QByteArray("\x00\x00\xff\x00\x00\xff\x00\x00\xff\x00\x00\x00", 12), {}, pixels);
 }
+
+// A palette of (30, 30, 90), red, green and blue.
+QByteArray fourColours() { return QByteArray("\x5a\x1e\x1e\x00\x00\x00\xff\x00\x00\xff\x00\x00\xff\x00\x00\x00", 16); }
 
 // Run-length coded, 8 bits a pixel, every pixel palette entry 0 (30, 30, 90):
 // far fewer bytes than its rows would take uncoded.
@@ -105,6 +77,61 @@ QByteArray runLengthBmp(int w, int h)
     }
     pixels += QByteArray("\x00\x01", 2);
     return bmpFile(w, h, 8, 1, {}, QByteArray("\x5a\x1e\x1e\x00\xff\xff\xff\x00", 8), pixels);
+}
+
+// Run-length coded, 4 bits a pixel, in colours 0-3 of (30, 30, 90), red,
+// green, blue: rows of runs and rows of pixels as they are, in turn.
+QByteArray runLength4Bmp(int w, int h)
+{
+    QByteArray pixels;
+    for (int y = 0; y < h; ++y) {
+        if (y % 2) {
+            pixels += char(w);
+            pixels += char(0x12);
+        } else {
+            pixels += char(0);
+            pixels += char(w);
+            for (int x = 0; x < w; x += 2)
+                pixels += char(((x + y) % 4) << 4 | ((x + y + 1) % 4));
+            while (pixels.size() % 2)
+                pixels += char(0);
+        }
+        pixels += QByteArray("\x00\x00", 2);
+    }
+    pixels += QByteArray("\x00\x01", 2);
+    return bmpFile(w, h, 4, 2, {}, fourColours(), pixels);
+}
+
+QImage gradient()
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) % 256));
+    return img;
+}
+
+QImage noise()
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            img.setPixel(x, y, seed >> 8);
+        }
+    return img;
+}
+
+QByteArray jpegOf(const QImage &img, int quality, bool progressive)
+{
+    QByteArray jpeg;
+    QBuffer b(&jpeg);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter writer(&b, "JPEG");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    return writer.write(img) ? jpeg : QByteArray();
 }
 
 // A GIF of four colours in stripes, written with a clear code before every
@@ -206,7 +233,34 @@ private slots:
         QTest::newRow("bmp of 8000 x 8000") << bmpHeader(8000, 8000) << int(Fault::TooBig) << QSize(8000, 8000)
                                               << QString();
         QTest::newRow("run-length bmp") << runLengthBmp(24, 16) << int(Fault::None) << QSize(24, 16) << QString();
+        QTest::newRow("run-length bmp without its end code")
+            << runLengthBmp(24, 16).chopped(2) << int(Fault::Damaged) << QSize(24, 16)
+            << QStringLiteral("its run-length data ends before its end code.");
+        const QImage picture = QImage::fromData(png);
+        QTest::newRow("top-down bmp") << picturefiles::topDownBmp(picture, 24) << int(Fault::None) << QSize(24, 16)
+                                      << QString();
+        QTest::newRow("top-down bmp of 8000 x 8000")
+            << bmpHeader(8000, -8000) << int(Fault::TooBig) << QSize(8000, 8000) << QString();
+        QTest::newRow("icon") << encoded(picture, "ICO") << int(Fault::None) << QSize(24, 16) << QString();
+        QTest::newRow("cursor") << picturefiles::cursorFile(picture) << int(Fault::None) << QSize(24, 16)
+                                << QString();
+        QTest::newRow("icon holding a png") << picturefiles::iconFile(png, 24, 16) << int(Fault::None)
+                                            << QSize(24, 16) << QString();
+        // The icon reader hands its PNG to the PNG decoder as it is.
+        QTest::newRow("icon holding a png claiming 1.9 GB")
+            << picturefiles::iconFile(damagedpicture::damagedPng(), 24, 16) << int(Fault::Damaged) << QSize()
+            << QStringLiteral("a part of 1895825");
+        // The entry says 256 at most; the PNG's own header holds its size.
+        QTest::newRow("icon holding a png of 100000 x 100000")
+            << picturefiles::iconFile(withDeclaredSize(png, 100000, 100000), 0, 0) << int(Fault::TooBig)
+            << QSize(100000, 100000) << QString();
+        QTest::newRow("icon cut inside its picture")
+            << encoded(picture, "ICO").chopped(10) << int(Fault::Damaged) << QSize()
+            << QStringLiteral("a part of %1 bytes is declared where %2 bytes are left.")
+                   .arg(encoded(picture, "ICO").size() - 22)
+                   .arg(encoded(picture, "ICO").size() - 32);
         QTest::newRow("bmp with colour masks") << maskedBmp(24, 16) << int(Fault::None) << QSize(24, 16) << QString();
+        QTest::newRow("bmp of width 0") << bmpHeader(0, 16) << int(Fault::Unreadable) << QSize() << QString();
         QTest::newRow("bmp of 0 bits a pixel") << bmpFile(24, 16, 0, 0, {}, {}, QByteArray(64, '\0'))
                                                << int(Fault::Unreadable) << QSize() << QString();
         QTest::newRow("no picture") << QByteArray("hello, world") << int(Fault::Unreadable) << QSize() << QString();
@@ -240,57 +294,47 @@ private slots:
     }
 
     // A picture cut anywhere before its end decodes without an error, its
-    // missing rows grey or black: every cut is refused, whatever the decoder
-    // makes of it. A whole one reads, also with bytes after its end.
+    // missing rows grey or black (run-length ones: colour 0): every cut is
+    // refused, whatever the decoder makes of it. A whole one reads, also with
+    // bytes after its end.
     void cutPictures_data()
     {
         QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QSize>("size");
         // Cuts that still hold the whole picture: a GIF without its closing byte.
         QTest::addColumn<int>("wholeCuts");
-        QImage img(40, 30, QImage::Format_RGB32);
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                img.setPixel(x, y, qRgb(x * 6, y * 8, (x * y) % 256));
-        for (bool progressive : {false, true}) {
-            QByteArray jpeg;
-            QBuffer b(&jpeg);
-            b.open(QIODevice::WriteOnly);
-            QImageWriter writer(&b, "JPEG");
-            writer.setQuality(90);
-            writer.setProgressiveScanWrite(progressive);
-            QVERIFY(writer.write(img));
-            QTest::newRow(progressive ? "progressive jpeg" : "baseline jpeg") << jpeg << 0;
-        }
-        QTest::newRow("bmp") << encoded(img, "BMP") << 0;
-        QTest::newRow("8-bit bmp") << encoded(img.convertToFormat(QImage::Format_Indexed8), "BMP") << 0;
-        QTest::newRow("1-bit bmp") << encoded(img.convertToFormat(QImage::Format_Mono), "BMP") << 0;
-        QTest::newRow("32-bit bmp with masks") << maskedBmp(40, 30) << 0;
+        const QImage img = gradient();
+        const QSize size = img.size();
+        QTest::newRow("baseline jpeg") << jpegOf(img, 90, false) << size << 0;
+        QTest::newRow("progressive jpeg") << jpegOf(img, 90, true) << size << 0;
+        QTest::newRow("bmp") << encoded(img, "BMP") << size << 0;
+        QTest::newRow("8-bit bmp") << encoded(img.convertToFormat(QImage::Format_Indexed8), "BMP") << size << 0;
+        QTest::newRow("1-bit bmp") << encoded(img.convertToFormat(QImage::Format_Mono), "BMP") << size << 0;
+        QTest::newRow("32-bit bmp with masks") << maskedBmp(40, 30) << size << 0;
+        QTest::newRow("top-down bmp") << picturefiles::topDownBmp(img, 24) << size << 0;
+        QTest::newRow("4-bit run-length bmp") << runLength4Bmp(40, 30) << size << 0;
+        QTest::newRow("ImageMagick's run-length bmp") << picturefiles::fixture(QStringLiteral("magick-rle8.bmp"))
+                                                      << QSize(24, 16) << 0;
+        QTest::newRow("icon") << encoded(img, "ICO") << size << 0;
+        QTest::newRow("Pillow's icon holding a png") << picturefiles::fixture(QStringLiteral("pillow.ico"))
+                                                     << QSize(24, 16) << 0;
         // Noise at full quality: coded data with many 0xFF bytes (each followed by 0x00).
-        QImage noise(40, 30, QImage::Format_RGB32);
-        quint32 seed = 1;
-        for (int y = 0; y < noise.height(); ++y)
-            for (int x = 0; x < noise.width(); ++x) {
-                seed = seed * 1103515245u + 12345u;
-                noise.setPixel(x, y, seed >> 8);
-            }
-        QByteArray noisy;
-        {
-            QBuffer b(&noisy);
-            b.open(QIODevice::WriteOnly);
-            QVERIFY(noise.save(&b, "JPEG", 100));
-        }
+        const QByteArray noisy = jpegOf(noise(), 100, false);
         QVERIFY(noisy.contains(QByteArray("\xff\x00", 2)));
-        QTest::newRow("noisy jpeg") << noisy << 0;
-        QTest::newRow("png") << encoded(img, "PNG") << 0;
-        QTest::newRow("gif") << fourColourGif(40, 30) << 1;
+        QTest::newRow("noisy jpeg") << noisy << size << 0;
+        for (const char *name : {"cjpeg-arithmetic.jpg", "cjpeg-progressive-arithmetic.jpg", "cjpeg-restart.jpg"})
+            QTest::newRow(name) << picturefiles::fixture(QString::fromLatin1(name)) << QSize(24, 16) << 0;
+        QTest::newRow("png") << encoded(img, "PNG") << size << 0;
+        QTest::newRow("gif") << fourColourGif(40, 30) << size << 1;
     }
     void cutPictures()
     {
         QFETCH(QByteArray, data);
+        QFETCH(QSize, size);
         QFETCH(int, wholeCuts);
         const Result whole = Read(data);
         QVERIFY2(whole.ok(), qPrintable(whole.detail));
-        QCOMPARE(whole.image.size(), QSize(40, 30));
+        QCOMPARE(whole.image.size(), size);
         QVERIFY(Read(data + QByteArray(300, '\0')).ok());
         int accepted = 0;
         for (qsizetype n = 1; n < data.size(); ++n)
@@ -300,6 +344,36 @@ private slots:
         const Result cut = Read(data.left(data.size() / 2));
         QCOMPARE(cut.fault, Fault::Damaged);
         QCOMPARE(cut.error, QStringLiteral("The picture is damaged."));
+    }
+
+    // A JPEG cut anywhere and closed with an end marker is whole to a walk
+    // of its parts; the decoder fills what the scans lack with grey. Each is
+    // refused as damaged, unless what was cut off held nothing the picture
+    // needed (then it reads exactly as the whole file).
+    void closedJpegs_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("baseline") << jpegOf(gradient(), 90, false);
+        QTest::newRow("progressive") << jpegOf(gradient(), 90, true);
+        QTest::newRow("noisy") << jpegOf(noise(), 100, false);
+        QTest::newRow("restart markers") << picturefiles::fixture(QStringLiteral("cjpeg-restart.jpg"));
+    }
+    void closedJpegs()
+    {
+        QFETCH(QByteArray, data);
+        const QImage whole = Read(data).image;
+        QVERIFY(!whole.isNull());
+        int refused = 0;
+        for (qsizetype n = 2; n < data.size() - 2; ++n) {
+            const Result r = Read(picturefiles::closedAt(data, n));
+            if (r.ok()) {
+                QVERIFY2(r.image == whole, qPrintable(QStringLiteral("closed after %1 bytes").arg(n)));
+            } else {
+                QCOMPARE(r.fault, Fault::Damaged);
+                ++refused;
+            }
+        }
+        QVERIFY(refused > data.size() / 2);
     }
 
     // The messages of cut pictures, and a JPEG with a thumbnail (markers of
@@ -333,6 +407,185 @@ private slots:
         const Result noTrailer = Read(gif.left(gif.size() - 1));
         QVERIFY2(noTrailer.ok(), qPrintable(noTrailer.detail));
         QCOMPARE(noTrailer.image.pixel(39, 29), Read(gif).image.pixel(39, 29));
+    }
+
+    // Where a closed JPEG stops: between two scans of a progressive one (the
+    // walk of its parts sees that), or inside the only scan of a baseline one
+    // (the decoder sees that).
+    void closedJpegDetails()
+    {
+        const QByteArray progressive = jpegOf(gradient(), 90, true);
+        const qsizetype secondScan = progressive.indexOf("\xff\xda", progressive.indexOf("\xff\xda") + 2);
+        QVERIFY(secondScan > 0);
+        QCOMPARE(Read(picturefiles::closedAt(progressive, secondScan)).detail,
+                 QStringLiteral("its scans end before the picture is complete."));
+        // The same with arithmetic coding, a frame header of its own.
+        const QByteArray arithmetic = picturefiles::fixture(QStringLiteral("cjpeg-progressive-arithmetic.jpg"));
+        QCOMPARE(Read(picturefiles::closedAt(arithmetic, arithmetic.lastIndexOf("\xff\xda"))).detail,
+                 QStringLiteral("its scans end before the picture is complete."));
+        const QByteArray baseline = jpegOf(gradient(), 90, false);
+        const qsizetype scan = baseline.indexOf("\xff\xda");
+        const Result half = Read(picturefiles::closedAt(baseline, scan + (baseline.size() - scan) / 2));
+        QCOMPARE(half.fault, Fault::Damaged);
+        QCOMPARE(half.detail, QStringLiteral("its coded data ends before the picture is complete."));
+        QCOMPARE(half.declared, QSize(40, 30));
+        // Cut before the first scan: a frame without pixels.
+        QCOMPARE(Read(picturefiles::closedAt(baseline, scan)).detail,
+                 QStringLiteral("its scans end before the picture is complete."));
+        // A colour component that no scan carries: one scan per component, the last left out.
+        const QByteArray separate = picturefiles::fixture(QStringLiteral("cjpeg-separate-scans.jpg"));
+        const qsizetype lastScan = separate.lastIndexOf("\xff\xda");
+        QVERIFY(lastScan > separate.indexOf("\xff\xda"));
+        QVERIFY(Read(separate).ok());
+        QCOMPARE(Read(picturefiles::closedAt(separate, lastScan)).detail,
+                 QStringLiteral("its scans end before the picture is complete."));
+        // A sequential scan carries its components whole: the decoder passes
+        // over spectral fields that say otherwise (here: only coefficient 0).
+        QByteArray oddFields = baseline;
+        oddFields[scan + 5 + 2 * oddFields.at(scan + 4) + 1] = 0;
+        const Result odd = Read(oddFields);
+        QVERIFY2(odd.ok(), qPrintable(odd.detail));
+        QCOMPARE(odd.image, Read(baseline).image);
+    }
+
+    // Rows stored top down (a negative height), at each depth: the same
+    // pixels as stored bottom up.
+    void topDownBmp_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::newRow("8 bits") << 8;
+        QTest::newRow("24 bits") << 24;
+        QTest::newRow("32 bits") << 32;
+    }
+    void topDownBmp()
+    {
+        QFETCH(int, bits);
+        QImage picture(5, 3, QImage::Format_RGB32);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                picture.setPixel(x, y, qRgb(x * 50, y * 100, 200 - x * 30 - y * 5));
+        const QByteArray data = picturefiles::topDownBmp(picture, bits);
+        const Result r = Read(data);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.declared, QSize(5, 3));
+        QCOMPARE(r.image.convertToFormat(QImage::Format_RGB32), picture);
+        QCOMPARE(Read(data.chopped(1)).detail,
+                 QStringLiteral("it holds %1 of the %2 bytes its rows need.").arg(data.size() - 1).arg(data.size()));
+    }
+
+    // Run-length coded rows, bottom row first, 6 x 2 pixels in colours 0-3:
+    // runs, pixels as they are (padded to whole words), jumps, row ends and
+    // the end code. Expected: the rows top first, "." where a jump leaves a
+    // pixel unset; or the fault.
+    void runLength_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QByteArray>("codes");
+        QTest::addColumn<QString>("rows");
+        const auto codes = [](std::initializer_list<int> bytes) {
+            QByteArray b;
+            for (int v : bytes)
+                b += char(v);
+            return b;
+        };
+        QTest::newRow("runs") << 8 << codes({4, 1, 2, 2, 0, 0, 6, 3, 0, 0, 0, 1}) << "333333 111122";
+        QTest::newRow("three as they are, padded")
+            << 8 << codes({0, 3, 1, 2, 3, 0, 3, 0, 0, 0, 6, 2, 0, 0, 0, 1}) << "222222 123000";
+        // The padding byte is not the decoder's: whatever it holds, the next code follows it.
+        QTest::newRow("three as they are, padded with 16")
+            << 8 << codes({0, 3, 1, 2, 0, 16, 3, 3, 0, 0, 6, 2, 0, 0, 0, 1}) << "222222 120333";
+        QTest::newRow("four as they are") << 8 << codes({0, 4, 1, 2, 3, 1, 2, 0, 0, 0, 6, 2, 0, 0, 0, 1})
+                                          << "222222 123100";
+        QTest::newRow("jump to the row above")
+            << 8 << codes({2, 1, 0, 2, 0, 1, 4, 3, 0, 0, 0, 1}) << "..3333 11....";
+        QTest::newRow("4-bit runs") << 4 << codes({6, 0x12, 0, 0, 6, 0x33, 0, 0, 0, 1}) << "333333 121212";
+        QTest::newRow("4-bit: five as they are, padded")
+            << 4 << codes({0, 5, 0x12, 0x31, 0x20, 0, 1, 0, 0, 0, 6, 0x22, 0, 0, 0, 1}) << "222222 123120";
+        QTest::newRow("4-bit: three as they are")
+            << 4 << codes({0, 3, 0x12, 0x30, 3, 0x11, 0, 0, 6, 0, 0, 0, 0, 1}) << "000000 123111";
+        QTest::newRow("no end code") << 8 << codes({4, 1, 2, 2, 0, 0, 6, 3, 0, 0}) << "damaged";
+        // A literal that holds the bytes of an end code is no end code.
+        QTest::newRow("end code only inside pixels")
+            << 8 << codes({0, 4, 0, 1, 0, 1, 2, 2, 0, 0, 6, 3, 0, 0}) << "damaged";
+        QTest::newRow("pixels beyond the data") << 8 << codes({6, 1, 0, 0, 0, 8, 1, 2}) << "damaged";
+        QTest::newRow("jump cut short") << 8 << codes({2, 1, 0, 2, 0}) << "damaged";
+        QTest::newRow("4-bit pixels beyond the data") << 4 << codes({0, 5, 0x12, 0x31, 0x20}) << "damaged";
+    }
+    void runLength()
+    {
+        QFETCH(int, bits);
+        QFETCH(QByteArray, codes);
+        QFETCH(QString, rows);
+        const Result r = Read(bmpFile(6, 2, bits, bits == 8 ? 1 : 2, {}, fourColours(), codes));
+        if (rows == QLatin1String("damaged")) {
+            QCOMPARE(r.fault, Fault::Damaged);
+            QCOMPARE(r.detail, QStringLiteral("its run-length data ends before its end code."));
+            return;
+        }
+        QVERIFY2(r.ok(), qPrintable(r.detail));
+        const QList<QRgb> colours = {qRgb(30, 30, 90), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+        const QStringList expected = rows.split(QLatin1Char(' '));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 6; ++x)
+                if (expected[y][x] != QLatin1Char('.'))
+                    QVERIFY2(r.image.pixel(x, y) == colours[expected[y][x].digitValue()],
+                             qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+    }
+
+    // What other programs write reads as their own decoders read it, pixel
+    // for pixel (the CMYK JPEG within the rounding of its colour conversion).
+    void otherWriters_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("ImageMagick's run-length bmp") << "magick-rle8.bmp" << "source.png" << 0;
+        QTest::newRow("ImageMagick's icon") << "magick.ico" << "source.png" << 0;
+        QTest::newRow("Pillow's icon holding a png") << "pillow.ico" << "source.png" << 0;
+        QTest::newRow("arithmetic-coded jpeg") << "cjpeg-arithmetic.jpg" << "cjpeg-arithmetic.ppm" << 0;
+        QTest::newRow("progressive arithmetic-coded jpeg")
+            << "cjpeg-progressive-arithmetic.jpg" << "cjpeg-progressive-arithmetic.ppm" << 0;
+        QTest::newRow("jpeg with restart markers") << "cjpeg-restart.jpg" << "cjpeg-restart.ppm" << 0;
+        QTest::newRow("jpeg with a scan per component")
+            << "cjpeg-separate-scans.jpg" << "cjpeg-separate-scans.ppm" << 0;
+        QTest::newRow("cmyk jpeg") << "magick-cmyk.jpg" << "source.png" << 12;
+    }
+    void otherWriters()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reference);
+        QFETCH(int, tolerance);
+        const Result r = Read(picturefiles::fixture(file));
+        QVERIFY2(r.ok(), qPrintable(r.error + QLatin1Char(' ') + r.detail));
+        const QImage expected = QImage::fromData(picturefiles::fixture(reference)).convertToFormat(QImage::Format_RGB32);
+        const QImage image = r.image.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), QSize(24, 16));
+        QCOMPARE(expected.size(), QSize(24, 16));
+        int worst = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const QRgb a = image.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+            }
+        QVERIFY2(worst <= tolerance, qPrintable(QString::number(worst)));
+    }
+
+    // Every kind the open windows offer opens a small file of that kind; the
+    // kinds the reader cannot open from their bytes are not offered.
+    void offeredKinds()
+    {
+        const QStringList patterns = PictureFilePatterns();
+        for (const char *kind : {"*.bmp", "*.cur", "*.gif", "*.ico", "*.jpeg", "*.jpg", "*.png"})
+            QVERIFY2(patterns.contains(QLatin1String(kind)), kind);
+        for (const char *kind : {"*.mng", "*.tga", "*.icns"})
+            QVERIFY2(!patterns.contains(QLatin1String(kind)), kind);
+        for (const QString &pattern : patterns) {
+            const Result r = Read(picturefiles::sampleOf(pattern.mid(2).toLatin1()));
+            QVERIFY2(r.ok(), qPrintable(pattern + QLatin1Char(' ') + r.error + QLatin1Char(' ') + r.detail));
+            QCOMPARE(r.image.size(), QSize(12, 8));
+            QVERIFY2(qGray(r.image.pixel(1, 4)) < 40 && qGray(r.image.pixel(10, 4)) > 215, qPrintable(pattern));
+        }
     }
 
     // The texts callers translate: a fixed few.

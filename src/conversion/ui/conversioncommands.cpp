@@ -5,7 +5,6 @@
 #include <QRadioButton>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include "conversion/ui/picturesources.h"
 #include "conversion/ui/conversionwindows.h"
@@ -23,14 +22,6 @@ std::function<bool(TFWizzard &)> RunConversionWizard;
 namespace {
 
 QString tr_(const QString &t) { return TTranslationManagerVcl::Instance()->TranslateText(t); }
-
-QString pictureFilter()
-{
-    QStringList patterns;
-    for (const QByteArray &f : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(f);
-    return tr_(QStringLiteral("Pictures")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
 
 // Reads the picture only after its header declared an acceptable size and
 // its structure matched the file's size, so that a hostile or damaged file
@@ -60,6 +51,12 @@ bool loadPicture(TFMain &window, const QString &fileName, QImage &picture)
 bool LoadConversionPicture(TFMain &window, const QString &fileName, QImage &picture)
 {
     return loadPicture(window, fileName, picture);
+}
+
+QString PictureFileFilter()
+{
+    return tr_(QStringLiteral("Pictures")) + QStringLiteral(" (") +
+           boundedpicture::PictureFilePatterns().join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool IsPixelArt, const QImage *OptionalBitmap)
@@ -122,9 +119,9 @@ void InstallConversionCommands()
         const QString folder = StitchDoc ? StitchDoc->PicturesPath : QString();
         QString file;
         if (window.askOpenFileName)
-            file = window.askOpenFileName(folder, pictureFilter());
+            file = window.askOpenFileName(folder, PictureFileFilter());
         else
-            file = QFileDialog::getOpenFileName(&window, tr_(QStringLiteral("Open picture")), folder, pictureFilter());
+            file = QFileDialog::getOpenFileName(&window, tr_(QStringLiteral("Open picture")), folder, PictureFileFilter());
         if (file.isEmpty()) {
             window.ShowSizeOnStatusBar();
             return;

@@ -24,6 +24,9 @@ void WizzardDesignFromPicture(TFMain &window, const QString &PicFileName, bool I
 // decoding; errors are shown on the window. False when nothing was read.
 bool LoadConversionPicture(TFMain &window, const QString &fileName, QImage &picture);
 
+// The open windows' filter: the picture kinds the reader opens.
+QString PictureFileFilter();
+
 // The wizard's result as the main window builds a design from it: pictures,
 // palette, symbols and colour settings. Grid and shape are the caller's.
 ConvertedDesign ConvertedDesignFromWizard(TFWizzard &wizard);

@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMimeData>
 #include <QRadioButton>
 
@@ -51,14 +50,6 @@ void convertAskingType(TFMain &window, const QImage &picture)
         WizzardDesignFromPicture(window, QString(), false, &picture);
 }
 
-QString pictureFilter()
-{
-    QStringList patterns;
-    for (const QByteArray &f : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(f);
-    return tr_(QStringLiteral("Pictures")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-
 // The clipboard's picture. Encoded pictures go through the bounded reader;
 // a picture put there as an image by this program is taken as it is. When
 // the clipboard holds encoded data that cannot be read, the platform's own
@@ -93,9 +84,9 @@ void menuPixelArt(TFMain &window)
 {
     const QString folder = StitchDoc ? StitchDoc->PicturesPath : QString();
     const QString file = window.askOpenFileName
-                             ? window.askOpenFileName(folder, pictureFilter())
+                             ? window.askOpenFileName(folder, PictureFileFilter())
                              : QFileDialog::getOpenFileName(&window, tr_(QStringLiteral("Open picture")), folder,
-                                                            pictureFilter());
+                                                            PictureFileFilter());
     if (!file.isEmpty()) {
         if (StitchDoc)
             StitchDoc->PicturesPath = QFileInfo(file).absolutePath();

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace boundedpicture {
 
@@ -55,16 +56,32 @@ struct Result {
 Fault CheckPngStructure(const QByteArray &data, QSize *declared, QString *error);
 
 // Walks a JPEG's segments and coded data without decoding: every segment
-// must fit in what is left, and the data must reach the end marker (bytes
-// after it are ignored). A cut JPEG decodes without an error, its missing
-// rows grey, so it is refused here. Data that is no JPEG gives Fault::None.
+// must fit in what is left, the data must reach the end marker (bytes after
+// it are ignored), and the scans before it must deliver every component of
+// the frame in full (a progressive JPEG each coefficient to its last bit).
+// A cut JPEG decodes without an error, its missing rows grey, so it is
+// refused here. Data that is no JPEG gives Fault::None.
 Fault CheckJpegStructure(const QByteArray &data, QString *error);
 
-// The declared size without decoding, after the structure check.
+// Runs a JPEG's coded data through the JPEG decoder at an eighth of its size,
+// keeping no pixels, and asks whether a scan's data ran out before its last
+// block: a JPEG cut inside a scan and closed with an end marker is whole to
+// the structure walk, and the decoder fills what is missing with grey without
+// an error. Fault::Damaged when so; Fault::None for sound data, for data that
+// is no JPEG and for data the decoder refuses (its own read reports that).
+// Arithmetic-coded scans may end early by design, so a cut one goes unseen.
+Fault CheckJpegCodedData(const QByteArray &data, QString *error);
+
+// The declared size without decoding, after the structure checks.
 Result ReadHeader(const QByteArray &data, const Options &options = {});
-// Decodes after the checks above.
+// Decodes after the checks above and the JPEG coded-data check.
 Result Read(const QByteArray &data, const Options &options = {});
 // The same for a file, refused before reading when larger than MaxFileBytes.
 Result ReadFile(const QString &path, const Options &options = {});
+
+// The file name patterns ("*.png") of the picture kinds the reader opens from
+// their bytes alone, for the open-picture windows: kinds that declare no size
+// before decoding, or that another kind's reader takes for its own, are left out.
+QStringList PictureFilePatterns();
 
 }  // namespace boundedpicture

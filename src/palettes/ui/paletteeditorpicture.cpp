@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -78,11 +77,9 @@ QWidget *TFPaletteEditor::buildPicturePage()
     connect(ButtonCircle, &QToolButton::clicked, this, [this] { Image->cursorCircle = true; });
     connect(ButtonRectangle, &QToolButton::clicked, this, [this] { Image->cursorCircle = false; });
     connect(Button1, &QPushButton::clicked, this, [this] {
-        QStringList patterns;
-        for (const QByteArray &f : QImageReader::supportedImageFormats())
-            patterns << QStringLiteral("*.") + QString::fromLatin1(f);
-        const QString file = palettePrompts().openFile(
-            this, QString(), trPal(QStringLiteral("Pictures")) + QStringLiteral(" (") + patterns.join(' ') + ')');
+        const QString file = palettePrompts().openFile(this, QString(),
+                                                       trPal(QStringLiteral("Pictures")) + QStringLiteral(" (") +
+                                                           boundedpicture::PictureFilePatterns().join(' ') + ')');
         if (!file.isEmpty())
             loadPicture(file);
     });
