@@ -1,7 +1,9 @@
 #pragma once
 // The texts that state a design's size: the status-bar panel and the lines
 // of the finished size in centimetres and inches at the design's grid and at
-// the usual fabric counts (also used on printed pages).
+// the usual fabric counts (also used on printed pages). The grid is a cell's
+// width; cellFactorY is its height in widths (0.7 for knitting charts, else
+// 1), so that every height stated is the one printed.
 #include <QString>
 #include <array>
 #include <functional>
@@ -10,16 +12,17 @@ namespace designsizes {
 
 // "Size: 100x80px/150x120mm, Grid: 1.5mm", with " (14ct)" for a fabric-count grid.
 // translate turns the two captions into the user's language.
-QString StatusText(int width, int height, double gridMm, const std::function<QString(const QString &)> &translate);
+QString StatusText(int width, int height, double gridMm, double cellFactorY,
+                   const std::function<QString(const QString &)> &translate);
 
 // "2.54mm (2.54x2.54cm/1x1inch)", or "14ct (...)" for a fabric-count grid;
 // withPixels appends " 10x10px".
-QString SizeLine(int width, int height, double gridMm, bool withPixels);
+QString SizeLine(int width, int height, double gridMm, double cellFactorY, bool withPixels);
 // The line at a fabric count (a count the fabric table lacks gives grid 0).
-QString SizeLineAtCount(int width, int height, int count);
+QString SizeLineAtCount(int width, int height, int count, double cellFactorY);
 
 // The design's own line (with pixels) and up to three lines at 12, 14 and 16
 // count, leaving out the design's own count; unused lines are empty.
-std::array<QString, 4> SizesInfo(int width, int height, double gridMm);
+std::array<QString, 4> SizesInfo(int width, int height, double gridMm, double cellFactorY);
 
 }  // namespace designsizes
