@@ -525,21 +525,33 @@ private slots:
     }
 
     // The title line's second line: the palette without its version and the
-    // design's size line.
+    // design's size line, whose height is what the flat cells of a knitting
+    // chart print.
+    void titleLineNamesPaletteAndSize_data()
+    {
+        QTest::addColumn<double>("cellHeight");
+        QTest::addColumn<QString>("sizeLine");
+        // 15 x 15 cells of 2.5 mm; knitting cells 1.75 mm high.
+        QTest::newRow("cross stitch") << 1.0 << "2.5mm (3.75x3.75cm/1.48x1.48inch) 15x15px";
+        QTest::newRow("knitting chart") << 0.7 << "2.5mm (3.75x2.63cm/1.48x1.03inch) 15x15px";
+    }
     void titleLineNamesPaletteAndSize()
     {
+        QFETCH(double, cellHeight);
+        QFETCH(QString, sizeLine);
         PrintedDesign d;
         QVERIFY(d.open(QStringLiteral("Heart.vmd")));
         d.probe.doc->comment.clear();
+        d.probe.doc->designGrid = 2.5;
         d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
             lo.designWithTitleCom = po.designWithTitleCom = true;
             lo.legend = false;
+            lo.cellFactorY = cellHeight;
         });
         QString problem;
         QVERIFY2(d.run(&problem), qPrintable(problem));
         const TStitch &doc = *d.probe.doc;
-        const QString expected = GetFullPaletteNameWithoutVersion(doc.colorsname()) + QLatin1Char(' ') +
-                                 designsizes::SizeLine(d.probe.model.width(), d.probe.model.height(), doc.designGrid, 1.0, true);
+        const QString expected = GetFullPaletteNameWithoutVersion(doc.colorsname()) + QLatin1Char(' ') + sizeLine;
         QStringList texts;
         for (const DrawnText &t : d.target->page(0).texts)
             texts << t.text;
