@@ -10,15 +10,16 @@ namespace {
 QString num2(double v) { return textcodec::formatFloat(num::RoundToDecimals(v, 2)); }
 }  // namespace
 
+qint64 CeilMm(double mm) { return num::Ceil(num::RoundToDecimals(mm, 9)); }
+
 QString StatusText(int width, int height, double gridMm, double cellFactorY,
                    const std::function<QString(const QString &)> &translate)
 {
     // Hundredths of a millimetre rounded up: a fabric-count tag a hair above
     // the hundredth counts as the next one.
     const qint64 g = num::Ceil(gridMm * 100);
-    const qint64 wmm = num::Ceil(double(width) * double(g) / 100.0);
-    // The whole product first: 10 x 0.7 would come out a hair above 7.
-    const qint64 hmm = num::Ceil(double(height) * double(g) * cellFactorY / 100.0);
+    const qint64 wmm = CeilMm(double(width) * double(g) / 100.0);
+    const qint64 hmm = CeilMm(double(height) * double(g) * cellFactorY / 100.0);
     QString text = translate(QStringLiteral("Size")) +
                    QStringLiteral(": %1x%2px/%3x%4mm, ").arg(width).arg(height).arg(wmm).arg(hmm) +
                    translate(QStringLiteral("Gitter")) + QStringLiteral(": ") + num2(gridMm) + QStringLiteral("mm");

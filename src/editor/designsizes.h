@@ -5,10 +5,16 @@
 // width; cellFactorY is its height in widths (0.7 for knitting charts, else
 // 1), so that every height stated is the one printed.
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <functional>
 
 namespace designsizes {
+
+// Millimetres rounded up, as the size texts state them. A product of a flat
+// cell's height can come out a hair above a whole number (4 x 2.5 x 0.7
+// gives 7.000000000000001), which is that number, not the next.
+qint64 CeilMm(double mm);
 
 // "Size: 100x80px/150x120mm, Grid: 1.5mm", with " (14ct)" for a fabric-count grid.
 // translate turns the two captions into the user's language.

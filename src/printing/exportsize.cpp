@@ -150,17 +150,15 @@ QSize FitExportSizeToLayout(const LayoutOptions &o, int thickLines)
         return n;
     };
     // The legend's rows beside or below the design are on the design's
-    // pictures, none left over for pictures of their own.
+    // pictures: no page holds legend rows without cells (a separate
+    // legend's own pages aside).
     const auto complete = [&o](QSize picture) {
         TPreview layout;
-        if (!layoutAt(o, picture, layout) || layout.legendTooNarrow || layout.legendTooLow)
+        if (!layoutAt(o, picture, layout))
             return false;
-        for (const TMyPage &p : layout.mypages) {
-            const bool designKind =
-                p.PrintStitches == psCrossStitchOnly || p.PrintStitches == psBoth || p.PrintStitches == psBackStitchOnly;
-            if (designKind && !p.keysOnly && (p.cellsX < 1 || p.cellsY < 1))
+        for (const TMyPage &p : layout.mypages)
+            if (p.hasKeys && !p.keysOnly && (p.cellsX < 1 || p.cellsY < 1))
                 return false;
-        }
         return true;
     };
     return FitExportSize(in, count, 5000, complete);

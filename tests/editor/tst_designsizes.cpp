@@ -78,6 +78,21 @@ private slots:
             QCOMPARE(lines[size_t(i) + 1].section(QLatin1Char(' '), 0, 0), heads[i]);
     }
 
+    void ceilMm_data()
+    {
+        QTest::addColumn<double>("mm");
+        QTest::addColumn<qint64>("whole");
+        QTest::newRow("a hair above 7") << 4 * 2.5 * 0.7 << qint64(7);
+        QTest::newRow("a little above 7") << 7.001 << qint64(8);
+        QTest::newRow("whole") << 100.0 << qint64(100);
+    }
+    void ceilMm()
+    {
+        QFETCH(double, mm);
+        QFETCH(qint64, whole);
+        QCOMPARE(designsizes::CeilMm(mm), whole);
+    }
+
     // Every line of a knitting chart states its flat height.
     void alternativesOfAKnittingChart()
     {

@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 
 #include "conversion/ui/newimageform.h"
+#include "editor/ui/designsettingsform.h"
 #include "document/base/utils.h"
 #include "editor/ui/chartview.h"
 #include "editor/ui/colorpanel.h"
@@ -234,23 +235,26 @@ private slots:
     }
 
     // A knitting chart made with New states the height its flat cells
-    // print: 4 rows of 2.5 x 1.75 mm are 7 mm, on the status bar and in the
-    // size lines printing asks for.
+    // print: 4 rows of 2.5 x 1.75 mm are 7 mm, on the status bar, in the
+    // size lines printing asks for and in the design settings.
     void sizesOfAKnittingChart_data()
     {
         QTest::addColumn<bool>("knitting");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("settings");
         QTest::newRow("cross stitch") << false << "Size: 40x4px/100x10mm, Gitter: 2.5mm"
-                                      << "2.5mm (10x1cm/3.94x0.39inch) 40x4px";
+                                      << "2.5mm (10x1cm/3.94x0.39inch) 40x4px" << "100mm x 10mm";
+        // 4 x 2.5 x 0.7 comes out a hair above 7.
         QTest::newRow("knitting") << true << "Size: 40x4px/100x7mm, Gitter: 2.5mm"
-                                  << "2.5mm (10x0.7cm/3.94x0.28inch) 40x4px";
+                                  << "2.5mm (10x0.7cm/3.94x0.28inch) 40x4px" << "100mm x 7mm";
     }
     void sizesOfAKnittingChart()
     {
         QFETCH(bool, knitting);
         QFETCH(QString, status);
         QFETCH(QString, line);
+        QFETCH(QString, settings);
         MainFixture f;
         const auto square = qScopeGuard([] { CellShape = 0; });
         RunNewImageDialog = [&](TFNewImage &d) {
@@ -268,6 +272,13 @@ private slots:
         QString l0, l1, l2, l3;
         f.w->GetDesignSizesInfo(l0, l1, l2, l3);
         QCOMPARE(l0, line);
+        QString shown;
+        f.w->askDesignSettings = [&](TFTemplateSettings &d) {
+            shown = d.LabelDesignSizeMm->text();
+            return false;
+        };
+        f.w->commands().action(QStringLiteral("MenuPatternSettings"))->trigger();
+        QCOMPARE(shown, settings);
     }
 };
 

@@ -158,6 +158,47 @@ private slots:
         QVERIFY(s.height() >= 400);
     }
 
+    // When the picture that holds the design leaves legend rows over, it
+    // grows 50 px at a time on its shorter side (the width when both are as
+    // long) until all fits, then gives back height, then width, in steps of
+    // 50, 10 and 1. Stub: the design fits at any size (on rowsHeld page
+    // rows), so its search stops at its first step, 100 x 100 px.
+    void legendGrowsThePicture_data()
+    {
+        QTest::addColumn<int>("rowsHeld");  // page rows the design takes whatever the size
+        QTest::addColumn<int>("needW");
+        QTest::addColumn<int>("needH");
+        QTest::addColumn<bool>("either");  // one of the two sides suffices
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("both sides") << 1 << 300 << 180 << false << QSize(300, 180);
+        // Grown to 300 x 250 on the way; the height is given back.
+        QTest::newRow("either side: the width grows first") << 1 << 300 << 300 << true << QSize(300, 100);
+        QTest::newRow("more than the side limit: as the design needs") << 1 << 1200 << 100 << false << QSize(100, 100);
+        // A design that does not fit its rows leaves the legend alone.
+        QTest::newRow("design on more pictures") << 2 << 300 << 100 << false << QSize(100, 1000);
+    }
+    void legendGrowsThePicture()
+    {
+        QFETCH(int, rowsHeld);
+        QFETCH(int, needW);
+        QFETCH(int, needH);
+        QFETCH(bool, either);
+        QFETCH(QSize, size);
+        ExportFitInput in;
+        in.jpegGrid100 = 1000;
+        in.cellsWide = in.cellsHigh = 5;  // starts at 50 x 50
+        in.maxSide = 1000;
+        const auto count = [rowsHeld](QSize) { return QPoint(1, rowsHeld); };
+        int asked = 0;
+        const auto complete = [&](QSize p) {
+            ++asked;
+            const bool w = p.width() >= needW, h = p.height() >= needH;
+            return either ? (w || h) : (w && h);
+        };
+        QCOMPARE(FitExportSize(in, count, 5000, complete), size);
+        QCOMPARE(asked > 0, rowsHeld == 1);
+    }
+
     // A design narrower and lower than a legend cell: the picture still
     // holds one whole legend cell (910 x 70 px here) and the logo, so the
     // legend and the logo are never cut, and all of the legend goes onto the

@@ -744,27 +744,33 @@ private slots:
         QTest::addColumn<int>("cellsW");
         QTest::addColumn<int>("cellsH");
         QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("backApart");  // back stitches on pictures of their own
         QTest::addColumn<QSize>("size");
         // The legend's five rows below the design.
-        QTest::newRow("40 x 4") << 40 << 4 << int(pBottom) << QSize(1439, 1247);
+        QTest::newRow("40 x 4") << 40 << 4 << int(pBottom) << false << QSize(1439, 1247);
         // As wide as the logo (1315 px; a legend cell is 1079 px), so that neither is cut.
-        QTest::newRow("2 x 2") << 2 << 2 << int(pBottom) << QSize(1318, 1187);
-        QTest::newRow("40 x 1: one row of pages") << 40 << 1 << int(pBottom) << QSize(1439, 1157);
+        QTest::newRow("2 x 2") << 2 << 2 << int(pBottom) << false << QSize(1318, 1187);
+        QTest::newRow("40 x 1: one row of pages") << 40 << 1 << int(pBottom) << false << QSize(1439, 1157);
         // Five legend cells side by side below the design.
-        QTest::newRow("300 x 300") << 300 << 300 << int(pBottom) << QSize(9239, 9795);
-        QTest::newRow("90 x 90, legend right") << 90 << 90 << int(pRight) << QSize(4077, 3270);
+        QTest::newRow("300 x 300") << 300 << 300 << int(pBottom) << false << QSize(9239, 9795);
+        QTest::newRow("90 x 90, legend right") << 90 << 90 << int(pRight) << false << QSize(4077, 3270);
         // Beside a design one cell high each legend column holds one row:
         // five columns.
-        QTest::newRow("1 x 1, legend right") << 1 << 1 << int(pRight) << QSize(5723, 736);
-        QTest::newRow("4 x 40, legend right") << 4 << 40 << int(pRight) << QSize(1497, 1770);
-        QTest::newRow("3200 x 3200: at the side limit") << 3200 << 3200 << int(pBottom) << QSize(10000, 10000);
-        QTest::newRow("3200 x 200") << 3200 << 200 << int(pSeparate) << QSize(10000, 6570);
+        QTest::newRow("1 x 1, legend right") << 1 << 1 << int(pRight) << false << QSize(5723, 736);
+        QTest::newRow("4 x 40, legend right") << 4 << 40 << int(pRight) << false << QSize(1497, 1770);
+        QTest::newRow("3200 x 3200: at the side limit") << 3200 << 3200 << int(pBottom) << false << QSize(10000, 10000);
+        QTest::newRow("3200 x 200") << 3200 << 200 << int(pSeparate) << false << QSize(10000, 6570);
+        // Two pictures as large as above: the design with its legend, and
+        // its back stitches.
+        QTest::newRow("40 x 4, back stitches apart") << 40 << 4 << int(pBottom) << true << QSize(1439, 1247);
+        QTest::newRow("1 x 1, legend right, back stitches apart") << 1 << 1 << int(pRight) << true << QSize(5723, 736);
     }
     void exportSize()
     {
         QFETCH(int, cellsW);
         QFETCH(int, cellsH);
         QFETCH(int, position);
+        QFETCH(bool, backApart);
         QFETCH(QSize, size);
         PrintedDesign d;
         QVERIFY(d.open(QStringLiteral("Heart.vmd")));
@@ -775,6 +781,8 @@ private slots:
         o.imageHeight = cellsH;
         o.position = TLegendPosition(position);
         o.designWithTitleCom = false;  // the example's long comment would decide every width
+        o.backStitchesSeparate = backApart;
+        QVERIFY(o.hasBackLayer);
         const QSize fitted = FitExportSizeToLayout(o, 3);
         QCOMPARE(fitted, size);
         LayoutOptions at = o;
@@ -789,10 +797,10 @@ private slots:
                 n += p.keysOnly ? 0 : 1;
             return n;
         };
-        // Unless a side is at the limit, one picture.
+        // Unless a side is at the limit, one picture (and one of the back stitches).
         const bool limited = fitted.width() >= 10000 || fitted.height() >= 10000;
         if (!limited)
-            QCOMPARE(pictures(layout), 1);
+            QCOMPARE(pictures(layout), backApart ? 2 : 1);
         // Three pixels less on either side (the closing thick line aside)
         // no longer holds it all or cuts what must stay whole.
         for (const QSize less : {fitted - QSize(4, 3), fitted - QSize(3, 4)}) {
@@ -805,7 +813,7 @@ private slots:
                 continue;
             const bool cut =
                 smaller.legendTooNarrow || smaller.legendTooLow || smaller.LogoWidthPrevPx > smaller.pagewidth;
-            QVERIFY2(pictures(smaller) > 1 || cut, qPrintable(QStringLiteral("%1 x %2").arg(less.width()).arg(less.height())));
+            QVERIFY2(pictures(smaller) > pictures(layout) || cut, qPrintable(QStringLiteral("%1 x %2").arg(less.width()).arg(less.height())));
         }
     }
 };
