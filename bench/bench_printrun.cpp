@@ -47,7 +47,7 @@ double timedRun(ProbeDesign &probe, const LayoutOptions &lo, const QList<TStitch
         return -1;
     PrintContext ctx = ProbeRunContext(doc, probe.model, layout, lo, steps, pdf.isEmpty());
     ctx.labelsWithNames = doc.PrintSettings.SettingsForBitmap.LabelWithNames;
-    const auto lines = designsizes::SizesInfo(probe.model.width(), probe.model.height(), doc.designGrid);
+    const auto lines = designsizes::SizesInfo(probe.model.width(), probe.model.height(), doc.designGrid, lo.cellFactorY);
     ctx.designSizeLines = {lines[0], lines[1], lines[2], lines[3]};
     LayoutPreviewOptions v;
     v.size = QSize(1200, 800);

@@ -3,7 +3,7 @@
 // them as page pictures (page-01.png ...):
 //   print_probe DESIGN OUTDIR [--dpi 300] [--pdf FILE.pdf] [--all]
 //               [--legend bottom|right|separate] [--paper W H] [--landscape]
-//               [--ruler-every-page] [--design-only] [--crop W H]
+//               [--ruler-every-page] [--design-only] [--crop W H] [--knitting]
 //   print_probe DESIGN [OUTDIR] --export-size [options above]
 // --all switches on every page kind the print window offers; --paper gives
 // the page in millimetres (default: the profile's page picture), --landscape
@@ -11,7 +11,8 @@
 // --design-only exports as the print window's picture tab does: the design
 // pages (with their legend) on a picture fitted to the design, scaled so
 // that the design takes its physical size. --crop keeps the design's top
-// left W x H cells. --export-size prints the picture size fit-to-size
+// left W x H cells. --knitting prints it as a knitting chart (cells 0.7 as
+// high as wide). --export-size prints the picture size fit-to-size
 // chooses for the design ("WIDTHxHEIGHT px") and writes nothing. Prints one
 // line per page of the layout and the run's time; --pdf also prints the
 // pages through the run into a PDF file. Exits 2 when the design cannot be
@@ -46,7 +47,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: print_probe DESIGN OUTDIR [--dpi N] [--pdf FILE.pdf] [--all] [--legend bottom|right|separate]\n"
                          "                   [--paper W H] [--landscape] [--ruler-every-page] [--design-only]\n"
-                         "                   [--crop W H] [--export-size]\n");
+                         "                   [--crop W H] [--knitting] [--export-size]\n");
     return 1;
 }
 
@@ -83,7 +84,7 @@ int main(int argc, char **argv)
         return usage();
     int dpi = 300;
     QString pdf, outDir;
-    bool all = false, landscape = false, everyPage = false, exportSize = false, designOnly = false;
+    bool all = false, landscape = false, everyPage = false, exportSize = false, designOnly = false, knitting = false;
     int legendPosition = -1;
     QSizeF paperMm;
     QSize crop;
@@ -121,6 +122,8 @@ int main(int argc, char **argv)
             exportSize = true;
         } else if (a == QLatin1String("--design-only")) {
             designOnly = true;
+        } else if (a == QLatin1String("--knitting")) {
+            knitting = true;
         } else if (a == QLatin1String("--crop") && i + 2 < args.size()) {
             crop = QSize(args[i + 1].toInt(), args[i + 2].toInt());
             i += 2;
@@ -190,6 +193,10 @@ int main(int argc, char **argv)
         std::swap(lo.exportWidth, lo.exportHeight);
     if (legendPosition >= 0)
         lo.position = TLegendPosition(legendPosition);
+    if (knitting) {
+        lo.cellFactorY = 0.7;
+        lo.headLines = DesignHeadLines(*doc, model, lo.cellFactorY);
+    }
     // A ruler on every page is a ruler first.
     lo.rulerOnEveryPage = lo.rulerOnEveryPage || everyPage;
     lo.printRuler = lo.printRuler || everyPage;
@@ -226,7 +233,7 @@ int main(int argc, char **argv)
         PrintContext ctx = ProbeRunContext(*doc, model, layout, lo, steps, exporting);
         ctx.designPage.printRuler = lo.printRuler;
         ctx.labelsWithNames = ps.SettingsForBitmap.LabelWithNames;
-        const auto lines = designsizes::SizesInfo(model.width(), model.height(), doc->designGrid);
+        const auto lines = designsizes::SizesInfo(model.width(), model.height(), doc->designGrid, lo.cellFactorY);
         ctx.designSizeLines = {lines[0], lines[1], lines[2], lines[3]};
         if (lo.contents) {
             LayoutPreviewOptions v;

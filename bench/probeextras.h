@@ -28,6 +28,8 @@ inline PrintContext ProbeRunContext(const TStitch &doc, const DesignModel &model
     ctx.doc = &doc;
     ctx.model = &model;
     ctx.options = lo;
+    ctx.cellFactorX = lo.cellFactorX;
+    ctx.cellFactorY = lo.cellFactorY;
     ctx.designPage = PictureDesignPageOptions(doc);
     ctx.designPage.exporting = exporting;
     ctx.finalBitmap = DesignRasterImage(model);

@@ -1,6 +1,7 @@
 // The cells of a design page and the order of its layers.
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 
 #include "document/base/numeric.h"
@@ -134,25 +135,56 @@ void shrinkToWidth(QFont &font, const QString &text, int width, QPaintDevice *de
 
 }  // namespace
 
-QFont DesignPagePainter::titleFont() const
+QFont DesignHeadFont(const TPreview &layout, bool exporting)
 {
     QFont font(QStringLiteral("Arial"));
-    printunits::SetCanvasFontSize(font, 14, m_opt.exporting, m_layout.pixelsPerMmX, m_layout.pixelsPerInchX);
+    printunits::SetCanvasFontSize(font, 14, exporting, layout.pixelsPerMmX, layout.pixelsPerInchX);
     return font;
 }
+
+QStringList DesignHeadLines(const TStitch &doc, const DesignModel &model, double cellFactorY)
+{
+    QString title = doc.Title;
+    if (title.isEmpty())
+        title = QFileInfo(doc.filename()).completeBaseName();
+    const QString comment = doc.comment.value(0).trimmed();
+    const QString palette = GetFullPaletteNameWithoutVersion(doc.colorsname());
+    return {title, comment.isEmpty() ? palette + QLatin1Char(' ') +
+                                           designsizes::SizeLine(model.width(), model.height(), doc.designGrid,
+                                                                 cellFactorY, true)
+                                     : (comment + QLatin1Char(' ') + palette).trimmed()};
+}
+
+int DesignHeadLinesRoom(const TPreview &layout, const LayoutOptions &o)
+{
+    if (!o.exportMode || !o.designWithTitleCom || o.headLines.isEmpty())
+        return 0;
+    // Measured as on the page picture, whose resolution the font does not
+    // depend on, so one pixel stands for the page.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(RoundInt(o.dpi / 0.0254));
+    device.setDotsPerMeterY(RoundInt(o.dpi / 0.0254));
+    const QFontMetrics fm(DesignHeadFont(layout, true), &device);
+    // The logo stands at the page's top right, as drawTitleLine finds it.
+    const bool logo = o.logoHeightMm > 0 && o.logoAspect > 0;
+    const double logoHeight = o.logoHeightMm * layout.pixelsPerMmY;
+    const int logoWidth = logo ? int(Trunc(logoHeight / o.logoAspect + 0.5)) : 0;
+    int room = 0;
+    for (int i = 0; i < o.headLines.size(); ++i) {
+        const bool besideLogo = logo && i * layout.titleHeightPx <= int(Trunc(logoHeight));
+        room = std::max(room, fm.horizontalAdvance(o.headLines[i]) +
+                                  (besideLogo ? logoWidth + RoundInt(layout.pixelsPerMmX) : 0));
+    }
+    return room;
+}
+
+QFont DesignPagePainter::titleFont() const { return DesignHeadFont(m_layout, m_opt.exporting); }
 
 QStringList DesignPagePainter::titleLines() const
 {
     if (!m_opt.designWithTitleCom)
         return {};
-    QString title = m_doc.Title;
-    if (title.isEmpty())
-        title = QFileInfo(m_doc.filename()).completeBaseName();
-    const QString comment = m_doc.comment.value(0).trimmed();
-    const QString palette = GetFullPaletteNameWithoutVersion(m_doc.colorsname());
-    return {title, comment.isEmpty() ? palette + QLatin1Char(' ') +
-                                           designsizes::SizeLine(m_model.width(), m_model.height(), m_doc.designGrid, true)
-                                     : (comment + QLatin1Char(' ') + palette).trimmed()};
+    return DesignHeadLines(m_doc, m_model, m_layout.cellFactorY);
 }
 
 int DesignPagePainter::titleLinesRight() const

@@ -53,6 +53,18 @@ struct DesignPageOptions {
 // The design raster as a picture, one pixel per cell.
 QImage DesignRasterImage(const DesignModel &model);
 
+// The head lines "Title on design page" writes on the first design page:
+// the title (else the file name without folder and extension), then the
+// comment's first line with the palette, or the palette with the design's
+// size line (cells cellFactorY as high as wide); and their font.
+QStringList DesignHeadLines(const TStitch &doc, const DesignModel &model, double cellFactorY);
+QFont DesignHeadFont(const TPreview &layout, bool exporting);
+// The width a page picture needs inside its border for the options' head
+// lines at their font's size: the widest line, and beside a line that
+// reaches down to the logo, the logo and 1 mm between. 0 without head lines
+// or on a printer.
+int DesignHeadLinesRoom(const TPreview &layout, const LayoutOptions &o);
+
 // Which pen a grid line of this row or column number gets.
 enum class GridLineClass { Thick, Medium, Thin };
 GridLineClass GridLineClassOf(int number);

@@ -28,6 +28,9 @@ struct ExportFitInput {
 // in column 0); ExportNoLayout when no layout can be made at that size.
 using ExportPageCount = std::function<QPoint(QSize picture)>;
 inline const QPoint ExportNoLayout(1 << 30, 1 << 30);
+// For a picture size that holds the design: whether what goes with the
+// design (the legend beside or below it) fits on the same pictures too.
+using ExportPagesComplete = std::function<bool(QSize picture)>;
 
 // The fit: widen in coarse steps until one column holds the design, then
 // refine with steps of 10 and 1 (never below 350 pixels); the same for the
@@ -37,15 +40,24 @@ inline const QPoint ExportNoLayout(1 << 30, 1 << 30);
 // say so). Each search stops after
 // maxPasses layouts, at maxSide, or once the count falls to the wanted value
 // or below, so a layout that skips the value cannot keep it running.
-QSize FitExportSize(const ExportFitInput &in, const ExportPageCount &count, int maxPasses = 5000);
+// When complete is given and a picture that holds the design leaves part of
+// the legend for further pictures, the picture grows 50 pixels at a time on
+// its shorter side (the other once that is at maxSide) until complete
+// holds, and then gives back what it does not need: first in height, then in
+// width, in steps of 50, 10 and 1, never below the size that held the design.
+QSize FitExportSize(const ExportFitInput &in, const ExportPageCount &count, int maxPasses = 5000,
+                    const ExportPagesComplete &complete = {});
 
 struct LayoutOptions;
 // The fit for the page pictures of a layout's options (design size, cell
 // size, border, legend, back stitches): each step is a full layout pass,
 // counting the pages that show design cells (columns: those with the
 // design's first row; rows: those with its first column, back-stitch copies
-// included). A picture too narrow for one whole legend cell or the logo, or
-// too low for one row of legend cells, does not fit.
+// included). A picture too narrow for one whole legend cell, the logo or the
+// head lines at their size beside the logo, or too low for one row of legend
+// cells, does not fit. The legend beside or below the design then goes onto
+// the same pictures: no picture holds legend rows alone, so the pictures are
+// as many as the design's pages (legend pages of their own aside).
 QSize FitExportSizeToLayout(const LayoutOptions &o, int thickLines);
 
 // "=12 Mpx", "=6.00 Mpx"; ">535 Mpx!" with tooLarge set above 535.

@@ -64,6 +64,8 @@ void TPreview::geometry(const LayoutOptions &o)
 
 void TPreview::sizes(const LayoutOptions &o)
 {
+    cellFactorX = o.cellFactorX;
+    cellFactorY = o.cellFactorY;
     if (o.exportMode) {
         gridX = gridY = double(Ceil(o.jpegGrid100 / 100.0));
         gridWidthPx = double(Trunc(gridX * o.cellFactorX));

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "document/base/types.h"
 #include "document/settings/printsettings.h"
@@ -93,6 +94,9 @@ struct LayoutOptions {
     bool legendSize = false;        // "Key size corresponds to Design size"
     bool showLegendPicture = false;
     bool patternKeeper = false;
+    // The first design page's head lines (DesignHeadLines), written while
+    // designWithTitleCom is set: a fitted page picture makes room for them.
+    QStringList headLines;
     bool simpleLegend = false;
     bool keysWithNames = true;
     bool printRuler = true;
@@ -138,6 +142,7 @@ public:
 
     double gridX = 0, gridY = 0;
     double gridWidthPx = 0, gridHeightPx = 0;
+    double cellFactorX = 1.0, cellFactorY = 1.0;  // the options' cell proportions
     double ThickLinesPx = 0, MediumLinesPx = 0, ThinLinesPx = 0;
     int BackStitchLinesPx = 0;
     int SymbolSizePX = 0;

@@ -113,9 +113,10 @@ QStringList ExportFileNames(const QString &folder, const QString &pattern, int n
     return names;
 }
 
-QSize DesignOnlyPictureSize(int cellsWide, int cellsHigh, double gridMm, int dpi)
+QSize DesignOnlyPictureSize(int cellsWide, int cellsHigh, double gridMm, QSizeF cellFactor, int dpi)
 {
-    return QSize(std::max(1, MmToPixels(cellsWide * gridMm, dpi)), std::max(1, MmToPixels(cellsHigh * gridMm, dpi)));
+    return QSize(std::max(1, MmToPixels(cellsWide * gridMm * cellFactor.width(), dpi)),
+                 std::max(1, MmToPixels(cellsHigh * gridMm * cellFactor.height(), dpi)));
 }
 
 double DesignOnlyScale(QSizeF designPx, QSize physical)
@@ -133,8 +134,7 @@ QSize ScaledPictureSize(QSize page, double scale)
 
 double DesignOnlyPageScale(QSizeF cellPx, int cellsWide, int cellsHigh, double gridMm, QSizeF cellFactor, int dpi)
 {
-    const QSize physical(std::max(1, MmToPixels(cellsWide * gridMm * cellFactor.width(), dpi)),
-                         std::max(1, MmToPixels(cellsHigh * gridMm * cellFactor.height(), dpi)));
+    const QSize physical = DesignOnlyPictureSize(cellsWide, cellsHigh, gridMm, cellFactor, dpi);
     return DesignOnlyScale(QSizeF(cellsWide * cellPx.width(), cellsHigh * cellPx.height()), physical);
 }
 

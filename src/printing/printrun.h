@@ -76,8 +76,10 @@ bool DesignFrameRefused(const PrintContext &ctx, const PrintRunChoices &choices,
 // image type (0 JPEG, 1 BMP, 2 PNG, 3 TIFF). Empty for any other type.
 QStringList ExportFileNames(const QString &folder, const QString &pattern, int n, bool designOnly, int imageType);
 
-// The design's physical size at the export resolution, each side at least 1.
-QSize DesignOnlyPictureSize(int cellsWide, int cellsHigh, double gridMm, int dpi);
+// The design's physical size at the export resolution, each side at least 1:
+// its cells gridMm wide and gridMm times the cell factors (knitting charts:
+// 1 x 0.7) large.
+QSize DesignOnlyPictureSize(int cellsWide, int cellsHigh, double gridMm, QSizeF cellFactor, int dpi);
 
 // Design-only page pictures keep the page whole (the design with the legend,
 // ruler and head that go with it) and scale it evenly, so that the design's

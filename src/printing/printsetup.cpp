@@ -84,6 +84,7 @@ LayoutOptions PictureLayoutOptions(const TStitch &doc, const DesignModel &model)
     SetLogoSize(o, ps);
     o.imageWidth = model.width();
     o.imageHeight = model.height();
+    o.headLines = DesignHeadLines(doc, model, o.cellFactorY);
     o.usedColors = usedColorCount(model, doc.BackGroundColor);
     o.hasBackLayer = !model.DesignBackStitches.isEmpty() || !model.DesignRhodes.isEmpty() ||
                      !model.DesignFrenchKnots.isEmpty();

@@ -6,8 +6,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QTextBrowser>
 
+#include "conversion/ui/newimageform.h"
+#include "editor/ui/designsettingsform.h"
 #include "document/base/utils.h"
 #include "editor/ui/chartview.h"
 #include "editor/ui/colorpanel.h"
@@ -317,6 +323,53 @@ private slots:
         QCOMPARE(line, QStringLiteral("2.54mm (2.54x2.54cm/1x1inch) 10x10px"));
         QVERIFY(l1.startsWith(QStringLiteral("12ct")) && l2.startsWith(QStringLiteral("14ct")) &&
                 l3.startsWith(QStringLiteral("16ct")));
+    }
+
+    // A knitting chart made with New states the height its flat cells
+    // print: 4 rows of 2.5 x 1.75 mm are 7 mm, on the status bar, in the
+    // size lines printing asks for and in the design settings.
+    void sizesOfAKnittingChart_data()
+    {
+        QTest::addColumn<bool>("knitting");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("settings");
+        QTest::newRow("cross stitch") << false << "Size: 40x4px/100x10mm, Gitter: 2.5mm"
+                                      << "2.5mm (10x1cm/3.94x0.39inch) 40x4px" << "100mm x 10mm";
+        // 4 x 2.5 x 0.7 comes out a hair above 7.
+        QTest::newRow("knitting") << true << "Size: 40x4px/100x7mm, Gitter: 2.5mm"
+                                  << "2.5mm (10x0.7cm/3.94x0.28inch) 40x4px" << "100mm x 7mm";
+    }
+    void sizesOfAKnittingChart()
+    {
+        QFETCH(bool, knitting);
+        QFETCH(QString, status);
+        QFETCH(QString, line);
+        QFETCH(QString, settings);
+        MainFixture f;
+        const auto square = qScopeGuard([] { CellShape = 0; });
+        RunNewImageDialog = [&](TFNewImage &d) {
+            d.UpDown1->setValue(40);
+            d.UpDown2->setValue(4);
+            d.cbUnitMmCt->setCurrentIndex(0);
+            d.UpDownNewGrid->setValue(250);
+            (knitting ? d.RKnitting : d.RStitches)->setChecked(true);
+            return true;
+        };
+        f.w->commands().action(QStringLiteral("MenuNew"))->trigger();
+        QVERIFY2(f.errors.isEmpty(), qPrintable(f.errors.join(QLatin1Char('\n'))));
+        QCOMPARE(StitchDoc->designGrid, 2.5);
+        QCOMPARE(f.w->statusPanel(6), status);
+        QString l0, l1, l2, l3;
+        f.w->GetDesignSizesInfo(l0, l1, l2, l3);
+        QCOMPARE(l0, line);
+        QString shown;
+        f.w->askDesignSettings = [&](TFTemplateSettings &d) {
+            shown = d.LabelDesignSizeMm->text();
+            return false;
+        };
+        f.w->commands().action(QStringLiteral("MenuPatternSettings"))->trigger();
+        QCOMPARE(shown, settings);
     }
 };
 

@@ -1,8 +1,11 @@
 // Export sizes (expected-size texts, the fit-to-size search against stub
 // layouts) and the printer texts of the print window.
+#include <QFontMetrics>
+#include <QImage>
 #include <QtTest>
 #include <cmath>
 
+#include "printing/designpage.h"
 #include "printing/exportsize.h"
 #include "printing/pagelayout.h"
 #include "printing/printergeometry.h"
@@ -155,24 +158,70 @@ private slots:
         QVERIFY(s.height() >= 400);
     }
 
+    // When the picture that holds the design leaves legend rows over, it
+    // grows 50 px at a time on its shorter side (the width when both are as
+    // long) until all fits, then gives back height, then width, in steps of
+    // 50, 10 and 1. Stub: the design fits at any size (on rowsHeld page
+    // rows), so its search stops at its first step, 100 x 100 px.
+    void legendGrowsThePicture_data()
+    {
+        QTest::addColumn<int>("rowsHeld");  // page rows the design takes whatever the size
+        QTest::addColumn<int>("needW");
+        QTest::addColumn<int>("needH");
+        QTest::addColumn<bool>("either");  // one of the two sides suffices
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("both sides") << 1 << 300 << 180 << false << QSize(300, 180);
+        // Grown to 300 x 250 on the way; the height is given back.
+        QTest::newRow("either side: the width grows first") << 1 << 300 << 300 << true << QSize(300, 100);
+        QTest::newRow("more than the side limit: as the design needs") << 1 << 1200 << 100 << false << QSize(100, 100);
+        // A design that does not fit its rows leaves the legend alone.
+        QTest::newRow("design on more pictures") << 2 << 300 << 100 << false << QSize(100, 1000);
+    }
+    void legendGrowsThePicture()
+    {
+        QFETCH(int, rowsHeld);
+        QFETCH(int, needW);
+        QFETCH(int, needH);
+        QFETCH(bool, either);
+        QFETCH(QSize, size);
+        ExportFitInput in;
+        in.jpegGrid100 = 1000;
+        in.cellsWide = in.cellsHigh = 5;  // starts at 50 x 50
+        in.maxSide = 1000;
+        const auto count = [rowsHeld](QSize) { return QPoint(1, rowsHeld); };
+        int asked = 0;
+        const auto complete = [&](QSize p) {
+            ++asked;
+            const bool w = p.width() >= needW, h = p.height() >= needH;
+            return either ? (w || h) : (w && h);
+        };
+        QCOMPARE(FitExportSize(in, count, 5000, complete), size);
+        QCOMPARE(asked > 0, rowsHeld == 1);
+    }
+
     // A design narrower and lower than a legend cell: the picture still
     // holds one whole legend cell (910 x 70 px here) and the logo, so the
-    // legend and the logo are never cut.
-    void fitHoldsAWholeLegendCellAndTheLogo_data()
+    // legend and the logo are never cut, and all of the legend goes onto the
+    // design's picture, beside or below it: one picture, none of legend rows
+    // alone.
+    void fitHoldsTheWholeLegendAndTheLogo_data()
     {
         QTest::addColumn<int>("position");
         QTest::addColumn<double>("logoAspect");
         QTest::addColumn<QSize>("size");
-        // 910 px and the closing thick line; below the page number strip at
-        // least a header row and a row of cells (legend below), or the head,
-        // ruler band and two rows beside the design's top (legend right).
-        QTest::newRow("legend below") << int(pBottom) << 0.0 << QSize(913, 343);
-        QTest::newRow("legend right") << int(pRight) << 0.0 << QSize(913, 393);
+        // 910 px and the closing thick line; below the page number strip
+        // the head, the design with its ruler band, the legend distance, a
+        // header row and the three rows of cells (legend below).
+        QTest::newRow("legend below") << int(pBottom) << 0.0 << QSize(913, 583);
+        // Room for a column beside the design's ruler band, 2 cells and the
+        // distance: 100 + 40 + 50 + 910; the head, the ruler band, the
+        // header row and three rows below the page number strip.
+        QTest::newRow("legend right") << int(pRight) << 0.0 << QSize(1103, 393);
         QTest::newRow("legend separate") << int(pSeparate) << 0.0 << QSize(913, 423);
         // A logo 100 px high and 1250 px wide, wider than the legend cell.
-        QTest::newRow("wide logo") << int(pBottom) << 0.08 << QSize(1253, 493);
+        QTest::newRow("wide logo") << int(pBottom) << 0.08 << QSize(1253, 683);
     }
-    void fitHoldsAWholeLegendCellAndTheLogo()
+    void fitHoldsTheWholeLegendAndTheLogo()
     {
         QFETCH(int, position);
         QFETCH(double, logoAspect);
@@ -193,6 +242,76 @@ private slots:
         QVERIFY(at.calc(o).isEmpty());
         QCOMPARE(at.legendProblem, QString());
         QVERIFY(at.LogoWidthPrevPx <= at.pagewidth);
+        // One picture holds the design and the legend beside or below it;
+        // a separate legend has pages of its own.
+        int pictures = 0;
+        for (const TMyPage &p : at.mypages)
+            pictures += p.keysOnly ? 0 : 1;
+        QCOMPARE(pictures, 1);
+        // One pixel less (the closing line aside) on the side the legend
+        // or the logo decides no longer holds it all.
+        if (position == pSeparate)
+            return;
+        QSize less = fitted - QSize(3, 3);
+        if (position == pRight || logoAspect > 0)
+            less.rwidth() -= 1;
+        else
+            less.rheight() -= 1;
+        o.exportWidth = less.width();
+        o.exportHeight = less.height();
+        TPreview smaller;
+        QVERIFY(smaller.calc(o).isEmpty());
+        QVERIFY(smaller.mypages.size() > 1 || smaller.legendTooNarrow || smaller.LogoWidthPrevPx > smaller.pagewidth);
+    }
+
+    // The head lines of the first design page at their size, with the logo
+    // beside the first and the 1 mm between: the picture is as wide as they
+    // need inside its border, never less. The second line, below a low logo,
+    // needs only its own width.
+    void fitMakesRoomForTheHeadLines_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<double>("logoAspect");
+        QTest::addColumn<bool>("secondBesideLogo");
+        QTest::newRow("no logo") << QStringList{"Tiny", "Test Cotton 2.5mm (0.5x0.5cm/0.2x0.2inch) 2x2px"} << 0.0
+                                 << false;
+        QTest::newRow("logo beside the title") << QStringList{"A title as long as a whole line of text", "x"} << 0.5
+                                               << false;
+        QTest::newRow("logo beside both lines") << QStringList{"x", "A second line as long as a whole line of text"}
+                                                << 0.5 << true;
+    }
+    void fitMakesRoomForTheHeadLines()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(double, logoAspect);
+        QFETCH(bool, secondBesideLogo);
+        LayoutOptions o;
+        o.dpi = 254;
+        o.jpegGrid100 = 2000;
+        o.imageWidth = o.imageHeight = 2;
+        o.legend = false;
+        o.designWithTitleCom = true;
+        o.headLines = lines;
+        // 10 mm high: beside the title at the top, and beside the second
+        // line 8 mm below it only when it reaches that low.
+        o.logoHeightMm = logoAspect > 0 ? (secondBesideLogo ? 10 : 7) : 0;
+        o.logoAspect = logoAspect;
+        const QSize fitted = FitExportSizeToLayout(o, 3);
+        o.exportWidth = fitted.width();
+        o.exportHeight = fitted.height();
+        TPreview at;
+        QVERIFY(at.calc(o).isEmpty());
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(47);  // 14 points: 4 mm of 12 points at 10 px per mm, times 14 / 12
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(10000);
+        device.setDotsPerMeterY(10000);
+        const QFontMetrics fm(font, &device);
+        const int logo = logoAspect > 0 ? int(o.logoHeightMm * 10 / logoAspect + 0.5) : 0;
+        const int first = fm.horizontalAdvance(lines[0]) + (logo > 0 ? logo + 10 : 0);
+        const int second = fm.horizontalAdvance(lines[1]) + (secondBesideLogo ? logo + 10 : 0);
+        QCOMPARE(at.pagewidth, std::max(first, second) + 3);
+        QCOMPARE(DesignHeadLinesRoom(at, o), std::max(first, second));
     }
 
     void printerStatus_data()

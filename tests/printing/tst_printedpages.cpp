@@ -529,21 +529,33 @@ private slots:
     }
 
     // The title line's second line: the palette without its version and the
-    // design's size line.
+    // design's size line, whose height is what the flat cells of a knitting
+    // chart print.
+    void titleLineNamesPaletteAndSize_data()
+    {
+        QTest::addColumn<double>("cellHeight");
+        QTest::addColumn<QString>("sizeLine");
+        // 15 x 15 cells of 2.5 mm; knitting cells 1.75 mm high.
+        QTest::newRow("cross stitch") << 1.0 << "2.5mm (3.75x3.75cm/1.48x1.48inch) 15x15px";
+        QTest::newRow("knitting chart") << 0.7 << "2.5mm (3.75x2.63cm/1.48x1.03inch) 15x15px";
+    }
     void titleLineNamesPaletteAndSize()
     {
+        QFETCH(double, cellHeight);
+        QFETCH(QString, sizeLine);
         PrintedDesign d;
         QVERIFY(d.open(QStringLiteral("Heart.vmd")));
         d.probe.doc->comment.clear();
+        d.probe.doc->designGrid = 2.5;
         d.prepare(210, 297, [&](LayoutOptions &lo, DesignPageOptions &po) {
             lo.designWithTitleCom = po.designWithTitleCom = true;
             lo.legend = false;
+            lo.cellFactorY = cellHeight;
         });
         QString problem;
         QVERIFY2(d.run(&problem), qPrintable(problem));
         const TStitch &doc = *d.probe.doc;
-        const QString expected = GetFullPaletteNameWithoutVersion(doc.colorsname()) + QLatin1Char(' ') +
-                                 designsizes::SizeLine(d.probe.model.width(), d.probe.model.height(), doc.designGrid, true);
+        const QString expected = GetFullPaletteNameWithoutVersion(doc.colorsname()) + QLatin1Char(' ') + sizeLine;
         QStringList texts;
         for (const DrawnText &t : d.target->page(0).texts)
             texts << t.text;
@@ -605,7 +617,8 @@ private slots:
         const QStringList lines{doc.Title,
                                 comment.isEmpty() ? palette + QLatin1Char(' ') +
                                                         designsizes::SizeLine(d.probe.model.width(),
-                                                                              d.probe.model.height(), doc.designGrid, true)
+                                                                              d.probe.model.height(), doc.designGrid,
+                                                                              1.0, true)
                                                   : comment + QLatin1Char(' ') + palette};
         QList<DrawnText> drawn;
         for (const QString &line : lines)
@@ -727,29 +740,41 @@ private slots:
             }
     }
 
-    // Fit-to-size on the layout of a design of the size given, legend under it.
+    // Fit-to-size on the layout of a design of the size given, with the
+    // legend where the row says: one picture holds the design with its
+    // legend (a separate legend aside), and is no larger than that needs.
     void exportSize_data()
     {
         QTest::addColumn<int>("cellsW");
         QTest::addColumn<int>("cellsH");
         QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("backApart");  // back stitches on pictures of their own
         QTest::addColumn<QSize>("size");
-        QTest::newRow("40 x 4") << 40 << 4 << int(pBottom) << QSize(1439, 713);
+        // The legend's five rows below the design.
+        QTest::newRow("40 x 4") << 40 << 4 << int(pBottom) << false << QSize(1439, 1247);
         // As wide as the logo (1315 px; a legend cell is 1079 px), so that neither is cut.
-        QTest::newRow("2 x 2") << 2 << 2 << int(pBottom) << QSize(1318, 653);
-        QTest::newRow("40 x 1: one row of pages") << 40 << 1 << int(pBottom) << QSize(1439, 0);
-        QTest::newRow("300 x 300") << 300 << 300 << int(pBottom) << QSize(9239, 9593);
-        QTest::newRow("90 x 90, legend right") << 90 << 90 << int(pRight) << QSize(0, 0);
-        QTest::newRow("1 x 1, legend right") << 1 << 1 << int(pRight) << QSize(1318, 759);
-        QTest::newRow("4 x 40, legend right") << 4 << 40 << int(pRight) << QSize(0, 0);
-        QTest::newRow("3200 x 3200: at the side limit") << 3200 << 3200 << int(pBottom) << QSize(10000, 10000);
-        QTest::newRow("3200 x 200") << 3200 << 200 << int(pSeparate) << QSize(10000, 0);
+        QTest::newRow("2 x 2") << 2 << 2 << int(pBottom) << false << QSize(1318, 1187);
+        QTest::newRow("40 x 1: one row of pages") << 40 << 1 << int(pBottom) << false << QSize(1439, 1157);
+        // Five legend cells side by side below the design.
+        QTest::newRow("300 x 300") << 300 << 300 << int(pBottom) << false << QSize(9239, 9795);
+        QTest::newRow("90 x 90, legend right") << 90 << 90 << int(pRight) << false << QSize(4077, 3270);
+        // Beside a design one cell high each legend column holds one row:
+        // five columns.
+        QTest::newRow("1 x 1, legend right") << 1 << 1 << int(pRight) << false << QSize(5723, 736);
+        QTest::newRow("4 x 40, legend right") << 4 << 40 << int(pRight) << false << QSize(1497, 1770);
+        QTest::newRow("3200 x 3200: at the side limit") << 3200 << 3200 << int(pBottom) << false << QSize(10000, 10000);
+        QTest::newRow("3200 x 200") << 3200 << 200 << int(pSeparate) << false << QSize(10000, 6570);
+        // Two pictures as large as above: the design with its legend, and
+        // its back stitches.
+        QTest::newRow("40 x 4, back stitches apart") << 40 << 4 << int(pBottom) << true << QSize(1439, 1247);
+        QTest::newRow("1 x 1, legend right, back stitches apart") << 1 << 1 << int(pRight) << true << QSize(5723, 736);
     }
     void exportSize()
     {
         QFETCH(int, cellsW);
         QFETCH(int, cellsH);
         QFETCH(int, position);
+        QFETCH(bool, backApart);
         QFETCH(QSize, size);
         PrintedDesign d;
         QVERIFY(d.open(QStringLiteral("Heart.vmd")));
@@ -759,47 +784,40 @@ private slots:
         o.imageWidth = cellsW;
         o.imageHeight = cellsH;
         o.position = TLegendPosition(position);
+        o.designWithTitleCom = false;  // the example's long comment would decide every width
+        o.backStitchesSeparate = backApart;
+        QVERIFY(o.hasBackLayer);
         const QSize fitted = FitExportSizeToLayout(o, 3);
-        QVERIFY2(fitted.width() <= 10000 && fitted.height() <= 10000,
-                 qPrintable(QStringLiteral("%1 x %2").arg(fitted.width()).arg(fitted.height())));
-        if (size.width() > 0)
-            QCOMPARE(fitted.width(), size.width());
-        if (size.height() > 0)
-            QCOMPARE(fitted.height(), size.height());
-        // The size holds the design on one column and one row of pages, unless a side is at the limit.
+        QCOMPARE(fitted, size);
         LayoutOptions at = o;
         at.exportWidth = fitted.width();
         at.exportHeight = fitted.height();
         TPreview layout;
         QCOMPARE(layout.calc(at), QString());
-        int columns = 0, rows = 0;
-        for (auto it = layout.mypages.cbegin(); it != layout.mypages.cend(); ++it) {
-            columns += it.key().y() == 0 && it->cellsX > 0 ? 1 : 0;
-            rows += it.key().x() == 0 && it->cellsY > 0 ? 1 : 0;
-        }
-        // Below the limit the pictures are no larger than the design needs,
-        // or than one whole legend cell and the logo need.
         QCOMPARE(layout.legendProblem, QString());
-        const int least = std::max({cellsW * 30, layout.keyWidthPx, layout.LogoWidthPrevPx});
-        if (cellsW * 30 < 9000) {
-            QCOMPARE(columns, 1);
-            QVERIFY(fitted.width() < least + 1000);
-        }
-        if (cellsH * 30 < 9000) {
-            QCOMPARE(rows, 1);
-            QVERIFY(fitted.height() < cellsH * 30 + 1000);
-        }
-        // Three pixels narrower no longer holds the width (the closing thick line aside).
-        if (fitted.width() < 10000 && fitted.width() - 3 - 1 >= 350) {
-            at.exportWidth = fitted.width() - 3 - 1;
-            TPreview narrower;
-            if (narrower.calc(at).isEmpty()) {
-                int n = 0;
-                for (auto it = narrower.mypages.cbegin(); it != narrower.mypages.cend(); ++it)
-                    n += it.key().y() == 0 ? 1 : 0;
-                const bool cut = narrower.legendTooNarrow || narrower.LogoWidthPrevPx > narrower.pagewidth;
-                QVERIFY(n != 1 || cut);
-            }
+        const auto pictures = [](const TPreview &l) {
+            int n = 0;
+            for (const TMyPage &p : l.mypages)
+                n += p.keysOnly ? 0 : 1;
+            return n;
+        };
+        // Unless a side is at the limit, one picture (and one of the back stitches).
+        const bool limited = fitted.width() >= 10000 || fitted.height() >= 10000;
+        if (!limited)
+            QCOMPARE(pictures(layout), backApart ? 2 : 1);
+        // Three pixels less on either side (the closing thick line aside)
+        // no longer holds it all or cuts what must stay whole.
+        for (const QSize less : {fitted - QSize(4, 3), fitted - QSize(3, 4)}) {
+            if (limited || less.width() < 350 || less.height() < 350)
+                continue;
+            at.exportWidth = less.width();
+            at.exportHeight = less.height();
+            TPreview smaller;
+            if (!smaller.calc(at).isEmpty())
+                continue;
+            const bool cut =
+                smaller.legendTooNarrow || smaller.legendTooLow || smaller.LogoWidthPrevPx > smaller.pagewidth;
+            QVERIFY2(pictures(smaller) > pictures(layout) || cut, qPrintable(QStringLiteral("%1 x %2").arg(less.width()).arg(less.height())));
         }
     }
 };

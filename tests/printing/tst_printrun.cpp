@@ -326,19 +326,23 @@ private slots:
         QTest::addColumn<int>("w");
         QTest::addColumn<int>("h");
         QTest::addColumn<double>("grid");
+        QTest::addColumn<double>("cellHeight");
         QTest::addColumn<int>("dpi");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("100 x 80 at 300 dpi") << 100 << 80 << 1.814 << 300 << QSize(2143, 1714);
-        QTest::newRow("at least one pixel") << 1 << 1 << 0.01 << 72 << QSize(1, 1);
+        QTest::newRow("100 x 80 at 300 dpi") << 100 << 80 << 1.814 << 1.0 << 300 << QSize(2143, 1714);
+        QTest::newRow("at least one pixel") << 1 << 1 << 0.01 << 1.0 << 72 << QSize(1, 1);
+        // Knitting cells 0.7 high: 100 x 7 mm, Round(82.68) pixels high.
+        QTest::newRow("40 x 4 knitting chart") << 40 << 4 << 2.5 << 0.7 << 300 << QSize(1181, 83);
     }
     void designOnlySize()
     {
         QFETCH(int, w);
         QFETCH(int, h);
         QFETCH(double, grid);
+        QFETCH(double, cellHeight);
         QFETCH(int, dpi);
         QFETCH(QSize, size);
-        QCOMPARE(DesignOnlyPictureSize(w, h, grid, dpi), size);
+        QCOMPARE(DesignOnlyPictureSize(w, h, grid, QSizeF(1.0, cellHeight), dpi), size);
     }
 
     void exportWritesEveryPageWithTypeAndQuality()

@@ -11,11 +11,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
 
+#include "conversion/ui/newimageform.h"
 #include "document/object/stitch.h"
+#include "editor/ui/chartview.h"
 #include "printdialogfixture.h"
+#include "printing/designpage.h"
 #include "printing/printrun.h"
 #include "printing/ui/printinprogressform.h"
 #include "printing/ui/printoptionsform.h"
@@ -37,6 +41,27 @@ int designAndLegendPages(const TPreview &p)
 
 class TestPrintWindows : public QObject, PrintWindowFixture {
     Q_OBJECT
+
+    // New makes the design: w x h cells of 2.5 mm in the fixture's first
+    // three colours, by diagonals, a knitting chart when asked.
+    void newDesign(int w, int h, bool knitting)
+    {
+        RunNewImageDialog = [&](TFNewImage &d) {
+            d.UpDown1->setValue(w);
+            d.UpDown2->setValue(h);
+            d.cbUnitMmCt->setCurrentIndex(0);
+            d.UpDownNewGrid->setValue(250);
+            (knitting ? d.RKnitting : d.RStitches)->setChecked(true);
+            return true;
+        };
+        f->w->answerQuestion = [](const QString &) { return YesNoCancel::No; };
+        f->w->commands().action(QStringLiteral("MenuNew"))->trigger();
+        QCOMPARE(StitchDoc->designGrid, 2.5);
+        QCOMPARE(CellShape, knitting ? 1 : 0);
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
+                f->w->design().updatePixel(x, y, MainFixture::key((x + y) % 3), false);
+    }
 
     static void onlyDesignAndLegend(TFPrintOptions &d)
     {
@@ -108,7 +133,7 @@ private slots:
             pictureSize = ScaledPictureSize(
                 QSize(d.Preview.pagewidthReal, d.Preview.pageheightReal),
                 DesignOnlyScale(QSizeF(w * d.Preview.gridWidthPx, h * d.Preview.gridHeightPx),
-                                DesignOnlyPictureSize(w, h, StitchDoc->designGrid, ps.BitmapDpi)));
+                                DesignOnlyPictureSize(w, h, StitchDoc->designGrid, QSizeF(1, 1), ps.BitmapDpi)));
             // The window announces the size that is written, not the page's.
             QCOMPARE(d.LabelDesignSizePx->text(), QStringLiteral("Expected Bitmap Size: %1 * %2 px")
                                                       .arg(pictureSize.width())
@@ -245,6 +270,127 @@ private slots:
         if (pointSize > 0)
             QVERIFY(w.height() > 124);
         w.finish();
+    }
+
+    // Design-only pictures of small designs made with New (cells 2.5 mm
+    // wide, three colours; knitting cells 0.7 as high): one picture holds
+    // the design with its whole legend, beside or below it, and the window
+    // states the sizes written.
+    void designOnlyPictureHoldsTheWholeLegend_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<bool>("knitting");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QString>("designSize");
+        QTest::newRow("2 x 2, legend right") << 2 << 2 << false << true << "Expected Design Size: 4.995 * 4.995 mm";
+        QTest::newRow("40 x 4, legend below") << 40 << 4 << false << false << "Expected Design Size: 99.991 * 9.991 mm";
+        QTest::newRow("40 x 4, legend right") << 40 << 4 << false << true << "Expected Design Size: 99.991 * 9.991 mm";
+        // 1181 x 83 pixels at 300 dpi: 100 x 7 mm.
+        QTest::newRow("40 x 4 knitting chart, legend below")
+            << 40 << 4 << true << false << "Expected Design Size: 99.991 * 7.027 mm";
+        QTest::newRow("40 x 4 knitting chart, legend right")
+            << 40 << 4 << true << true << "Expected Design Size: 99.991 * 7.027 mm";
+    }
+    void designOnlyPictureHoldsTheWholeLegend()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(bool, knitting);
+        QFETCH(bool, right);
+        QFETCH(QString, designSize);
+        const auto square = qScopeGuard([] { CellShape = 0; });
+        newDesign(w, h, knitting);
+        const QString folder = f->path(QStringLiteral("small"));
+        QString bitmapSize;
+        withDialog([&](TFPrintOptions &d) {
+            d.PageControlPrintType->setCurrentWidget(d.TabSheetExport);
+            (right ? d.RadioButtonLegendRight : d.RadioButtonLegendBotom)->click();
+            QVERIFY(d.CheckBoxLegend->isChecked());
+            d.ComboImageTypeDesign->setCurrentIndex(2);
+            d.EPath->setText(folder);
+            d.recalc();
+            QCOMPARE(d.LabelLayout->text(), QStringLiteral("Pages: 1"));
+            QCOMPARE(d.LabelBitmapPixelDesignSizeCalc->text(), designSize);
+            bitmapSize = d.LabelDesignSizePx->text();
+            // The legend's three rows are all on the design's page.
+            const TMyPage &page = d.Preview.mypages.first();
+            QVERIFY(page.hasKeys);
+            QVERIFY(page.keycols * page.keycount >= 3);
+            d.ButtonPrint->click();
+        });
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(files, QStringList({QStringLiteral("New file__design_1.png")}));
+        const QImage written(QDir(folder).filePath(files[0]));
+        QCOMPARE(QStringLiteral("Expected Bitmap Size: %1 * %2 px").arg(written.width()).arg(written.height()),
+                 bitmapSize);
+    }
+
+    // The head lines of a design-only picture of a 2 x 2 design keep their
+    // size: the picture is made wide enough for them beside the logo. Their
+    // ink is where the title font at 14 points puts it on the page, scaled
+    // with the page (within a pixel: the scaling blurs the edges).
+    void designOnlyHeadLinesKeepTheirSize()
+    {
+        newDesign(2, 2, false);
+        const QString folder = f->path(QStringLiteral("tiny"));
+        QList<QRect> expected;
+        withDialog([&](TFPrintOptions &d) {
+            d.PageControlPrintType->setCurrentWidget(d.TabSheetExport);
+            d.RadioButtonLegendSeparate->click();
+            QVERIFY(d.cbDesignWithTitleCom->isChecked());
+            d.ComboImageTypeDesign->setCurrentIndex(2);
+            d.EPath->setText(folder);
+            d.recalc();
+            const TPreview &l = d.Preview;
+            const QFont font = DesignHeadFont(l, true);
+            QCOMPARE(font.pixelSize(), 55);  // 14 points, 4 mm for 12, at 300 dpi
+            const double scale = DesignOnlyPageScale(QSizeF(l.gridWidthPx, l.gridHeightPx), 2, 2, 2.5, QSizeF(1, 1), 300);
+            QImage page(1, 1, QImage::Format_RGB32);
+            page.setDotsPerMeterX(11811);
+            page.setDotsPerMeterY(11811);
+            const QFontMetrics fm(font, &page);
+            const QStringList lines = DesignHeadLines(*StitchDoc, f->w->design(), 1.0);
+            QCOMPARE(lines[1], QStringLiteral("Test Cotton 2.5mm (0.5x0.5cm/0.2x0.2inch) 2x2px"));
+            const QPoint origin(d.CheckBoxBorder->isChecked() ? l.borderLeft : 0,
+                                d.CheckBoxBorder->isChecked() ? l.borderTop : 0);
+            for (int i = 0; i < 2; ++i) {
+                const QRect ink =
+                    fm.tightBoundingRect(lines[i]).translated(origin + QPoint(0, i * l.titleHeightPx + fm.ascent()));
+                expected << QRect(QPoint(int(ink.left() * scale), int(ink.top() * scale)),
+                                  QPoint(int(ink.right() * scale), int(ink.bottom() * scale)));
+            }
+            d.ButtonPrint->click();
+        });
+        const QImage written(QDir(folder).filePath(QStringLiteral("New file__design_1.png")));
+        QVERIFY(!written.isNull());
+        // Dark grey ink above the grid: the head lines (the logo is coloured).
+        const int grid = expected.last().bottom() + 20;
+        QList<QRect> found;
+        for (int y = 0; y < grid; ++y) {
+            QRect row;
+            for (int x = 0; x < written.width(); ++x) {
+                const QColor c = written.pixelColor(x, y);
+                if (std::max({c.red(), c.green(), c.blue()}) < 128)
+                    row |= QRect(x, y, 1, 1);
+            }
+            if (row.isEmpty())
+                continue;
+            if (found.isEmpty() || y > found.last().bottom() + 1)
+                found << row;
+            else
+                found.last() |= row;
+        }
+        QCOMPARE(found.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString where = QStringLiteral("line %1: found %2,%3 %4 x %5, expected %6,%7 %8 x %9")
+                                      .arg(i).arg(found[i].x()).arg(found[i].y()).arg(found[i].width()).arg(found[i].height())
+                                      .arg(expected[i].x()).arg(expected[i].y()).arg(expected[i].width()).arg(expected[i].height());
+            for (const int diff : {found[i].left() - expected[i].left(), found[i].top() - expected[i].top(),
+                                   found[i].right() - expected[i].right(), found[i].bottom() - expected[i].bottom()})
+                QVERIFY2(std::abs(diff) <= 1, qPrintable(where));
+        }
     }
 
     void progressWindowCountsPages()

@@ -17,10 +17,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/base/numeric.h"
 #include "document/base/utils.h"
 #include "document/object/stitch.h"
 #include "document/symbols/characters.h"
+#include "editor/designsizes.h"
+#include "editor/ui/chartview.h"
 #include "platform/help.h"
 #include "services/ui/translationmanagervcl.h"
 
@@ -342,7 +343,8 @@ void TFTemplateSettings::cbUnitMmCtChange()
 
 void TFTemplateSettings::CalculateDesignSizeInMm()
 {
-    const int w = int(num::Ceil(EWidth->value() * NewGridValue));
-    const int h = int(num::Ceil(EHeight->value() * NewGridValue));
+    // The rows of a knitting chart are flat: its height is what they print.
+    const qint64 w = designsizes::CeilMm(EWidth->value() * NewGridValue);
+    const qint64 h = designsizes::CeilMm(EHeight->value() * NewGridValue * CellFactorY());
     LabelDesignSizeMm->setText(QStringLiteral("%1mm x %2mm").arg(w).arg(h));
 }

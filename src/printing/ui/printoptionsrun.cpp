@@ -146,6 +146,7 @@ LayoutOptions TFPrintOptions::layoutFromControls() const
     o.patternKeeper = cbPatternKeeperLegend && cbPatternKeeperLegend->isChecked();
     o.cellFactorX = CellFactorX();
     o.cellFactorY = CellFactorY();
+    o.headLines = DesignHeadLines(*StitchDoc, *m_model, o.cellFactorY);
     // A legend without its design goes on pages of its own, as the run will print it.
     if (o.legend && !o.design)
         o.position = pSeparate;
@@ -228,7 +229,9 @@ void TFPrintOptions::updateExportLabels()
         mm += QStringLiteral(" (%1 ct)").arg(ct);
     LabelPxGridInMm->setText(mm);
     LabelPxPrintDpi->setText(QStringLiteral("%1 dpi").arg(dpi));
-    const QSize design = DesignOnlyPictureSize(m_model->width(), m_model->height(), StitchDoc->designGrid, dpi);
+    // The flat cells of a knitting chart make a flatter design.
+    const QSize design = DesignOnlyPictureSize(m_model->width(), m_model->height(), StitchDoc->designGrid,
+                                               QSizeF(m_layout.cellFactorX, m_layout.cellFactorY), dpi);
     LabelBitmapPixelDesignSizeCalc->setText(tr0(QStringLiteral("Expected Design Size")) + QStringLiteral(": ") +
                                             QString::number(design.width() / double(dpi) * 25.4, 'f', 3) +
                                             QStringLiteral(" * ") +
