@@ -1,10 +1,10 @@
 // The bounded picture reader: sound pictures read as they are, damaged and
 // oversized ones refused before any decoder allocates for them.
 #include <QBuffer>
-#include <algorithm>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "allocationprobe.h"
 #include "damagedpicture.h"
