@@ -596,10 +596,10 @@ private slots:
         w.BitBtnNextClick();
         w.BitBtnUpdtPixelPreviewClick();
         QCOMPARE(w.LNewSizemm->text(), QStringLiteral("250 x 250 mm"));
-        // As the size in stitches above it.
+        // As the size in stitches above it: the same ground, wherever a font puts its glyphs.
         const QImage neighbour = w.LNewSize->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage label = w.LNewSizemm->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(QColor(label.pixel(1, 1)).name(), QColor(neighbour.pixel(1, 1)).name());
+        QCOMPARE(groundOf(label).name(), groundOf(neighbour).name());
         w.close();
     }
 
