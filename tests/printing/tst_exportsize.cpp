@@ -10,6 +10,20 @@
 #include "printing/pagelayout.h"
 #include "printing/printergeometry.h"
 
+namespace {
+
+// A 2 x 2 design of 20 px cells at 10 px per mm.
+LayoutOptions twoByTwo()
+{
+    LayoutOptions o;
+    o.dpi = 254;
+    o.jpegGrid100 = 2000;
+    o.imageWidth = o.imageHeight = 2;
+    return o;
+}
+
+}  // namespace
+
 class TestExportSize : public QObject {
     Q_OBJECT
 private slots:
@@ -230,10 +244,7 @@ private slots:
         QFETCH(int, position);
         QFETCH(double, logoAspect);
         QFETCH(QSize, size);
-        LayoutOptions o;
-        o.dpi = 254;
-        o.jpegGrid100 = 2000;
-        o.imageWidth = o.imageHeight = 2;
+        LayoutOptions o = twoByTwo();
         o.usedColors = 3;
         o.position = TLegendPosition(position);
         o.logoHeightMm = logoAspect > 0 ? 10 : 0;
@@ -293,10 +304,7 @@ private slots:
         QFETCH(double, logoMm);
         QFETCH(double, logoAspect);
         QFETCH(bool, secondBesideLogo);
-        LayoutOptions o;
-        o.dpi = 254;
-        o.jpegGrid100 = 2000;
-        o.imageWidth = o.imageHeight = 2;
+        LayoutOptions o = twoByTwo();
         o.legend = false;
         o.designWithTitleCom = true;
         o.headLines = lines;
