@@ -10,6 +10,20 @@
 #include "printing/pagelayout.h"
 #include "printing/printergeometry.h"
 
+namespace {
+
+// A 2 x 2 design of 20 px cells at 10 px per mm.
+LayoutOptions twoByTwo()
+{
+    LayoutOptions o;
+    o.dpi = 254;
+    o.jpegGrid100 = 2000;
+    o.imageWidth = o.imageHeight = 2;
+    return o;
+}
+
+}  // namespace
+
 class TestExportSize : public QObject {
     Q_OBJECT
 private slots:
@@ -166,24 +180,26 @@ private slots:
     void legendGrowsThePicture_data()
     {
         QTest::addColumn<int>("rowsHeld");  // page rows the design takes whatever the size
-        QTest::addColumn<int>("needW");
-        QTest::addColumn<int>("needH");
-        QTest::addColumn<bool>("either");  // one of the two sides suffices
+        // What makes the legend fit: width and height reaching the two
+        // numbers, "both" or "either" of them, or their "sum" the first.
+        QTest::addColumn<QString>("need");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("both sides") << 1 << 300 << 180 << false << QSize(300, 180);
+        QTest::newRow("both sides") << 1 << "both 300 180" << QSize(300, 180);
         // Grown to 300 x 250 on the way; the height is given back.
-        QTest::newRow("either side: the width grows first") << 1 << 300 << 300 << true << QSize(300, 100);
-        QTest::newRow("more than the side limit: as the design needs") << 1 << 1200 << 100 << false << QSize(100, 100);
+        QTest::newRow("either side: the width grows first") << 1 << "either 300 300" << QSize(300, 100);
+        // Width and height traded against each other: grown evenly.
+        QTest::newRow("a sum of the sides") << 1 << "sum 600 0" << QSize(300, 300);
+        QTest::newRow("more than the side limit: as the design needs") << 1 << "both 1200 100" << QSize(100, 100);
         // A design that does not fit its rows leaves the legend alone.
-        QTest::newRow("design on more pictures") << 2 << 300 << 100 << false << QSize(100, 1000);
+        QTest::newRow("design on more pictures") << 2 << "both 300 100" << QSize(100, 1000);
     }
     void legendGrowsThePicture()
     {
         QFETCH(int, rowsHeld);
-        QFETCH(int, needW);
-        QFETCH(int, needH);
-        QFETCH(bool, either);
+        QFETCH(QString, need);
         QFETCH(QSize, size);
+        const QStringList n = need.split(QLatin1Char(' '));
+        const int a = n[1].toInt(), b = n[2].toInt();
         ExportFitInput in;
         in.jpegGrid100 = 1000;
         in.cellsWide = in.cellsHigh = 5;  // starts at 50 x 50
@@ -192,8 +208,10 @@ private slots:
         int asked = 0;
         const auto complete = [&](QSize p) {
             ++asked;
-            const bool w = p.width() >= needW, h = p.height() >= needH;
-            return either ? (w || h) : (w && h);
+            if (n[0] == QLatin1String("sum"))
+                return p.width() + p.height() >= a;
+            const bool w = p.width() >= a, h = p.height() >= b;
+            return n[0] == QLatin1String("either") ? (w || h) : (w && h);
         };
         QCOMPARE(FitExportSize(in, count, 5000, complete), size);
         QCOMPARE(asked > 0, rowsHeld == 1);
@@ -226,10 +244,7 @@ private slots:
         QFETCH(int, position);
         QFETCH(double, logoAspect);
         QFETCH(QSize, size);
-        LayoutOptions o;
-        o.dpi = 254;
-        o.jpegGrid100 = 2000;
-        o.imageWidth = o.imageHeight = 2;
+        LayoutOptions o = twoByTwo();
         o.usedColors = 3;
         o.position = TLegendPosition(position);
         o.logoHeightMm = logoAspect > 0 ? 10 : 0;
@@ -265,36 +280,35 @@ private slots:
     }
 
     // The head lines of the first design page at their size, with the logo
-    // beside the first and the 1 mm between: the picture is as wide as they
-    // need inside its border, never less. The second line, below a low logo,
-    // needs only its own width.
+    // beside a line whose top it reaches down to and the 1 mm between: the
+    // picture is as wide as they need inside its border, never less. At 10
+    // px per mm the lines stand 80 px apart.
     void fitMakesRoomForTheHeadLines_data()
     {
+        const QString longLine = QStringLiteral("A line of text as long as a whole line of text");
         QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<double>("logoMm");
         QTest::addColumn<double>("logoAspect");
         QTest::addColumn<bool>("secondBesideLogo");
-        QTest::newRow("no logo") << QStringList{"Tiny", "Test Cotton 2.5mm (0.5x0.5cm/0.2x0.2inch) 2x2px"} << 0.0
-                                 << false;
-        QTest::newRow("logo beside the title") << QStringList{"A title as long as a whole line of text", "x"} << 0.5
-                                               << false;
-        QTest::newRow("logo beside both lines") << QStringList{"x", "A second line as long as a whole line of text"}
-                                                << 0.5 << true;
+        QTest::newRow("no logo") << QStringList{longLine, "x"} << 0.0 << 0.0 << false;
+        QTest::newRow("logo beside the title") << QStringList{longLine, "x"} << 7.0 << 0.5 << false;
+        QTest::newRow("logo beside both lines") << QStringList{"x", longLine} << 10.0 << 0.5 << true;
+        QTest::newRow("logo down to the second line's top") << QStringList{"x", longLine} << 8.0 << 0.5 << true;
+        QTest::newRow("logo ending above the second line") << QStringList{"x", longLine} << 7.9 << 0.5 << false;
+        QTest::newRow("logo switched off") << QStringList{longLine, "x"} << 0.0 << 0.5 << false;
+        QTest::newRow("logo picture unreadable") << QStringList{longLine, "x"} << 10.0 << 0.0 << false;
     }
     void fitMakesRoomForTheHeadLines()
     {
         QFETCH(QStringList, lines);
+        QFETCH(double, logoMm);
         QFETCH(double, logoAspect);
         QFETCH(bool, secondBesideLogo);
-        LayoutOptions o;
-        o.dpi = 254;
-        o.jpegGrid100 = 2000;
-        o.imageWidth = o.imageHeight = 2;
+        LayoutOptions o = twoByTwo();
         o.legend = false;
         o.designWithTitleCom = true;
         o.headLines = lines;
-        // 10 mm high: beside the title at the top, and beside the second
-        // line 8 mm below it only when it reaches that low.
-        o.logoHeightMm = logoAspect > 0 ? (secondBesideLogo ? 10 : 7) : 0;
+        o.logoHeightMm = logoMm;
         o.logoAspect = logoAspect;
         const QSize fitted = FitExportSizeToLayout(o, 3);
         o.exportWidth = fitted.width();
@@ -307,11 +321,18 @@ private slots:
         device.setDotsPerMeterX(10000);
         device.setDotsPerMeterY(10000);
         const QFontMetrics fm(font, &device);
-        const int logo = logoAspect > 0 ? int(o.logoHeightMm * 10 / logoAspect + 0.5) : 0;
-        const int first = fm.horizontalAdvance(lines[0]) + (logo > 0 ? logo + 10 : 0);
-        const int second = fm.horizontalAdvance(lines[1]) + (secondBesideLogo ? logo + 10 : 0);
-        QCOMPARE(at.pagewidth, std::max(first, second) + 3);
-        QCOMPARE(DesignHeadLinesRoom(at, o), std::max(first, second));
+        const bool logo = logoMm > 0 && logoAspect > 0;
+        const int beside = logo ? int(logoMm * 10 / logoAspect + 0.5) + 10 : 0;
+        const int room = std::max(fm.horizontalAdvance(lines[0]) + beside,
+                                  fm.horizontalAdvance(lines[1]) + (secondBesideLogo ? beside : 0));
+        QCOMPARE(DesignHeadLinesRoom(at, o), room);
+        QCOMPARE(at.pagewidth, room + 3);
+        // Without the head lines, or on a printer, they ask for nothing.
+        o.designWithTitleCom = false;
+        QCOMPARE(DesignHeadLinesRoom(at, o), 0);
+        o.designWithTitleCom = true;
+        o.exportMode = false;
+        QCOMPARE(DesignHeadLinesRoom(at, o), 0);
     }
 
     void printerStatus_data()
